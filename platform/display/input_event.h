@@ -1,0 +1,28 @@
+// Input as the display delivers it, before the message layer turns it into
+// window messages.
+#pragma once
+
+#include <cstdint>
+
+namespace w16 {
+
+struct InputEvent {
+  enum class Kind : uint8_t {
+    MouseMove,   // x, y: absolute screen position
+    ButtonDown,  // button 0 left, 1 right, 2 middle; at x, y
+    ButtonUp,
+    KeyDown,     // vk; ch is the code page 1252 character the key types, or 0
+    KeyUp,
+    Deactivate,  // the program lost the focus to another program
+    Activate,
+    Close,       // the display was closed (window manager, SIGTERM)
+  };
+  Kind kind = Kind::MouseMove;
+  int16_t x = 0;
+  int16_t y = 0;
+  uint8_t button = 0;
+  uint16_t vk = 0;
+  uint8_t ch = 0;
+};
+
+}  // namespace w16

@@ -1,0 +1,60 @@
+// What a program declares about itself: its module definition (name,
+// description, heap and stack), its exported procedures and its resources.
+// Each program defines exactly one W16MODULEDEF named w16ProgramModule.
+#pragma once
+
+#include <span>
+
+#include "w16/types.h"
+
+struct W16EXPORT {
+  LPCSTR name;  // upper case, as the module definition lists it
+  WORD ordinal;
+  FARPROC proc;
+};
+
+struct W16STRING {
+  WORD id;
+  LPCSTR text;
+};
+
+// One control of a dialog template. Positions and sizes are in dialog units.
+struct W16DLGITEM {
+  WORD id;           // 0xFFFF for the -1 of static texts
+  LPCSTR className;  // "BUTTON", "EDIT", "STATIC"
+  LPCSTR text;
+  int16_t x, y, cx, cy;
+  DWORD style;
+};
+
+struct W16DLGTEMPLATE {
+  WORD id;
+  DWORD style;
+  int16_t x, y, cx, cy;
+  LPCSTR caption;
+  LPCSTR fontName;
+  WORD pointSize;
+  std::span<const W16DLGITEM> items;
+};
+
+struct W16MODULEDEF {
+  LPCSTR name;         // module name, e.g. "SLUDGER"
+  LPCSTR description;  // e.g. "SCRNSAVE :Dripfall"
+  WORD heapSize;       // local heap in bytes
+  WORD stackSize;
+  std::span<const W16EXPORT> exports;
+  std::span<const W16STRING> strings;
+  std::span<const W16DLGTEMPLATE> dialogs;
+};
+
+// Casts a procedure for an export table entry.
+template <typename Proc>
+FARPROC W16_EXPORT_PROC(Proc proc) {
+  return reinterpret_cast<FARPROC>(proc);
+}
+
+// The program's own module, defined by each program.
+extern const W16MODULEDEF w16ProgramModule;
+
+// The program's entry, defined by each program and called by the platform.
+int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int16_t nCmdShow);
