@@ -44,7 +44,8 @@ struct W16MODULEDEF {
   WORD stackSize;
   std::span<const W16EXPORT> exports;
   std::span<const W16STRING> strings;
-  std::span<const W16DLGTEMPLATE> dialogs;
+  // Pointers, so that templates defined in other files can be listed.
+  std::span<const W16DLGTEMPLATE* const> dialogs;
 };
 
 // Casts a procedure for an export table entry.
