@@ -104,8 +104,11 @@ void X11BackendImpl::HandleKey(XKeyEvent& key, bool down) {
   KeySym forVk = (base == NoSymbol || keypad) && typed != NoSymbol ? typed : base;
   InputEvent e{.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
   e.vk = VirtualKeyOf(forVk);
-  e.ch = down ? Cp1252Of(typed, text, length) : 0;
-  if (e.vk == 0 && e.ch == 0) return;
+  uint8_t ch = Cp1252Of(typed, text, length);
+  // A key that is neither known nor types anything means nothing here; one
+  // that only types is still released.
+  if (e.vk == 0 && ch == 0) return;
+  e.ch = down ? ch : 0;
   Push(e);
 }
 
