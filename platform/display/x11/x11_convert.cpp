@@ -49,6 +49,42 @@ void WidenRow(Source pixelAt, int n, uint32_t* out, int scale) {
   }
 }
 
+// Eight indices are read as one word: byte loads would have to be repeated
+// after every store, since a byte may alias anything.
+void IndexedRow1(const uint8_t* in, int n, const uint32_t* lut, uint32_t* out) {
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    uint64_t v;
+    std::memcpy(&v, in + x, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) out[x + k] = lut[(v >> (8 * k)) & 0xFF];
+  }
+  for (; x < n; ++x) out[x] = lut[in[x]];
+}
+
+void IndexedRow2(const uint8_t* in, int n, const uint32_t* lut, uint32_t* out) {
+  auto two = [lut](unsigned index) {
+    uint64_t p = lut[index];
+    return p | (p << 32);
+  };
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    uint64_t v;
+    std::memcpy(&v, in + x, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+      uint64_t p = two((v >> (8 * k)) & 0xFF);
+      std::memcpy(out + 2 * (x + k), &p, sizeof p);
+    }
+  }
+  for (; x < n; ++x) {
+    uint64_t p = two(in[x]);
+    std::memcpy(out + 2 * x, &p, sizeof p);
+  }
+}
+
 }  // namespace
 
 uint32_t PixelFormat::Pack(uint8_t r, uint8_t g, uint8_t b) const {
@@ -76,7 +112,13 @@ void ConvertIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* l
     const uint8_t* in = src.row8(y) + rect.left;
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride +
                     static_cast<ptrdiff_t>(rect.left) * scale;
-    WidenRow([in, lut](int x) { return lut[in[x]]; }, n, row, scale);
+    if (scale == 1) {
+      IndexedRow1(in, n, lut, row);
+    } else if (scale == 2) {
+      IndexedRow2(in, n, lut, row);
+    } else {
+      WidenRow([in, lut](int x) { return lut[in[x]]; }, n, row, scale);
+    }
     CopyRowDown(row, outStride, n * scale, scale);
   }
 }
@@ -99,7 +141,10 @@ void ConvertDirect(const Surface& src, const DirtyRect& rect, const PixelFormat&
     const uint32_t* in = src.row32(y) + rect.left;
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride +
                     static_cast<ptrdiff_t>(rect.left) * scale;
-    if (direct) {
+    if (direct && fill == 0 && scale == 1) {
+      // The server ignores the top byte of a 24-bit visual's pixel.
+      std::memcpy(row, in, static_cast<size_t>(n) * sizeof(uint32_t));
+    } else if (direct) {
       WidenRow([in, fill](int x) { return (in[x] & 0xFFFFFF) | fill; }, n, row, scale);
     } else {
       WidenRow(

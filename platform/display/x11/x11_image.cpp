@@ -92,10 +92,19 @@ bool X11Image::CreatePlain(Visual* visual, int depth, std::string* error) {
   // that wants the other.
   image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
   stride_ = image->bytes_per_line / 4;
-  own_.assign(static_cast<size_t>(stride_) * height_, 0);
-  image->data = reinterpret_cast<char*>(own_.data());
+  // Page-aligned like a shared segment: rows that start at the same offset
+  // within a page as the screen's rows make copying them several times slower.
+  size_t bytes = (static_cast<size_t>(image->bytes_per_line) * height_ + 4095) / 4096 * 4096;
+  own_.reset(static_cast<uint32_t*>(std::aligned_alloc(4096, bytes)));
+  if (!own_) {
+    DestroyImage(image);
+    if (error) *error = "no memory for the window's image";
+    return false;
+  }
+  image->data = reinterpret_cast<char*>(own_.get());
   image_ = image;
-  pixels_ = own_.data();
+  pixels_ = own_.get();
+  Clear();
   return true;
 }
 
@@ -111,8 +120,7 @@ void X11Image::Reset() {
   image_ = nullptr;
   shared_ = false;
   putPending_ = false;
-  own_.clear();
-  own_.shrink_to_fit();
+  own_.reset();
   pixels_ = nullptr;
   stride_ = 0;
 }

@@ -8,8 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace w16::x11 {
 
@@ -48,7 +49,10 @@ class X11Image {
   XShmSegmentInfo segment_{};
   bool shared_ = false;
   bool putPending_ = false;
-  std::vector<uint32_t> own_;
+  struct Free {
+    void operator()(uint32_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint32_t, Free> own_;
   uint32_t* pixels_ = nullptr;
   ptrdiff_t stride_ = 0;
   int width_ = 0;
