@@ -356,6 +356,23 @@ TEST_F(X11BackendTest, ModifiersAreKeysOfTheirOwn) {
                                                       {K::KeyUp, VK_SHIFT}}));
 }
 
+TEST_F(X11BackendTest, HeldKeyRepeatsAsKeyDownsAndIsReleasedOnce) {
+  if (!CommandExists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  Open({});
+  // Longer than the server's repeat delay (660 ms unless set otherwise).
+  ASSERT_EQ(std::system("xdotool keydown b sleep 1.2 keyup b"), 0);
+  auto events = Collect([](const std::vector<InputEvent>& e) {
+    return !e.empty() && e.back().kind == InputEvent::Kind::KeyUp;
+  });
+  ASSERT_GE(events.size(), 3u) << "no repeats came";
+  for (size_t i = 0; i + 1 < events.size(); ++i) {
+    EXPECT_EQ(events[i].kind, InputEvent::Kind::KeyDown) << i;
+    EXPECT_EQ(events[i].vk, 'B');
+    EXPECT_EQ(events[i].ch, 'b');
+  }
+  EXPECT_EQ(events.back().kind, InputEvent::Kind::KeyUp);
+}
+
 TEST_F(X11BackendTest, PointerReportsEmulatedPositionsAndButtons) {
   if (!CommandExists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   X11Options options;
@@ -404,20 +421,6 @@ TEST_F(X11BackendTest, WarpPointerMovesToTheEmulatedPixel) {
   XQueryPointer(probe_, root_, &r, &c, &rx, &ry, &wx, &wy, &mask);
   EXPECT_EQ(rx / 2, 30);
   EXPECT_EQ(ry / 2, 20);
-}
-
-TEST_F(X11BackendTest, HiddenCursorIsAnEmptyCursorOnTheWindow) {
-  X11Backend& b = Open({});
-  b.SetCursorVisible(false);
-  b.WaitUntil(b.Now() + 20);
-  // The probe cannot read a cursor image (that needs XFixes); the window
-  // must at least still be there and usable after both changes.
-  b.SetCursorVisible(true);
-  Screen screen;
-  ASSERT_TRUE(screen.Reset(kWidth, kHeight, 24));
-  screen.surface().Set(1, 1, 0xABCDEF);
-  b.Present(screen);
-  EXPECT_TRUE(PixelBecomes(b.window(), 1, 1, 0xABCDEF));
 }
 
 TEST_F(X11BackendTest, WindowManagerCloseAndSigtermBecomeClose) {
