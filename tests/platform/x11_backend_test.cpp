@@ -103,7 +103,7 @@ class X11BackendTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!server_) GTEST_SKIP() << "Xvfb is not installed";
+    if (!server_) GTEST_SKIP() << "Xvfb is not installed or would not start";
     unsetenv("W16_SCALE");
     probe_ = XOpenDisplay(server_->name().c_str());
     ASSERT_NE(probe_, nullptr);

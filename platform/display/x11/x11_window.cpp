@@ -194,6 +194,15 @@ void X11BackendImpl::SetWindowManagerHints(const X11Options& options) {
   wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
 
+  XWMHints* wmHints = XAllocWMHints();
+  if (wmHints) {
+    wmHints->flags = InputHint | StateHint;
+    wmHints->input = True;  // keys come to us when the window manager says so
+    wmHints->initial_state = NormalState;
+    XSetWMHints(display_, window_, wmHints);
+    XFree(wmHints);
+  }
+
   // The emulated screen has one size: the window keeps it.
   XSizeHints* hints = XAllocSizeHints();
   if (hints) {
