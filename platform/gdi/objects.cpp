@@ -8,6 +8,7 @@
 namespace w16::gdi {
 
 namespace {
+HANDLE highestHandle = 0;
 constexpr ObjectKind kObjectKinds[] = {ObjectKind::Bitmap, ObjectKind::Brush, ObjectKind::Pen,
                                        ObjectKind::Font, ObjectKind::Palette, ObjectKind::DC};
 
@@ -26,8 +27,12 @@ void DeselectEverywhere(HGDIOBJ object, ObjectKind kind) {
 }  // namespace
 
 HANDLE AddObject(ObjectKind kind, std::unique_ptr<GdiObject> object) {
-  return Handles().Add(kind, std::move(object));
+  HANDLE h = Handles().Add(kind, std::move(object));
+  highestHandle = std::max(highestHandle, h);
+  return h;
 }
+
+HANDLE HighestObjectHandle() { return highestHandle; }
 
 GdiObject* FindObject(HGDIOBJ handle, ObjectKind* kind) {
   for (ObjectKind k : kObjectKinds) {

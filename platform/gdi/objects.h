@@ -44,8 +44,10 @@ struct PaletteObject : GdiObject {
   bool realized() const { return !slots.empty(); }
 };
 
-// Adds a GDI object to the handle table; 0 when the table is full.
+// Adds a GDI object to the handle table; 0 when the table is full. Every GDI
+// object goes in this way, so that a reset knows how far to look for them.
 HANDLE AddObject(ObjectKind kind, std::unique_ptr<GdiObject> object);
+HANDLE HighestObjectHandle();
 // The GDI object a handle names, with its kind; null when it names none.
 GdiObject* FindObject(HGDIOBJ handle, ObjectKind* kind = nullptr);
 

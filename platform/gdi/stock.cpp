@@ -112,9 +112,8 @@ void ResetGdi() {
   // Contexts go first, so that no bitmap is still selected when it goes.
   constexpr ObjectKind kOrder[] = {ObjectKind::DC,   ObjectKind::Bitmap,  ObjectKind::Brush,
                                    ObjectKind::Pen,  ObjectKind::Font,    ObjectKind::Palette};
-  constexpr unsigned kLastHandle = 65534;
   for (ObjectKind kind : kOrder) {
-    for (unsigned h = 2; h <= kLastHandle; h += 2) {
+    for (unsigned h = 2; h <= HighestObjectHandle(); h += 2) {
       if (Handles().Find(static_cast<HANDLE>(h), kind)) Handles().Remove(static_cast<HANDLE>(h));
     }
   }
