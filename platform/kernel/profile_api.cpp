@@ -16,9 +16,9 @@ namespace {
 // around it is found again rather than added a second time.
 std::string_view TrimmedName(const char* name) {
   std::string_view text = name;
-  size_t begin = text.find_first_not_of(" \t");
+  size_t begin = text.find_first_not_of(" \t\v\f");
   if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+  return text.substr(begin, text.find_last_not_of(" \t\v\f") - begin + 1);
 }
 
 ProfileFile Read(LPCSTR file) {
