@@ -1,7 +1,6 @@
 #include "kernel/profile_store.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "startup/session.h"
+#include "kernel/settings_folder.h"
 
 namespace w16::kernel {
 
@@ -126,20 +125,6 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode)
 }
 
 }  // namespace
-
-std::string ProfileFolder() {
-  const std::string& sessionFolder = CurrentSession().profileDir;
-  if (!sessionFolder.empty()) return sessionFolder;
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && config[0] == '/') return std::string(config) + "/w16";
-  const char* home = std::getenv("HOME");
-  if (!home || !home[0]) {
-    const passwd* user = getpwuid(getuid());
-    home = user ? user->pw_dir : nullptr;
-  }
-  if (!home || !home[0]) return "";
-  return std::string(home) + "/.config/w16";
-}
 
 std::optional<ProfileLocation> LocateProfile(const char* name) {
   if (!name || !name[0]) return std::nullopt;

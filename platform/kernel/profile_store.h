@@ -13,15 +13,12 @@
 
 namespace w16::kernel {
 
-// The folder of bare profile file names: the session's profile folder, else
-// $XDG_CONFIG_HOME/w16, else $HOME/.config/w16. Empty when none can be found.
-std::string ProfileFolder();
-
 struct ProfileLocation {
   std::string path;
   bool inProfileFolder = false;  // a bare name: the folder may be created on write
 };
-// A name with a '/' is a path as given; any other name lives in the profile folder.
+// A name with a '/' is a path as given; any other name lives in the profile
+// folder (kernel/settings_folder.h).
 std::optional<ProfileLocation> LocateProfile(const char* name);
 
 // The file's contents; an absent or unreadable file reads as empty.
