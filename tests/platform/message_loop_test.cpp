@@ -29,7 +29,7 @@ TEST_F(MessageLoopTest, PostedBeforePaintBeforeTimer) {
 
 TEST_F(MessageLoopTest, LateTimerYieldsOneMessageAndKeepsItsPhase) {
   HWND w = RecorderWindow();
-  ValidateRect(w, nullptr);
+  UpdateWindow(w);
   SetTimer(w, 1, 100, nullptr);
   // Something keeps the program busy past three periods.
   Backend().WaitUntil(350);
@@ -81,7 +81,9 @@ TEST_F(MessageLoopTest, ScriptedInputArrivesAtItsTime) {
   std::vector<uint32_t> keyTimes, moveTimes;
   for (const Recorded& r : RecordedMessages()) {
     if (r.message == WM_KEYDOWN) keyTimes.push_back(r.at);
-    if (r.message == WM_CHAR) EXPECT_EQ(r.wParam, 'a');
+    if (r.message == WM_CHAR) {
+      EXPECT_EQ(r.wParam, 'a');
+    }
     if (r.message == WM_MOUSEMOVE) moveTimes.push_back(r.at);
   }
   EXPECT_EQ(keyTimes, std::vector<uint32_t>{500});
