@@ -27,14 +27,12 @@ void GifRecorder::Capture(const Screen& screen, Frame* frame) const {
   size_t count = size_t(width_) * height_;
   if (frame->depth == 8) {
     frame->colours.clear();
-    frame->indices.assign(count, 0);
+    frame->indices.assign(count, 0);  // padding: slot 0 is the static black
     for (int y = 0; y < h; ++y) std::copy_n(s.row8(y), w, &frame->indices[size_t(y) * width_]);
     for (size_t i = 0; i < 256; ++i) {
       const PALETTEENTRY& e = screen.systemPalette()[i];
       frame->palette[i * 3] = e.peRed, frame->palette[i * 3 + 1] = e.peGreen, frame->palette[i * 3 + 2] = e.peBlue;
     }
-    // Padding shows black whatever slot 0 holds.
-    if (w < width_ || h < height_) frame->palette[0] = frame->palette[1] = frame->palette[2] = 0;
   } else {
     frame->indices.clear();
     frame->palette.fill(0);
