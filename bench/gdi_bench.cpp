@@ -24,7 +24,7 @@ struct Screen {
     w16::BeginSession(std::move(options));
     w16::Surface& s = w16::TheScreen().surface();
     for (int y = 0; y < s.height(); ++y)
-      for (int x = 0; x < s.width(); ++x) s.Set(x, y, (x * 7 + y * 13) & (depth == 8 ? 0xFF : 0xFFFFFF));
+      for (int x = 0; x < s.width(); ++x) s.Set(x, y, (x * 7 + y * 13) & 0xFFFFFF);
     screen = GetDC(0);
     mem = CreateCompatibleDC(screen);
     bitmap = CreateCompatibleBitmap(screen, static_cast<int16_t>(bitmapWidth),
@@ -100,7 +100,8 @@ void MemcpyScreen(benchmark::State& state) {
 int main(int argc, char** argv) {
   // A 150x50 block and a full-height strip, lifted and laid down again, then
   // the whole screen halved; each beside a memcpy of the same bytes.
-  const std::vector<int64_t> blocks[] = {{150, 50, 8}, {150, 50, 24}, {16, 1080, 8}, {16, 1080, 24}};
+  const std::vector<int64_t> blocks[] = {{150, 50, 8}, {150, 50, 24}, {16, 1080, 8},
+                                         {16, 1080, 24}};
   for (const auto& a : blocks) {
     benchmark::RegisterBenchmark("BitBltBlock", BitBltBlock)->Args(a);
     benchmark::RegisterBenchmark("MemcpyBlock", MemcpyBlock)->Args(a);
