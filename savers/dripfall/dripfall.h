@@ -47,12 +47,3 @@ void DrawMelt(HWND hwnd);
 void DrawQuarter(HWND hwnd);
 void DrawVerticalSplit(HWND hwnd);
 void DrawHorizontalSplit(HWND hwnd);
-
-// The 16-bit truncating remainder of a draw. A zero divisor, which a block
-// as large as the screen or a screen 50 pixels wide gives, yields 0 instead
-// of a fault; the draw has been made all the same, so the generator's
-// sequence does not depend on the sizes. A negative divisor keeps the
-// language's rule: 0 up to its magnitude less one.
-inline int16_t Remainder16(int16_t value, int16_t divisor) {
-  return divisor == 0 ? int16_t{0} : static_cast<int16_t>(value % divisor);
-}

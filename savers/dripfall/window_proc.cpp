@@ -6,6 +6,16 @@
 
 namespace {
 
+// The 16-bit truncating remainder of a draw. A zero divisor, which a block
+// exactly as wide or as high as the screen gives, yields 0 instead of a
+// fault; the draw has been made all the same, so the generator's sequence
+// does not depend on the sizes. A larger block gives a negative divisor and
+// the language's rule: a position from 0 up to the excess less one, which
+// the smudge block's bounce then handles like any other.
+int16_t Remainder16(int16_t value, int16_t divisor) {
+  return divisor == 0 ? int16_t{0} : static_cast<int16_t>(value % divisor);
+}
+
 // A rare effect is tried on about one tick in 500. The number is drawn
 // before the setting is looked at, so a switched-off effect still uses up
 // its draw and the sequence stays the same whatever is switched on.
@@ -14,8 +24,7 @@ bool RareEffectDrawn(int16_t enabled) {
   return r == 499 && enabled;
 }
 
-// Places the block at random; the first draw of the run is horizontal. A
-// block as large as the screen (a zero difference) is placed at 0.
+// Places the block at random; the first draw of the run is horizontal.
 void PlaceBlock() {
   DRIPFALLSTATE& s = DripfallState;
   s.blockX = Remainder16(w16crt::rand(),

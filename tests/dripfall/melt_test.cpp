@@ -87,7 +87,9 @@ TEST_F(MeltTest, SameStripScreenHeightTimesRestoresThePicture) {
   for (int i = 0; i < 48; ++i) {
     w16crt::srand(seed);
     DrawMelt(hwnd_);
-    if (i == 0) ASSERT_NE(Pixels(), before);
+    if (i == 0) {
+      ASSERT_NE(Pixels(), before);
+    }
   }
   EXPECT_EQ(Pixels(), before);
 }

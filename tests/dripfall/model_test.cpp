@@ -57,7 +57,7 @@ TEST_P(ModelTest, SaverMatchesTheModelEveryTick) {
   }
   const DripfallModel::Counts& n = model.counts();
   EXPECT_GT(n.smudge, 0);
-  if (c.settings.melt) EXPECT_EQ(n.melt, c.size.height / 2);
+  EXPECT_EQ(n.melt, c.settings.melt ? c.size.height / 2 : 0);
   if (c.expectRareEffects) {
     EXPECT_GT(n.vertical, 0);
     EXPECT_GT(n.horizontal, 0);

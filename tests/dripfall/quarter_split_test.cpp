@@ -10,7 +10,7 @@ namespace {
 
 enum class Effect { Quarter, VerticalSplit, HorizontalSplit };
 
-void Run(Effect effect, HWND hwnd) {
+void RunEffect(Effect effect, HWND hwnd) {
   switch (effect) {
     case Effect::Quarter: DrawQuarter(hwnd); break;
     case Effect::VerticalSplit: DrawVerticalSplit(hwnd); break;
@@ -69,7 +69,7 @@ TEST_P(ShrunkCopiesTest, LaysCopiesOfTheSnapshot) {
   DripfallState.blockY = -2;
   DripfallState.stepX = -1;
   DripfallState.stepY = +1;
-  Run(GetParam().effect, hwnd_);
+  RunEffect(GetParam().effect, hwnd_);
   EXPECT_EQ(Pixels(), Expected(GetParam().effect, before, 64, 48, Mask()));
   // The smudge block's position and steps are not touched.
   EXPECT_EQ(DripfallState.blockX, 7);
@@ -82,8 +82,8 @@ TEST_P(ShrunkCopiesTest, LaysCopiesOfTheSnapshot) {
 // come back the right way round.
 TEST_P(ShrunkCopiesTest, SecondRunShrinksTheFirst) {
   const std::vector<uint32_t> before = Pixels();
-  Run(GetParam().effect, hwnd_);
-  Run(GetParam().effect, hwnd_);
+  RunEffect(GetParam().effect, hwnd_);
+  RunEffect(GetParam().effect, hwnd_);
   const Effect e = GetParam().effect;
   EXPECT_EQ(Pixels(), Expected(e, Expected(e, before, 64, 48, Mask()), 64, 48, Mask()));
 }
@@ -111,14 +111,12 @@ TEST_P(OddSizeTest, UncoveredColumnOrRowKeepsItsPixels) {
   HWND hwnd = CreatePlainWindow();
   ReadScreenSize();
   FillUnique();
-  Run(c.effect, hwnd);
-  for (int y = 0; y < c.height; ++y) {
-    const uint32_t last = Pixel(c.width - 1, y);
-    if (c.lastColumnKept) EXPECT_EQ(last, UniquePixel(c.width - 1, y, 24)) << "row " << y;
+  RunEffect(c.effect, hwnd);
+  for (int y = 0; c.lastColumnKept && y < c.height; ++y) {
+    EXPECT_EQ(Pixel(c.width - 1, y), UniquePixel(c.width - 1, y, 24)) << "row " << y;
   }
-  for (int x = 0; x < c.width; ++x) {
-    const uint32_t last = Pixel(x, c.height - 1);
-    if (c.lastRowKept) EXPECT_EQ(last, UniquePixel(x, c.height - 1, 24)) << "column " << x;
+  for (int x = 0; c.lastRowKept && x < c.width; ++x) {
+    EXPECT_EQ(Pixel(x, c.height - 1), UniquePixel(x, c.height - 1, 24)) << "column " << x;
   }
   // The copies do cover the rest: the pixel beside the kept line changed.
   EXPECT_NE(Pixel(c.width - 2, c.height - 2), UniquePixel(c.width - 2, c.height - 2, 24));
