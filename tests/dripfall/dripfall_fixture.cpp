@@ -29,7 +29,8 @@ uint32_t UniquePixel(int x, int y, int depth) {
   return 0x010000u | static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y);
 }
 
-void DripfallTest::StartSession(ScreenSize size, int32_t epoch) {
+void DripfallTest::StartSession(ScreenSize size, int32_t epoch,
+                                std::optional<uint32_t> runLimitMs) {
   w16::EndSession();
   if (!profileDir_.empty()) std::filesystem::remove_all(profileDir_);
   size_ = size;
@@ -41,13 +42,18 @@ void DripfallTest::StartSession(ScreenSize size, int32_t epoch) {
   options.depth = size.depth;
   options.profileDir = profileDir_;
   options.epoch = epoch;
+  options.runLimit = runLimitMs;
   options.module = &w16ProgramModule;
   instance_ = w16::BeginSession(std::move(options));
   ASSERT_NE(instance_, 0);
 
-  // What WinMain does before any saver code runs.
-  SaverInstance = instance_;
+  // The host's state as at program start, then what WinMain does before
+  // any saver code runs.
   SaverWindow = 0;
+  HelpMessage = 0;
+  CursorCaptured = 0;
+  PasswordPromptOpen = 0;
+  SaverInstance = instance_;
   LoadString(instance_, IDS_SAVER_SECTION, SaverSectionName, sizeof SaverSectionName);
   LoadSaverStrings();
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ class DripfallTest : public ::testing::Test {
 
   // Restarts the platform; the saver's records are cleared, the settings
   // take their defaults and the generator is seeded with 1.
-  void StartSession(ScreenSize size, int32_t epoch = 0);
+  // With a run limit, the message loop stops once the virtual clock passes it.
+  void StartSession(ScreenSize size, int32_t epoch = 0, std::optional<uint32_t> runLimitMs = {});
 
   void WriteSetting(const char* key, const char* value);
   // A visible pop-up covering the screen, with the platform's default window
