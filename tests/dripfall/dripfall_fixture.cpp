@@ -3,10 +3,12 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "display/screen.h"
 #include "host/host.h"
 #include "savers/dripfall/dripfall.h"
+#include "startup/input_script.h"
 #include "startup/session.h"
 
 namespace dripfall_test {
@@ -30,7 +32,8 @@ uint32_t UniquePixel(int x, int y, int depth) {
 }
 
 void DripfallTest::StartSession(ScreenSize size, int32_t epoch,
-                                std::optional<uint32_t> runLimitMs) {
+                                std::optional<uint32_t> runLimitMs,
+                                const std::string& inputScript) {
   w16::EndSession();
   if (!profileDir_.empty()) std::filesystem::remove_all(profileDir_);
   size_ = size;
@@ -44,6 +47,8 @@ void DripfallTest::StartSession(ScreenSize size, int32_t epoch,
   options.epoch = epoch;
   options.runLimit = runLimitMs;
   options.module = &w16ProgramModule;
+  std::string error;
+  ASSERT_TRUE(w16::ParseInputScript(inputScript, &options.input, &error)) << error;
   instance_ = w16::BeginSession(std::move(options));
   ASSERT_NE(instance_, 0);
 
@@ -69,6 +74,21 @@ void DripfallTest::TearDown() {
 
 void DripfallTest::WriteSetting(const char* key, const char* value) {
   WritePrivateProfileString(SaverSectionName, key, value, ProfileFileName);
+}
+
+std::vector<std::string> DripfallTest::SaverSectionLines() const {
+  std::ifstream file(std::filesystem::path(profileDir_) / ProfileFileName);
+  std::vector<std::string> lines;
+  bool inSection = false;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      inSection = line == "[" + std::string(SaverSectionName) + "]";
+    } else if (inSection && !line.empty()) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
 }
 
 HWND DripfallTest::CreatePlainWindow() {

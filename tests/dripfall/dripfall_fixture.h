@@ -33,9 +33,12 @@ class DripfallTest : public ::testing::Test {
   // Restarts the platform; the saver's records are cleared, the settings
   // take their defaults and the generator is seeded with 1.
   // With a run limit, the message loop stops once the virtual clock passes it.
-  void StartSession(ScreenSize size, int32_t epoch = 0, std::optional<uint32_t> runLimitMs = {});
+  void StartSession(ScreenSize size, int32_t epoch = 0, std::optional<uint32_t> runLimitMs = {},
+                    const std::string& inputScript = "");
 
   void WriteSetting(const char* key, const char* value);
+  // The "key=value" lines of the saver's section of control.ini, in file order.
+  std::vector<std::string> SaverSectionLines() const;
   // A visible pop-up covering the screen, with the platform's default window
   // procedure: a window to call the effects on.
   HWND CreatePlainWindow();
