@@ -20,6 +20,8 @@ struct RunCase {
   bool expectRareEffects;
 };
 
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
 class ModelTest : public DripfallTest, public ::testing::WithParamInterface<RunCase> {
  protected:
   void WriteSettings(const ModelSettings& s) {

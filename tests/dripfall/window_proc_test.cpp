@@ -70,6 +70,8 @@ struct TickCase {
   int draws;
 };
 
+void PrintTo(const TickCase& c, std::ostream* out) { *out << c.name; }
+
 class TickTest : public DripfallTest, public ::testing::WithParamInterface<TickCase> {
  protected:
   void SetUp() override {
@@ -82,13 +84,15 @@ class TickTest : public DripfallTest, public ::testing::WithParamInterface<TickC
   // them alone.
   enum class Corners { Unchanged, Quarter, VerticalSplit, HorizontalSplit, Other };
   Corners Seen() const {
-    const bool tl = Pixel(2, 2) != kPicture, tr = Pixel(61, 2) != kPicture;
-    const bool bl = Pixel(2, 45) != kPicture, br = Pixel(61, 45) != kPicture;
-    if (tl || br) return Corners::Other;
-    if (tr && bl) return Corners::Quarter;
-    if (bl) return Corners::VerticalSplit;
-    if (tr) return Corners::HorizontalSplit;
-    return Corners::Unchanged;
+    const int inverted = (Pixel(2, 2) != kPicture) << 3 | (Pixel(61, 2) != kPicture) << 2 |
+                         (Pixel(2, 45) != kPicture) << 1 | (Pixel(61, 45) != kPicture);
+    switch (inverted) {  // top-left, top-right, bottom-left, bottom-right
+      case 0b0000: return Corners::Unchanged;
+      case 0b0110: return Corners::Quarter;
+      case 0b0011: return Corners::VerticalSplit;
+      case 0b0101: return Corners::HorizontalSplit;
+      default: return Corners::Other;
+    }
   }
   static Corners CornersOf(Effect e) {
     switch (e) {
