@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,10 @@ struct Session {
   size_t nextInput = 0;
   bool runLimitReached = false;
   HINSTANCE instance = 0;
+  // Called with every frame the display is about to show, and once when the
+  // run stops (run limit, display closed), before the message loops unwind.
+  std::function<void(Screen&, uint32_t)> onFrame;
+  std::function<void()> onStop;
 };
 
 // Resets every part of the platform and starts a session; returns the

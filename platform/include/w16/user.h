@@ -30,7 +30,11 @@ constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_NCPAINT = 0x0085;
 constexpr UINT WM_NCACTIVATE = 0x0086;
 constexpr UINT WM_GETDLGCODE = 0x0087;
+constexpr UINT WM_NCHITTEST = 0x0084;
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+constexpr UINT WM_NCLBUTTONUP = 0x00A2;
+constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
+constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
@@ -86,6 +90,13 @@ constexpr UINT DLGC_RADIOBUTTON = 0x0040;
 constexpr UINT DLGC_WANTCHARS = 0x0080;
 constexpr UINT DLGC_STATIC = 0x0100;
 constexpr UINT DLGC_BUTTON = 0x2000;
+
+// Hit-test codes
+constexpr int16_t HTNOWHERE = 0;
+constexpr int16_t HTCLIENT = 1;
+constexpr int16_t HTCAPTION = 2;
+constexpr int16_t HTSYSMENU = 3;
+constexpr int16_t HTBORDER = 18;
 
 // Window styles
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -300,7 +311,7 @@ int16_t GetSystemMetrics(int16_t index);
 void MessageBeep(UINT type);
 
 // Hooks
-HHOOK SetWindowsHook(int16_t type, HOOKPROC proc);  // returns the previous hook, as a procedure
+HOOKPROC SetWindowsHook(int16_t type, HOOKPROC proc);  // returns the previous hook
 BOOL UnhookWindowsHook(int16_t type, HOOKPROC proc);
 LRESULT DefHookProc(int16_t code, WPARAM wParam, LPMSG msg, HOOKPROC* nextHook);
 BOOL CallMsgFilter(LPMSG msg, int16_t code);  // nonzero when a hook consumed the message

@@ -1,0 +1,111 @@
+// The platform's default handling of window messages.
+#include "user/messages.h"
+#include "user/window.h"
+
+using namespace w16;
+using namespace w16::user;
+
+namespace {
+
+bool CloseItemEnabled(HWND hwnd);
+
+void SwitchWindow(HWND hwnd, bool previous) {
+  const auto& z = ZOrder();
+  std::vector<HWND> candidates;
+  for (HWND h : z) {
+    Window* w = FindWindow(h);
+    if (h != hwnd && w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) candidates.push_back(h);
+  }
+  if (candidates.empty()) return;
+  SetActiveWindow(previous ? candidates.front() : candidates.back());
+}
+
+}  // namespace
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* w = FindWindow(hwnd);
+  if (!w) return 0;
+  switch (message) {
+    case WM_NCCREATE:
+      return TRUE;
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: {
+      HBRUSH brush = w->cls ? w->cls->wc.hbrBackground : 0;
+      if (!brush) return 0;
+      RECT r;
+      GetClientRect(hwnd, &r);
+      FillRect(static_cast<HDC>(wParam), &r, brush);
+      return 1;
+    }
+    case WM_NCPAINT:
+      PaintNonClient(hwnd);
+      return 0;
+    case WM_NCACTIVATE:
+      if (IsTopLevel(*w)) PaintNonClient(hwnd);
+      return TRUE;
+    case WM_ACTIVATE:
+      if (wParam != WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (!focus || TopLevelOf(focus) != hwnd) SetFocus(hwnd);
+      }
+      return 0;
+    case WM_SETCURSOR: {
+      // A child lets its parent decide first, as the old platform did.
+      if (!IsTopLevel(*w) && w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
+        return TRUE;
+      if (LOWORD(static_cast<DWORD>(lParam)) == HTCLIENT && w->cls && w->cls->wc.hCursor) {
+        SetCursor(w->cls->wc.hCursor);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    case WM_MOUSEACTIVATE:
+      return 1;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4 && (static_cast<DWORD>(lParam) & (1u << 29)))
+        PostMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+          if (CloseItemEnabled(TopLevelOf(hwnd))) SendMessage(TopLevelOf(hwnd), WM_CLOSE, 0, 0);
+          return 0;
+        case SC_NEXTWINDOW:
+        case SC_PREVWINDOW:
+          SwitchWindow(TopLevelOf(hwnd), (wParam & 0xFFF0) == SC_PREVWINDOW);
+          return 0;
+        default:
+          return 0;
+      }
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTSYSMENU) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(w->text.size());
+    default:
+      return 0;
+  }
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return proc ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+namespace {
+bool CloseItemEnabled(HWND hwnd) {
+  Window* w = FindWindow(hwnd);
+  if (!w || !w->systemMenu) return true;
+  // EnableMenuItem reports the previous state; ask without changing it.
+  UINT state = EnableMenuItem(w->systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+  EnableMenuItem(w->systemMenu, SC_CLOSE, MF_BYCOMMAND | state);
+  return (state & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+}  // namespace

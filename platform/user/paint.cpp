@@ -1,0 +1,156 @@
+// Invalidation and painting: which windows need WM_PAINT, the erase and
+// non-client steps of BeginPaint, and the bits saved under popups.
+#include <algorithm>
+#include <cstring>
+
+#include "user/messages.h"
+#include "user/window.h"
+
+namespace w16::user {
+
+void InvalidateWindow(Window& w, const DirtyRect* r, bool erase, bool withChildren) {
+  DirtyRect all{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
+  DirtyRect add = r ? Intersect(*r, all) : all;
+  if (!add.empty()) {
+    if (w.invalid.empty()) w.invalid = add;
+    else
+      w.invalid = DirtyRect{std::min(w.invalid.left, add.left), std::min(w.invalid.top, add.top),
+                            std::max(w.invalid.right, add.right),
+                            std::max(w.invalid.bottom, add.bottom)};
+    w.needsPaint = true;
+    if (erase) w.needsErase = true;
+  }
+  if (!withChildren) return;
+  for (HWND c : w.children) {
+    Window* cw = FindWindow(c);
+    if (!cw) continue;
+    if (r) {
+      DirtyRect local = *r;
+      int dx = cw->client.left - w.client.left, dy = cw->client.top - w.client.top;
+      local.left -= dx; local.right -= dx; local.top -= dy; local.bottom -= dy;
+      InvalidateWindow(*cw, &local, erase, true);
+    } else {
+      InvalidateWindow(*cw, nullptr, erase, true);
+    }
+  }
+}
+
+void InvalidateScreenArea(const DirtyRect& area) {
+  for (HWND h : ZOrder()) {
+    Window* w = FindWindow(h);
+    if (!w || !(w->style & WS_VISIBLE)) continue;
+    DirtyRect r = Intersect(area, ToDirty(w->rect));
+    if (r.empty()) continue;
+    w->needsNcPaint = true;
+    DirtyRect local{r.left - w->client.left, r.top - w->client.top, r.right - w->client.left,
+                    r.bottom - w->client.top};
+    InvalidateWindow(*w, &local, true, true);
+  }
+}
+
+namespace {
+HWND FirstNeedingPaint(HWND hwnd) {
+  Window* w = FindWindow(hwnd);
+  if (!w || !(w->style & WS_VISIBLE)) return 0;
+  if (w->needsPaint || w->needsNcPaint) return hwnd;
+  for (HWND c : w->children)
+    if (HWND h = FirstNeedingPaint(c)) return h;
+  return 0;
+}
+}  // namespace
+
+HWND NextWindowToPaint() {
+  for (HWND h : ZOrder())
+    if (HWND p = FirstNeedingPaint(h)) return p;
+  return 0;
+}
+
+void SaveBitsUnder(Window& w) {
+  if (!w.cls || !(w.cls->wc.style & CS_SAVEBITS) || !IsTopLevel(w)) return;
+  Screen& screen = TheScreen();
+  DirtyRect r = Intersect(ToDirty(w.rect), DirtyRect{0, 0, screen.width(), screen.height()});
+  w.savedBits.reset();
+  if (r.empty()) return;
+  auto saved = std::make_unique<Surface>();
+  if (!saved->Allocate(r.right - r.left, r.bottom - r.top, screen.depth())) return;
+  size_t bytes = static_cast<size_t>(saved->width()) * saved->bytesPerPixel();
+  for (int y = 0; y < saved->height(); ++y)
+    std::memcpy(saved->row8(y), screen.surface().row8(r.top + y) + r.left * saved->bytesPerPixel(), bytes);
+  w.savedBits = std::move(saved);
+  w.savedRect = ToRect(r);
+}
+
+bool RestoreBitsUnder(Window& w) {
+  if (!w.savedBits) return false;
+  Screen& screen = TheScreen();
+  const Surface& saved = *w.savedBits;
+  RECT r = w.savedRect;
+  bool fits = r.left >= 0 && r.top >= 0 && r.left + saved.width() <= screen.width() &&
+              r.top + saved.height() <= screen.height() && saved.depth() == screen.depth();
+  if (fits) {
+    size_t bytes = static_cast<size_t>(saved.width()) * saved.bytesPerPixel();
+    for (int y = 0; y < saved.height(); ++y)
+      std::memcpy(screen.surface().row8(r.top + y) + r.left * saved.bytesPerPixel(), saved.row8(y), bytes);
+    screen.MarkDirty(r.left, r.top, r.left + saved.width(), r.top + saved.height());
+  }
+  w.savedBits.reset();
+  return fits;
+}
+
+}  // namespace w16::user
+
+using namespace w16;
+using namespace w16::user;
+
+void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  if (hwnd == 0) {
+    InvalidateScreenArea(DirtyRect{0, 0, TheScreen().width(), TheScreen().height()});
+    return;
+  }
+  Window* w = FindWindow(hwnd);
+  if (!w) return;
+  if (rect) {
+    DirtyRect r = ToDirty(*rect);
+    InvalidateWindow(*w, &r, erase != 0, true);
+  } else {
+    InvalidateWindow(*w, nullptr, erase != 0, true);
+  }
+}
+
+void ValidateRect(HWND hwnd, const RECT* /*rect*/) {
+  Window* w = FindWindow(hwnd);
+  if (!w) return;
+  w->needsPaint = false;
+  w->needsErase = false;
+  w->invalid = DirtyRect{};
+}
+
+void UpdateWindow(HWND hwnd) {
+  Window* w = FindWindow(hwnd);
+  if (w && (w->needsPaint || w->needsNcPaint) && (w->style & WS_VISIBLE))
+    SendMessage(hwnd, WM_PAINT, 0, 0);
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+  Window* w = FindWindow(hwnd);
+  if (!w) return 0;
+  if (w->needsNcPaint) {
+    w->needsNcPaint = false;
+    SendMessage(hwnd, WM_NCPAINT, 0, 0);
+    if (!(w = FindWindow(hwnd))) return 0;
+  }
+  HDC hdc = GetDC(hwnd);
+  bool erase = w->needsErase;
+  RECT area = w->invalid.empty() ? RECT{} : ToRect(w->invalid);
+  w->needsErase = false;
+  w->needsPaint = false;
+  w->invalid = DirtyRect{};
+  BOOL erased = FALSE;
+  if (erase) erased = SendMessage(hwnd, WM_ERASEBKGND, hdc, 0) ? TRUE : FALSE;
+  if (paint) *paint = PAINTSTRUCT{hdc, static_cast<BOOL>(!erased), area};
+  return hdc;
+}
+
+void EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+  if (paint) ReleaseDC(hwnd, paint->hdc);
+}
