@@ -3,6 +3,8 @@
 // mirrored copies, then the palette animated.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "host/host.h"
 #include "savers/lumiweave/lumiweave.h"
 #include "startup/session.h"

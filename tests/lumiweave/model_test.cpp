@@ -42,7 +42,9 @@ TEST_P(ModelTest, PlatformRunMatchesTheModelAfterEveryTick) {
         lit += expected != 0;
       }
     }
-    if (tick == 1) EXPECT_GT(lit, 0) << "the first tick draws";
+    if (tick == 1) {
+      EXPECT_GT(lit, 0) << "the first tick draws";
+    }
   }
   EXPECT_GE(model.clustersStarted(), 5);
   EXPECT_EQ(flagsSeen.size(), 4u) << "every combination of rotation and mirroring";

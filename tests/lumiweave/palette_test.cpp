@@ -1,4 +1,7 @@
 // The animated palette and the rotation of its working entries.
+#include <tuple>
+#include <vector>
+
 #include "lumiweave_fixture.h"
 
 namespace lumiweave_test {

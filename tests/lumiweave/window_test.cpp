@@ -1,5 +1,9 @@
 // The saver window in run mode: creation, the timer, the black background,
 // and whole runs headless.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "lumiweave_fixture.h"
 
 namespace lumiweave_test {
