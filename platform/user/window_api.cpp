@@ -51,6 +51,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     top = static_cast<int16_t>(top + parentWindow->client.top);
   } else if (parentWindow) {
     w->owner = TopLevelOf(parent);
+    // Windows owned by a topmost window are topmost too, so they stay above it.
+    if (Window* o = FindWindow(w->owner); o && (o->exStyle & WS_EX_TOPMOST)) w->exStyle |= WS_EX_TOPMOST;
   }
   w->rect = RECT{left, top, static_cast<int16_t>(left + std::max<int16_t>(width, 0)),
                  static_cast<int16_t>(top + std::max<int16_t>(height, 0))};

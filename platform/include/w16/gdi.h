@@ -15,6 +15,12 @@ constexpr DWORD PATCOPY = 0x00F00021;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
 
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;  // what SetPixel and GetPixel return on failure
+
+// Pen styles
+constexpr int16_t PS_SOLID = 0;
+constexpr int16_t PS_NULL = 5;
+
 // Stretch modes
 constexpr int16_t BLACKONWHITE = 1;  // shrinks combine pixels by AND (the default)
 constexpr int16_t WHITEONBLACK = 2;  // by OR

@@ -1,0 +1,15 @@
+// Writing pictures as PNG files.
+#pragma once
+
+#include <string>
+
+#include "display/picture.h"
+
+namespace w16 {
+
+// Writes an 8-bit RGB PNG. The file appears complete or not at all: it is
+// written beside its final name and renamed into place. On failure returns
+// false and sets *error to one line naming the file and the reason.
+bool WritePng(const std::string& path, const RgbImage& image, std::string* error);
+
+}  // namespace w16

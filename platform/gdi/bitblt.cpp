@@ -1,0 +1,108 @@
+// Block copies. The destination rectangle is cut down to the part whose
+// source lies on the source surface, then to each rectangle the destination
+// may write; rows are then copied whole. Copies within one surface read
+// every source pixel before it is overwritten.
+#include <algorithm>
+#include <cstring>
+
+#include "gdi/dc.h"
+#include "gdi/rop.h"
+#include "gdi/scratch.h"
+
+namespace w16::gdi {
+
+namespace {
+DirtyRect Union(const DirtyRect& a, const DirtyRect& b) {
+  if (a.empty()) return b;
+  return DirtyRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                   std::max(a.bottom, b.bottom)};
+}
+
+DirtyRect Shifted(const DirtyRect& r, int dx, int dy) {
+  return DirtyRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+struct BlockCopy {
+  Surface* dest;
+  SourceView source;
+  int shiftX, shiftY;  // source position = destination position + shift
+  DWORD rop;
+  bool inPlace;        // source and destination rows share one surface
+  uint8_t* rowBuffer;  // one row of staging for in-place operations other than copies
+
+  void Rows(const DirtyRect& r) const {
+    int bpp = dest->bytesPerPixel();
+    size_t n = static_cast<size_t>(r.right - r.left);
+    // Moving down a surface, the lower rows go first so that none is
+    // overwritten before it has been read.
+    bool bottomUp = inPlace && shiftY < 0;
+    for (int k = 0; k < r.bottom - r.top; ++k) {
+      int y = bottomUp ? r.bottom - 1 - k : r.top + k;
+      uint8_t* dst = dest->row8(y) + static_cast<ptrdiff_t>(r.left) * bpp;
+      const uint8_t* src = source.at(r.left + shiftX, y + shiftY);
+      if (!inPlace) {
+        ApplySourceRow(rop, dst, src, n, dest->depth());
+      } else if (rop == SRCCOPY) {
+        std::memmove(dst, src, n * bpp);
+      } else {
+        std::memcpy(rowBuffer, src, n * bpp);
+        ApplySourceRow(rop, dst, rowBuffer, n, dest->depth());
+      }
+    }
+  }
+};
+
+bool CopyBlock(DeviceContext& d, int x, int y, int width, int height, DeviceContext& s, int sx,
+               int sy, DWORD rop) {
+  int destX = x + d.originX, destY = y + d.originY;
+  BlockCopy copy{d.surface, SourceView{s.surface->bytes(), s.surface->stride(),
+                                       s.surface->bytesPerPixel(), 0, 0},
+                 sx + s.originX - destX, sy + s.originY - destY, rop, false, nullptr};
+  DirtyRect area = Intersect(DirtyRect{destX, destY, destX + width, destY + height},
+                             Shifted(s.readable, -copy.shiftX, -copy.shiftY));
+  if (area.empty()) return true;
+  if (d.surface == s.surface) {
+    int pieces = 0;
+    DirtyRect bound;
+    for (const DirtyRect& c : d.clip) {
+      DirtyRect r = Intersect(area, c);
+      if (r.empty()) continue;
+      ++pieces;
+      bound = Union(bound, r);
+    }
+    if (pieces == 0) return true;
+    // One piece can be copied in place in a safe order; several could
+    // overwrite each other's source, so they read from a copy.
+    if (pieces > 1) {
+      if (!StageSource(*s.surface, Shifted(bound, copy.shiftX, copy.shiftY), &copy.source)) return false;
+    } else {
+      copy.inPlace = true;
+      if (rop != SRCCOPY) {
+        copy.rowBuffer = ScratchFor(Scratch::Row).Get(static_cast<size_t>(width) *
+                                                      d.surface->bytesPerPixel());
+        if (!copy.rowBuffer) return false;
+      }
+    }
+  }
+  ForEachClipped(d, area, [&](const DirtyRect& r) { copy.Rows(r); });
+  return true;
+}
+}  // namespace
+
+}  // namespace w16::gdi
+
+using namespace w16;
+using namespace w16::gdi;
+
+BOOL BitBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC src, int16_t srcX,
+            int16_t srcY, DWORD rop) {
+  DeviceContext* d = LookupDC(dest);
+  if (!d || width < 0 || height < 0) return FALSE;
+  if (IsPatternRop(rop)) return PatternFill(*d, x, y, x + width, y + height, rop) ? TRUE : FALSE;
+  DeviceContext* s = LookupDC(src);
+  if (!s || !UsesSource(rop) || !Refresh(*d) || !Refresh(*s)) return FALSE;
+  // Every bitmap has the screen's depth; a mismatch is refused, not converted.
+  if (d->surface->depth() != s->surface->depth()) return FALSE;
+  if (width == 0 || height == 0) return TRUE;
+  return CopyBlock(*d, x, y, width, height, *s, srcX, srcY, rop) ? TRUE : FALSE;
+}
