@@ -1,4 +1,4 @@
-#include "model/weave_model.h"
+#include "weave_model.h"
 
 #include <algorithm>
 #include <cmath>
