@@ -159,6 +159,22 @@ TEST_F(ConfigureTest, OkWritesAllThreeSettingsEveryTime) {
   }
 }
 
+TEST_F(ConfigureTest, FocusIsOnOkAfterSetPasswordCloses) {
+  Start();
+  WriteSetting("PWProtected", "1");
+  RunDialog({
+      [](HWND dialog) { Command(dialog, 109); },
+      [](HWND dialog) {
+        // Inside the change-password dialog's loop, if it could open.
+        if (HWND open = GetActiveWindow(); open != dialog) Cancel(open);
+      },
+      [](HWND dialog) {
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
+        Cancel(dialog);
+      },
+  });
+}
+
 TEST_F(ConfigureTest, AboutShowsTheCreditsOverTheDialog) {
   Start();
   Box about;
