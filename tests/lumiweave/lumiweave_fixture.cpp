@@ -23,7 +23,7 @@ LumiweaveTest::~LumiweaveTest() {
   }
 }
 
-void LumiweaveTest::Start(int width, int height, int depth) {
+void LumiweaveTest::Start(int width, int height, int depth, std::optional<uint32_t> runLimit) {
   if (!profileDir_.empty()) std::filesystem::remove_all(profileDir_);
   std::string pattern = (std::filesystem::temp_directory_path() / "lumiweave-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -35,6 +35,7 @@ void LumiweaveTest::Start(int width, int height, int depth) {
   options.depth = depth;
   options.profileDir = profileDir_.string();
   options.module = &w16ProgramModule;
+  options.runLimit = runLimit;
   instance_ = w16::BeginSession(std::move(options));
   ASSERT_NE(instance_, 0);
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "host/host.h"
@@ -21,7 +22,8 @@ class LumiweaveTest : public ::testing::Test {
 
   // Starts the session; settings are written to control.ini before any
   // window exists, so the saver reads them at creation.
-  void Start(int width = 640, int height = 480, int depth = 8);
+  void Start(int width = 640, int height = 480, int depth = 8,
+             std::optional<uint32_t> runLimit = std::nullopt);
   void WriteSetting(const char* key, const char* value);
   // A full-screen window with the platform's default procedure, for driving
   // the drawing routines on their own.

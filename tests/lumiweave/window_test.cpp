@@ -95,7 +95,7 @@ TEST_F(WindowTest, DestructionDeletesThePalette) {
 // from one tick to the next while the colour it shows changes.
 TEST_F(WindowTest, TrailsChangeColourWithoutBeingRedrawn) {
   Start(640, 480, 8);
-  HWND window = CreateSaver();
+  CreateSaver();
   PumpTicks(1);
   std::vector<uint32_t> raw, shown = Frame();
   for (int y = 0; y < 480; ++y) {
@@ -110,22 +110,22 @@ TEST_F(WindowTest, TrailsChangeColourWithoutBeingRedrawn) {
     }
   }
   EXPECT_GT(recoloured, 0);
-  (void)window;
 }
 
+// The program as run mode starts it, until the run limit stops it.
 TEST_F(WindowTest, AHeadlessRunGivesTheSamePictureEveryTime) {
   std::vector<uint32_t> frames[2];
   PALETTEENTRY palettes[2][110];
   for (int run = 0; run < 2; ++run) {
-    Start(640, 480, 8);
-    CreateSaver();
-    PumpTicks(150);
+    Start(640, 480, 8, 7500);
+    WinMain(instance_, 0, const_cast<LPSTR>("/s"), SW_SHOWNORMAL);
+    EXPECT_TRUE(w16::CurrentSession().runLimitReached);
     frames[run] = Frame();
-    GetPaletteEntries(LumiweaveState.paletteHandle, 0, 110, palettes[run]);
+    EXPECT_EQ(GetPaletteEntries(LumiweaveState.paletteHandle, 0, 110, palettes[run]), 110);
     w16::EndSession();
   }
   EXPECT_GT(std::count_if(frames[0].begin(), frames[0].end(), [](uint32_t c) { return c != 0; }),
-            0);
+            1000);
   EXPECT_TRUE(frames[0] == frames[1]);
   EXPECT_EQ(memcmp(palettes[0], palettes[1], sizeof palettes[0]), 0);
 }
