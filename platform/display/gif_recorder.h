@@ -1,7 +1,9 @@
 // Records the screen as an animated GIF, one frame whenever it has changed.
+// Each frame stores only the pixels that changed, the rest transparent.
 // Depth 8 frames carry the system palette exactly; depth 24 frames get a
-// palette of their own (median cut) and are dithered onto it. Only the
-// latest frame is held, so memory stays the same however long it runs.
+// palette of their own for the changed pixels (median cut) and are dithered
+// onto it. Only the latest frames are held, so memory stays the same however
+// long it runs.
 #pragma once
 
 #include <array>
@@ -39,6 +41,8 @@ class GifRecorder {
   };
   void Capture(const Screen& screen, Frame* frame) const;
   void Write(const Frame& frame, uint32_t delayCs);
+  int IndexChanged(const Frame& frame);  // returns the transparent index or -1
+  int QuantiseChanged(const Frame& frame, std::vector<uint8_t>* palette);
 
   GifEncoder encoder_;
   GifTimeline timeline_;
@@ -50,7 +54,10 @@ class GifRecorder {
   Frame pending_, incoming_;
   const Screen* lastScreen_ = nullptr;
   uint64_t lastChangeCount_ = 0;
-  std::vector<uint8_t> rgb_, indexed_;  // scratch for depth 24 frames
+  std::vector<uint32_t> shown_;  // each pixel's colour as last written, before dithering
+  bool haveShown_ = false;
+  std::vector<uint32_t> colours_;  // scratch: the frame being written, as colours
+  std::vector<uint8_t> changed_, indexed_, rgb_, changedRgb_;
 };
 
 }  // namespace w16

@@ -93,8 +93,8 @@ bool GifEncoder::Open(const std::string& path, int width, int height, std::strin
   return true;
 }
 
-bool GifEncoder::AddFrame(const uint8_t* indices, const uint8_t* palette, int entries, uint16_t delayCs,
-                          std::string* error) {
+bool GifEncoder::AddFrame(const uint8_t* indices, const uint8_t* palette, int entries, int transparent,
+                          uint16_t delayCs, std::string* error) {
   if (!impl_) return false;
   impl_->palette.assign(palette, palette + entries * 3);
   if (entries < 2) impl_->palette.resize(6, 0);
@@ -103,8 +103,11 @@ bool GifEncoder::AddFrame(const uint8_t* indices, const uint8_t* palette, int en
   frame.numLocalPaletteEntries = uint16_t(impl_->palette.size() / 3);
   frame.pImageData = const_cast<uint8_t*>(indices);  // copied, never written
   frame.attrFlags = CGIF_FRAME_ATTR_USE_LOCAL_TABLE;
-  // Only the changed rectangle is stored, its unchanged pixels transparent.
-  frame.genFlags = CGIF_FRAME_GEN_USE_DIFF_WINDOW | CGIF_FRAME_GEN_USE_TRANSPARENCY;
+  if (transparent >= 0) {
+    frame.attrFlags |= CGIF_FRAME_ATTR_HAS_SET_TRANS;
+    frame.transIndex = uint8_t(transparent);
+  }
+  frame.genFlags = CGIF_FRAME_GEN_USE_DIFF_WINDOW;  // only the rectangle that changed is stored
   frame.delay = delayCs;
   int result = cgif_addframe(impl_->gif, &frame);
   if (result != CGIF_OK) {
@@ -162,7 +165,7 @@ bool GifEncoder::Open(const std::string& path, int, int, std::string* error) {
   *error = path + ": cannot record GIFs: this build has no GIF encoder (libcgif was not found)";
   return false;
 }
-bool GifEncoder::AddFrame(const uint8_t*, const uint8_t*, int, uint16_t, std::string*) { return false; }
+bool GifEncoder::AddFrame(const uint8_t*, const uint8_t*, int, int, uint16_t, std::string*) { return false; }
 bool GifEncoder::Finish(std::string* error) {
   *error = "no recording is open";
   return false;

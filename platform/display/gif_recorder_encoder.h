@@ -17,9 +17,10 @@ class GifEncoder {
 
   bool Open(const std::string& path, int width, int height, std::string* error);
   // A width x height frame of palette indices; palette holds entries RGB
-  // triples (1 to 256). The delay is in hundredths of a second, at most 65535.
-  bool AddFrame(const uint8_t* indices, const uint8_t* palette, int entries, uint16_t delayCs,
-                std::string* error);
+  // triples (1 to 256). Pixels of index transparent (unless it is -1) keep
+  // what the frame before showed. The delay is in hundredths of a second.
+  bool AddFrame(const uint8_t* indices, const uint8_t* palette, int entries, int transparent,
+                uint16_t delayCs, std::string* error);
   bool Finish(std::string* error);
   void Abandon();
 

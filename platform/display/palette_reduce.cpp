@@ -174,7 +174,7 @@ void NearestColour::ListCandidates(int cell) {
 }
 
 void DitherToPalette(const uint8_t* rgb, int width, int height, const std::vector<PaletteColour>& palette,
-                     uint8_t* indices, ptrdiff_t indexStride) {
+                     uint8_t* indices, ptrdiff_t indexStride, const uint8_t* mask) {
   if (width <= 0 || height <= 0 || palette.empty()) return;
   NearestColour nearest(palette);
   // Errors in sixteenths, one pixel of margin either side; this row and the next.
@@ -187,6 +187,7 @@ void DitherToPalette(const uint8_t* rgb, int width, int height, const std::vecto
     std::fill(next.begin(), next.end(), 0);
     for (int i = 0; i < width; ++i) {
       int x = rightward ? i : width - 1 - i;
+      if (mask && !mask[size_t(y) * width + x]) continue;
       int* err = &current[size_t(x + 1) * 3];
       int want[3];
       for (int a = 0; a < 3; ++a) want[a] = std::clamp(row[x * 3 + a] + RoundSixteenths(err[a]), 0, 255);

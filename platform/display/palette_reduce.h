@@ -43,8 +43,10 @@ class NearestColour {
 
 // Maps width x height rgb pixels to indices into palette (1 to 256 entries)
 // with serpentine Floyd-Steinberg error diffusion; row y of the result starts
-// at indices + y * indexStride.
+// at indices + y * indexStride. With a mask (one byte a pixel, rows of
+// width), only pixels whose mask is not 0 are mapped; the others keep their
+// index and pass no error on.
 void DitherToPalette(const uint8_t* rgb, int width, int height, const std::vector<PaletteColour>& palette,
-                     uint8_t* indices, ptrdiff_t indexStride);
+                     uint8_t* indices, ptrdiff_t indexStride, const uint8_t* mask = nullptr);
 
 }  // namespace w16

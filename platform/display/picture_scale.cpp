@@ -11,11 +11,12 @@ namespace w16 {
 RgbImage ScaleToCover(const RgbImage& in, int width, int height) {
   RgbImage out;
   if (width <= 0 || height <= 0) return out;
+  bool usable = !in.empty() && in.rgb.size() >= size_t(in.width) * in.height * 3;
+  if (usable && in.width == width && in.height == height) return in;
   out.width = width;
   out.height = height;
   out.rgb.assign(size_t(width) * height * 3, 0);
-  if (in.empty()) return out;
-  if (in.width == width && in.height == height) return in;
+  if (!usable) return out;
 
   // The scale that makes the picture at least as large as the target on both
   // axes; the part of the source that lands on the target, in 0..1 units.

@@ -51,6 +51,7 @@ void ShowPaletted(const RgbImage& picture, int width, int height, Screen& screen
 
 void ShowPictureOnScreen(const RgbImage& picture, Screen& screen) {
   if (screen.surface().empty() || picture.empty()) return;
+  if (picture.rgb.size() < size_t(picture.width) * picture.height * 3) return;
   int width = std::min(picture.width, screen.width());
   int height = std::min(picture.height, screen.height());
   if (screen.depth() == 8) {

@@ -74,7 +74,8 @@ bool CopyBlock(DeviceContext& d, int x, int y, int width, int height, DeviceCont
     // One piece can be copied in place in a safe order; several could
     // overwrite each other's source, so they read from a copy.
     if (pieces > 1) {
-      if (!StageSource(*s.surface, Shifted(bound, copy.shiftX, copy.shiftY), &copy.source)) return false;
+      DirtyRect source = Shifted(bound, copy.shiftX, copy.shiftY);
+      if (!StageSource(*s.surface, source, &copy.source)) return false;
     } else {
       copy.inPlace = true;
       if (rop != SRCCOPY) {

@@ -10,7 +10,8 @@ using namespace w16::gdi;
 DWORD MoveTo(HDC hdc, int16_t x, int16_t y) {
   DeviceContext* dc = LookupDC(hdc);
   if (!dc) return 0;
-  DWORD previous = static_cast<DWORD>(MAKELONG(static_cast<WORD>(dc->penX), static_cast<WORD>(dc->penY)));
+  DWORD previous =
+      static_cast<DWORD>(MAKELONG(static_cast<WORD>(dc->penX), static_cast<WORD>(dc->penY)));
   dc->penX = x;
   dc->penY = y;
   return previous;

@@ -111,7 +111,8 @@ int16_t FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   auto* b = Find<BrushObject>(brush, ObjectKind::Brush);
   if (!dc || !rect || !b) return 0;
   if (!b->hollow) {
-    FillPixels(*dc, rect->left, rect->top, rect->right, rect->bottom, ResolveColour(*dc, b->colour));
+    uint32_t pixel = ResolveColour(*dc, b->colour);
+    FillPixels(*dc, rect->left, rect->top, rect->right, rect->bottom, pixel);
   }
   return 1;
 }

@@ -136,7 +136,8 @@ TEST_P(BitBltTest, RasterOperationsCombineSourceDestinationAndBrush) {
     SCOPED_TRACE(::testing::Message() << "rop " << std::hex << c.rop);
     ScreenSession session(6, 5, depth);
     MemoryDC mem(4, 4);
-    Paint(ScreenSurface(), [&](int x, int y) { return ScreenPattern(depth, x, y) | (depth == 8 ? 0x40 : 0x404040); });
+    uint32_t bits = depth == 8 ? 0x40 : 0x404040;
+    Paint(ScreenSurface(), [&](int x, int y) { return ScreenPattern(depth, x, y) | bits; });
     Paint(mem.surface(), [&](int x, int y) { return BitmapPattern(depth, x, y); });
     w16::Surface before = Snapshot(ScreenSurface());
     ScreenDC screen;

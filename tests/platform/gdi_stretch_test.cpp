@@ -48,7 +48,7 @@ std::function<uint32_t(int, int)> Expect(const w16::Surface& before, const w16::
 }
 
 uint32_t Noise(int depth, int x, int y) {
-  uint32_t h = uint32_t(x * 73856093) ^ uint32_t(y * 19349663);
+  uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
   h ^= h >> 13;
   h *= 0x5bd1e995;
   return depth == 8 ? (h >> 7) & 0xFF : (h >> 5) & 0xFFFFFF;

@@ -20,8 +20,9 @@ struct DecodedGif {
   std::string problem;
   int width = 0, height = 0;
   bool loopsForever = false;
-  std::vector<int> delays;          // hundredths, one a frame
-  std::vector<RgbImage> frames;     // the canvas after each frame
+  std::vector<int> delays;       // hundredths, one a frame
+  std::vector<int> areas;        // pixels stored, one a frame
+  std::vector<RgbImage> frames;  // the canvas after each frame
 };
 
 class GifReader {
@@ -76,6 +77,7 @@ class GifReader {
         }
       }
       gif.delays.push_back(delay);
+      gif.areas.push_back(w * h);
       gif.frames.push_back(canvas);
       delay = 0, transparent = -1;
     }
@@ -294,6 +296,46 @@ TEST_F(GifRecorderTest, TrueColourFramesAreQuantisedWell) {
   ASSERT_EQ(gif.frames.size(), 2u);
   EXPECT_EQ(gif.frames[0].rgb, flat.rgb);
   EXPECT_LT(BlockError(CaptureScreen(screen), gif.frames[1]), 1.5);
+}
+
+TEST_F(GifRecorderTest, OnlyWhatChangedIsStored) {
+  for (int depth : {8, 24}) {
+    SCOPED_TRACE(depth);
+    Screen screen;
+    ASSERT_TRUE(screen.Reset(64, 64, depth));
+    GifRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open(PathOf("small.gif"), 64, 64, &error)) << error;
+    for (int y = 0; y < 64; ++y) {  // thousands of colours at depth 24
+      for (int x = 0; x < 64; ++x) {
+        screen.surface().Set(x, y, depth == 8 ? uint32_t(x + y * 3) : uint32_t(x << 18 | y << 10 | (x ^ y) << 2));
+      }
+    }
+    screen.MarkAllDirty();
+    recorder.AddFrame(screen, 0);
+    for (int y = 10; y < 14; ++y) {
+      for (int x = 30; x < 34; ++x) screen.surface().Set(x, y, depth == 8 ? 250 : 0xFF00FF);
+    }
+    screen.MarkDirty(30, 10, 34, 14);
+    recorder.AddFrame(screen, 100);
+    ASSERT_TRUE(recorder.Close(200));
+
+    DecodedGif gif = Read("small.gif");
+    ASSERT_TRUE(gif.ok) << gif.problem;
+    ASSERT_EQ(gif.frames.size(), 2u);
+    EXPECT_LE(gif.areas[1], 16);
+    // The block shows its flat colour exactly; every other pixel is as it was.
+    RgbImage shot = CaptureScreen(screen);
+    auto at = [](const RgbImage& image, int x, int y) {
+      return std::vector<uint8_t>(image.pixel(x, y), image.pixel(x, y) + 3);
+    };
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        bool inBlock = x >= 30 && x < 34 && y >= 10 && y < 14;
+        ASSERT_EQ(at(gif.frames[1], x, y), inBlock ? at(shot, x, y) : at(gif.frames[0], x, y)) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST_F(GifRecorderTest, ScreenOfAnotherSizeIsCroppedOrPaddedBlack) {

@@ -1,0 +1,170 @@
+// saverctl: a small control panel for the savers. Lists the installed savers
+// and runs one with the switch the old control panel used.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "saver_catalog.h"
+
+namespace {
+
+using saverctl::Saver;
+
+const char kUsage[] =
+    "usage: saverctl COMMAND [ARGS]\n"
+    "\n"
+    "  list                          the installed savers\n"
+    "  run NAME                      run NAME full screen (its /s switch)\n"
+    "  configure NAME                open NAME's configure dialog (its /c switch)\n"
+    "  preview NAME [--size WxH]     run NAME in a window\n"
+    "  record NAME FILE.gif [--seconds N] [--size WxH[xD]]\n"
+    "                                record NAME headless into an animated GIF\n"
+    "\n"
+    "Savers are looked for beside saverctl, then in $SAVERCTL_PATH (folders separated\n"
+    "by ':'). Platform settings pass through the W16_* environment variables.\n"
+    "Each command takes --help.\n";
+
+std::string SelfFolder() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  buf[n] = '\0';
+  std::string path = buf;
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::vector<std::string> SearchFolders() {
+  std::vector<std::string> folders{SelfFolder()};
+  if (const char* extra = std::getenv("SAVERCTL_PATH")) {
+    std::string list = extra;
+    size_t start = 0;
+    while (start <= list.size()) {
+      size_t end = list.find(':', start);
+      if (end == std::string::npos) end = list.size();
+      if (end > start) folders.push_back(list.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  return folders;
+}
+
+int Usage(FILE* out, int status) {
+  std::fputs(kUsage, out);
+  return status;
+}
+
+bool WantsHelp(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "--help" || a == "-h") return true;
+  return false;
+}
+
+// Runs the program in place of this process.
+int Exec(const Saver& saver, const std::string& switchText) {
+  std::vector<char*> argv{const_cast<char*>(saver.path.c_str()), const_cast<char*>(switchText.c_str()), nullptr};
+  execv(saver.path.c_str(), argv.data());
+  std::fprintf(stderr, "saverctl: cannot run %s: %s\n", saver.path.c_str(), std::strerror(errno));
+  return 1;
+}
+
+bool Lookup(const std::string& name, Saver* out) {
+  auto found = saverctl::FindSaver(saverctl::FindSavers(SearchFolders()), name);
+  if (!found) {
+    std::fprintf(stderr, "saverctl: no saver named '%s' (try: saverctl list)\n", name.c_str());
+    return false;
+  }
+  *out = *found;
+  return true;
+}
+
+// Takes "--flag VALUE" out of args.
+bool TakeOption(std::vector<std::string>& args, const char* flag, std::string* value) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != flag) continue;
+    if (i + 1 >= args.size()) return false;
+    *value = args[i + 1];
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    return true;
+  }
+  return true;
+}
+
+bool ValidSize(const std::string& s) {
+  if (s.empty()) return false;
+  int x = 0;
+  for (char c : s) {
+    if (c == 'x') ++x;
+    else if (c < '0' || c > '9') return false;
+  }
+  return x == 1 || x == 2;
+}
+
+int List(const std::vector<std::string>& args) {
+  if (WantsHelp(args)) return std::puts("usage: saverctl list\n  prints each installed saver's name and program"), 0;
+  for (const Saver& s : saverctl::FindSavers(SearchFolders())) std::printf("%-12s %s\n", s.name.c_str(), s.path.c_str());
+  return 0;
+}
+
+int RunOrConfigure(const std::vector<std::string>& args, const char* command, const char* switchText) {
+  if (WantsHelp(args) || args.size() != 1) {
+    std::printf("usage: saverctl %s NAME\n", command);
+    return WantsHelp(args) ? 0 : 2;
+  }
+  Saver saver;
+  return Lookup(args[0], &saver) ? Exec(saver, switchText) : 1;
+}
+
+int Preview(std::vector<std::string> args) {
+  std::string size = "640x480";
+  if (WantsHelp(args)) return std::puts("usage: saverctl preview NAME [--size WxH[xD]]\n  runs NAME in a window of that size"), 0;
+  if (!TakeOption(args, "--size", &size) || !ValidSize(size) || args.size() != 1) {
+    std::fputs("usage: saverctl preview NAME [--size WxH[xD]]\n", stderr);
+    return 2;
+  }
+  Saver saver;
+  if (!Lookup(args[0], &saver)) return 1;
+  setenv("W16_DISPLAY", "x11", 1);
+  setenv("W16_SCREEN", size.c_str(), 1);
+  return Exec(saver, "/s");
+}
+
+int Record(std::vector<std::string> args) {
+  std::string seconds = "20", size = "640x480x8";
+  if (WantsHelp(args))
+    return std::puts("usage: saverctl record NAME FILE.gif [--seconds N] [--size WxH[xD]]\n"
+                     "  runs NAME headless for N seconds of virtual time (20) and writes the GIF"), 0;
+  if (!TakeOption(args, "--seconds", &seconds) || !TakeOption(args, "--size", &size) || args.size() != 2 ||
+      !ValidSize(size) || seconds.empty() || seconds.find_first_not_of("0123456789") != std::string::npos) {
+    std::fputs("usage: saverctl record NAME FILE.gif [--seconds N] [--size WxH[xD]]\n", stderr);
+    return 2;
+  }
+  Saver saver;
+  if (!Lookup(args[0], &saver)) return 1;
+  setenv("W16_DISPLAY", "headless", 1);
+  setenv("W16_SCREEN", size.c_str(), 1);
+  setenv("W16_RUN", (seconds + "s").c_str(), 1);
+  setenv("W16_RECORD", args[1].c_str(), 1);
+  return Exec(saver, "/s");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage(stderr, 2);
+  std::string command = argv[1];
+  std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "--help" || command == "-h" || command == "help") return Usage(stdout, 0);
+  if (command == "list") return List(args);
+  if (command == "run") return RunOrConfigure(args, "run", "/s");
+  if (command == "configure") return RunOrConfigure(args, "configure", "/c");
+  if (command == "preview") return Preview(args);
+  if (command == "record") return Record(args);
+  std::fprintf(stderr, "saverctl: unknown command '%s'\n\n", command.c_str());
+  return Usage(stderr, 2);
+}
