@@ -1,6 +1,7 @@
 // The saver run headless on the platform against the independent model of
 // its drawing, compared pixel for pixel after every tick, across several
 // clusters and all four combinations of copy flags.
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,6 +17,10 @@ struct ModelCase {
   unsigned ribbonWidth;
   int ticks;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) {
+  *os << "depth " << c.depth << ", RibbonWidth " << c.ribbonWidth << ", " << c.ticks << " ticks";
+}
 
 class ModelTest : public LumiweaveTest, public testing::WithParamInterface<ModelCase> {};
 
