@@ -61,6 +61,9 @@ void TileRecord::Reset(int width, int height, int tileShiftX, int tileShiftY, in
   regionsX_ = (tilesX_ + (1 << regionShift_) - 1) >> regionShift_;
   regionsY_ = (tilesY_ + (1 << regionShift_) - 1) >> regionShift_;
   dirty_.assign(size_t(tilesY_) * words_, 0);
+  whole_.assign(size_t(tilesY_) * words_, 0);
+  logged_.clear();
+  logged_.reserve(kMaxLoggedPixels);
   free_.assign(size_t(tilesY_) * words_, 0);
   slots_.assign(size_t(regionsX_) * regionsY_, SlotSet{});
   anyDirty_ = false;
@@ -99,6 +102,7 @@ void TileRecord::ClearBits(std::vector<uint64_t>& bits, const Span& s) {
 void TileRecord::SetDirty(const Span& s) {
   if (s.x1 <= s.x0 || s.y1 <= s.y0) return;
   SetBits(dirty_, s);
+  SetBits(whole_, s);
   anyDirty_ = true;
 }
 
@@ -136,6 +140,11 @@ void TileRecord::MarkPixel(int x, int y, unsigned slot) {
   uint64_t bit = uint64_t{1} << (tx & 63);
   dirty_[word] |= bit;
   anyDirty_ = true;
+  if (logged_.size() < kMaxLoggedPixels) {
+    logged_.push_back(uint32_t(y) << 16 | uint32_t(x));
+  } else {
+    whole_[word] |= bit;
+  }
   if (IsStaticSlot(slot)) return;
   free_[word] |= bit;
   int shift = regionShift_;
@@ -169,6 +178,8 @@ void TileRecord::MarkInverted(const DirtyRect& r) {
 void TileRecord::ClearDirty() {
   if (!anyDirty_) return;
   std::fill(dirty_.begin(), dirty_.end(), 0);
+  std::fill(whole_.begin(), whole_.end(), 0);
+  logged_.clear();
   anyDirty_ = false;
 }
 

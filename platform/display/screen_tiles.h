@@ -53,6 +53,14 @@ class TileRecord {
   void ClearDirty();
   bool anyDirty() const { return anyDirty_; }
 
+  // Single pixels are remembered one by one, up to this many a frame, so
+  // that a frame of scattered pixels converts just those; past it, their
+  // tiles are converted whole.
+  static constexpr std::size_t kMaxLoggedPixels = 16384;
+  // (y << 16) | x of each pixel logged since ClearDirty, in order, repeats
+  // possible.
+  const std::vector<uint32_t>& loggedPixels() const { return logged_; }
+
   int width() const { return width_; }
   int height() const { return height_; }
   int tileShiftX() const { return shiftX_; }
@@ -62,8 +70,11 @@ class TileRecord {
   int tilesY() const { return tilesY_; }
   int regionsX() const { return regionsX_; }
   int wordsPerRow() const { return words_; }
-  // Row ty of tiles, a bit a tile (tile tx is bit tx % 64 of word tx / 64).
+  // Row ty of tiles, a bit a tile (tile tx is bit tx % 64 of word tx / 64):
+  // the tiles changed in any way, the tiles changed by more than the logged
+  // pixels, and the tiles that may hold a free slot.
   const uint64_t* dirtyRow(int ty) const { return dirty_.data() + std::size_t(ty) * words_; }
+  const uint64_t* wholeRow(int ty) const { return whole_.data() + std::size_t(ty) * words_; }
   const uint64_t* freeSlotRow(int ty) const { return free_.data() + std::size_t(ty) * words_; }
   const SlotSet& regionSlots(int rx, int ry) const { return slots_[std::size_t(ry) * regionsX_ + rx]; }
 
@@ -86,7 +97,9 @@ class TileRecord {
   int regionsX_ = 0, regionsY_ = 0;
   bool anyDirty_ = false;
   std::vector<uint64_t> dirty_;
+  std::vector<uint64_t> whole_;
   std::vector<uint64_t> free_;
+  std::vector<uint32_t> logged_;
   std::vector<SlotSet> slots_;
 };
 

@@ -54,8 +54,10 @@ void X11BackendImpl::Present(Screen& screen) {
   } else {
     PlanPresent(tiles, paletteMoved ? &changed : nullptr, visibleWidth, visibleHeight, &plan_);
   }
-  screen.ClearDirty();
-  if (plan_.empty() && !reshaped) return;
+  if (plan_.empty() && !reshaped) {
+    screen.ClearDirty();
+    return;
+  }
 
   image_.WaitUntilRead();
   // A smaller screen than before must not leave the old picture around it.
@@ -67,6 +69,13 @@ void X11BackendImpl::Present(Screen& screen) {
       ConvertDirect(surface, r, format_, image_.pixels(), image_.stride(), scale_);
     }
   }
+  for (const DirtyRect& r : plan_.recolour) {
+    RecolourIndexed(surface, r, lut_.data(), image_.pixels(), image_.stride(), scale_);
+  }
+  if (plan_.pixels) {
+    ConvertPixels(surface, tiles.loggedPixels(), visibleWidth, visibleHeight, lut_.data(),
+                  format_, image_.pixels(), image_.stride(), scale_);
+  }
   if (reshaped) {
     image_.Put(window_, gc_, 0, 0, image_.width(), image_.height());
   } else {
@@ -77,6 +86,7 @@ void X11BackendImpl::Present(Screen& screen) {
     }
   }
   XFlush(display_);
+  screen.ClearDirty();  // the logged pixels were read above
   convertAll_ = false;
   shownWidth_ = surface.width();
   shownHeight_ = surface.height();

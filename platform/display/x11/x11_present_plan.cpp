@@ -74,11 +74,41 @@ class PutMerger {
   bool pendingOpen_ = false;
 };
 
+// Calls run(first, end) for each run of set bits among the first count
+// bits of words.
+template <typename Run>
+void ForRuns(const uint64_t* words, int count, Run&& run) {
+  int n = (count + 63) / 64;
+  int start = -1;
+  for (int w = 0; w < n; ++w) {
+    uint64_t bits = words[w];
+    if (w == n - 1 && (count & 63)) bits &= ~uint64_t{0} >> (64 - (count & 63));
+    int base = w * 64, pos = 0;
+    while (pos < 64) {
+      if (start < 0) {
+        uint64_t rest = bits >> pos;
+        if (rest == 0) break;
+        pos += std::countr_zero(rest);
+        start = base + pos;
+      } else {
+        uint64_t rest = ~bits >> pos;
+        if (rest == 0) break;  // the run goes on into the next word
+        pos += std::countr_zero(rest);
+        run(start, base + pos);
+        start = -1;
+      }
+    }
+  }
+  if (start >= 0) run(start, count);
+}
+
 }  // namespace
 
 void PlanAll(int width, int height, PresentPlan* plan) {
   plan->convert.clear();
+  plan->recolour.clear();
   plan->put.clear();
+  plan->pixels = false;
   if (width <= 0 || height <= 0) return;
   plan->convert.push_back(DirtyRect{0, 0, width, height});
   plan->put.push_back(DirtyRect{0, 0, width, height});
@@ -86,55 +116,51 @@ void PlanAll(int width, int height, PresentPlan* plan) {
 
 void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int height,
                  PresentPlan* plan) {
-  plan->convert.clear();
-  plan->put.clear();
+  PlanAll(0, 0, plan);
   width = std::min(width, tiles.width());
   height = std::min(height, tiles.height());
   if (width <= 0 || height <= 0 || (!tiles.anyDirty() && !changed)) return;
+  plan->pixels = !tiles.loggedPixels().empty();
   int tw = 1 << tiles.tileShiftX(), th = 1 << tiles.tileShiftY();
   int tilesX = (width + tw - 1) / tw, tilesY = (height + th - 1) / th;
   int words = (tilesX + 63) / 64;
   int gap = kPutGapArea / th;
   std::vector<uint64_t>& hits = plan->hits;
   int hitsRow = -1;
+  plan->recolourBits.resize(size_t(words));
+  plan->putBits.resize(size_t(words));
+  uint64_t* recolour = plan->recolourBits.data();
+  uint64_t* put = plan->putBits.data();
   PutMerger merger(&plan->put, &plan->above, &plan->current);
   for (int ty = 0; ty < tilesY; ++ty) {
     const uint64_t* dirty = tiles.dirtyRow(ty);
+    const uint64_t* whole = tiles.wholeRow(ty);
     const uint64_t* free = tiles.freeSlotRow(ty);
     if (changed && (ty >> tiles.regionShift()) != hitsRow) {
       hitsRow = ty >> tiles.regionShift();
       RegionHits(tiles, *changed, hitsRow, &hits);
     }
-    int top = ty * th, bottom = std::min(top + th, height);
-    // Runs of set bits, carried across word boundaries.
-    int runStart = -1;
-    auto endRun = [&](int end) {
-      int left = runStart * tw, right = std::min(end * tw, width);
-      plan->convert.push_back(DirtyRect{left, top, right, bottom});
-      merger.Span(left, right, top, bottom, gap);
-      runStart = -1;
-    };
+    bool anyRecolour = false, anyPut = false;
     for (int w = 0; w < words; ++w) {
-      uint64_t bits = dirty[w];
-      if (changed) bits |= free[w] & hits[size_t(w)];
-      if (w == words - 1 && (tilesX & 63)) bits &= ~uint64_t{0} >> (64 - (tilesX & 63));
-      int base = w * 64;
-      int pos = 0;
-      while (pos < 64) {
-        if (runStart < 0) {
-          uint64_t rest = bits >> pos;
-          if (rest == 0) break;
-          pos += std::countr_zero(rest);
-          runStart = base + pos;
-        } else {
-          uint64_t rest = ~bits >> pos;
-          if (rest == 0) break;  // the run goes on into the next word
-          pos += std::countr_zero(rest);
-          endRun(base + pos);
-        }
-      }
+      recolour[w] = changed ? free[w] & hits[size_t(w)] & ~whole[w] : 0;
+      put[w] = dirty[w] | recolour[w];
+      anyRecolour |= recolour[w] != 0;
+      anyPut |= put[w] != 0;
     }
-    if (runStart >= 0) endRun(tilesX);
+    if (anyPut) {
+      int top = ty * th, bottom = std::min(top + th, height);
+      auto rect = [&](int a, int b) {
+        return DirtyRect{a * tw, top, std::min(b * tw, width), bottom};
+      };
+      ForRuns(whole, tilesX, [&](int a, int b) { plan->convert.push_back(rect(a, b)); });
+      if (anyRecolour) {
+        ForRuns(recolour, tilesX, [&](int a, int b) { plan->recolour.push_back(rect(a, b)); });
+      }
+      ForRuns(put, tilesX, [&](int a, int b) {
+        DirtyRect r = rect(a, b);
+        merger.Span(r.left, r.right, r.top, r.bottom, gap);
+      });
+    }
     merger.EndRow();
   }
 }
