@@ -78,7 +78,7 @@ TEST_F(HelpHookTest, F1InTheConfigureDialogShowsItsHelp) {
     EXPECT_EQ(TextOf(GetParent(box)), "Test Saver Setup");
   });
   EXPECT_EQ(RunWinMain("/c"), 1);
-  EXPECT_EQ(Now(), 300u);
+  EXPECT_TRUE(EndedAt(300));
 }
 
 }  // namespace

@@ -59,8 +59,7 @@ TEST_F(SaverDefaultProcTest, WhatWakesTheSaver) {
     StartSaver(c.script, 1000);
     EXPECT_EQ(RunWinMain("/s"), 0);
     if (c.wakesAt) {
-      EXPECT_TRUE(EndedBeforeLimit());
-      EXPECT_EQ(Now(), *c.wakesAt);
+      EXPECT_TRUE(EndedAt(*c.wakesAt));
     } else {
       EXPECT_FALSE(EndedBeforeLimit()) << "woke at " << Now();
     }
@@ -119,8 +118,7 @@ TEST_F(SaverDefaultProcTest, AltF4WakesButThePromptIgnoresTheCloseItProduces) {
     EXPECT_EQ(PasswordPromptOpen, 1);
   });
   EXPECT_EQ(RunWinMain("/s"), 0);
-  EXPECT_TRUE(EndedBeforeLimit());
-  EXPECT_EQ(Now(), 300u);
+  EXPECT_TRUE(EndedAt(300));
 }
 
 TEST_F(SaverDefaultProcTest, PromptCancelledAfterAMoveLetsTheNextMoveOnlyCapture) {
@@ -171,7 +169,7 @@ TEST_F(SaverDefaultProcTest, KeysAndClicksReachingTheSaverWhileThePromptIsUpAreS
     EXPECT_EQ(GetActiveWindow(), prompt);
   });
   EXPECT_EQ(RunWinMain("/s"), 0);
-  EXPECT_EQ(Now(), 400u);
+  EXPECT_TRUE(EndedAt(400));
 }
 
 }  // namespace

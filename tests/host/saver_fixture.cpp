@@ -111,6 +111,12 @@ void SaverTest::At(uint32_t at, std::function<void()> probe) {
   SetTimer(0, id, static_cast<UINT>(at - Now()), ProbeTimer);
 }
 
+::testing::AssertionResult SaverTest::EndedAt(uint32_t ms) const {
+  if (!EndedBeforeLimit()) return ::testing::AssertionFailure() << "the run went on to its limit";
+  if (Now() != ms) return ::testing::AssertionFailure() << "it ended at " << Now() << " ms";
+  return ::testing::AssertionSuccess();
+}
+
 void SaverTest::WriteProfile(LPCSTR section, LPCSTR key, LPCSTR value) {
   ASSERT_TRUE(WritePrivateProfileString(section, key, value, "control.ini"));
 }

@@ -31,6 +31,8 @@ class SaverTest : public PlatformTest {
   void At(uint32_t at, std::function<void()> probe);
   // The run ended by itself rather than at the run limit.
   bool EndedBeforeLimit() const { return !CurrentSession().runLimitReached; }
+  // It ended by itself at `ms` on the clock.
+  ::testing::AssertionResult EndedAt(uint32_t ms) const;
 
   void WriteProfile(LPCSTR section, LPCSTR key, LPCSTR value);
   std::string ReadProfile(LPCSTR section, LPCSTR key);  // "<absent>" when absent

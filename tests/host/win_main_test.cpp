@@ -46,8 +46,7 @@ TEST_F(WinMainTest, CommandLineChoosesTheMode) {
 
     int16_t code = RunWinMain(c.line, c.previous);
 
-    EXPECT_TRUE(EndedBeforeLimit());
-    EXPECT_EQ(Now(), 100u) << "Escape ends either mode";
+    EXPECT_TRUE(EndedAt(100)) << "Escape ends either mode";
     if (c.mode == Mode::Run) {
       EXPECT_EQ(code, 0);
       EXPECT_NE(SaverWindow, 0);
@@ -63,7 +62,7 @@ TEST_F(WinMainTest, CommandLineChoosesTheMode) {
 
 TEST_F(WinMainTest, RunModeCopyBesideARunningOneEndsAtOnceAndCreatesNothing) {
   EXPECT_EQ(RunWinMain("/s", 1), 0);
-  EXPECT_EQ(Now(), 0u);
+  EXPECT_TRUE(EndedAt(0));
   EXPECT_EQ(SaverWindow, 0);
   WNDCLASS wc{};
   wc.lpfnWndProc = DefWindowProc;
@@ -75,7 +74,7 @@ TEST_F(WinMainTest, ConfigureModeExitsWithOneEvenWhenTheSaverSkipsTheDialog) {
   test_saver::PrepareResult = 0;
   EXPECT_EQ(RunWinMain("/c"), 1);
   EXPECT_EQ(test_saver::ConfigureRuns, 0);
-  EXPECT_EQ(Now(), 0u);
+  EXPECT_TRUE(EndedAt(0));
 }
 
 // The pen extension hears of the program at its start, before the help hook
