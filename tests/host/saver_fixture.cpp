@@ -139,6 +139,17 @@ std::string Scrambled(LPCSTR text) {
   return buffer;
 }
 
+std::string OtherCase(std::string text) {
+  for (char& c : text) {
+    auto b = static_cast<unsigned char>(c);
+    bool upper = (b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7);
+    bool lower = (b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7);
+    if (upper) c = static_cast<char>(b + 0x20);
+    if (lower) c = static_cast<char>(b - 0x20);
+  }
+  return text;
+}
+
 std::string TextOf(HWND hwnd) {
   char text[256];
   GetWindowText(hwnd, text, sizeof text);

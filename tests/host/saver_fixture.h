@@ -45,6 +45,9 @@ class SaverTest : public PlatformTest {
 };
 
 std::string Scrambled(LPCSTR text);
+// Every letter in the other case (code page 1252), as a hand-edited profile
+// might hold a stored password.
+std::string OtherCase(std::string text);
 std::string TextOf(HWND hwnd);
 // The texts of a window's children, in order: how a test reads a message box.
 std::vector<std::string> ChildTexts(HWND hwnd);

@@ -97,7 +97,7 @@ TEST_F(ChangePasswordTest, OldPasswordModeOpensTheNewFieldsOnlyWhileTheOldOneHol
 }
 
 TEST_F(ChangePasswordTest, RightOldPasswordInAnyCaseStoresTheNewOne) {
-  StoreOldPassword();
+  WriteProfile(kSharedSection, "Password", OtherCase(Scrambled("old")).c_str());
   StartSaver("100 type OLD\n200 key Tab\n300 type new1\n400 key Tab\n500 type NEW1\n600 key Enter\n");
   EXPECT_EQ(RunChangePassword(), 1);
   EXPECT_TRUE(EndedAt(600));
