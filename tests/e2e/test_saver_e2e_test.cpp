@@ -2,7 +2,6 @@
 // in its environment, it leaves the desktop picture as it was, wakes on a key
 // or a large enough move, and refuses bad settings before it starts.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -37,8 +36,9 @@ class TestSaverProgram : public ::testing::Test {
   // Runs "test_saver /s" with these settings on top of a headless screen, a
   // profile folder of its own and a run limit of two seconds.
   ChildRun RunSaver(std::vector<std::string> settings) {
-    std::vector<std::string> environment = {"W16_DISPLAY=headless", "W16_PROFILE_DIR=" + dir_.string(),
-                                            "W16_RUN=2s", "W16_SCREEN=160x120x24"};
+    std::vector<std::string> environment = {"W16_DISPLAY=headless",
+                                            "W16_PROFILE_DIR=" + dir_.string(), "W16_RUN=2s",
+                                            "W16_SCREEN=160x120x24"};
     for (std::string& s : settings) {
       std::string name = s.substr(0, s.find('='));
       std::erase_if(environment, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
@@ -67,7 +67,8 @@ TEST_F(TestSaverProgram, RunningSaverLeavesTheDesktopPictureAsItWas) {
   std::string error;
   ASSERT_TRUE(WritePng(Path("desktop.png"), desktop, &error)) << error;
 
-  ChildRun run = RunSaver({"W16_PICTURE=" + Path("desktop.png"), "W16_SNAPSHOT=" + Path("shot.png")});
+  ChildRun run =
+      RunSaver({"W16_PICTURE=" + Path("desktop.png"), "W16_SNAPSHOT=" + Path("shot.png")});
 
   EXPECT_EQ(run.status, 124) << "nothing woke it; " << run.errors;
   RgbImage shot;
@@ -100,7 +101,8 @@ TEST_F(TestSaverProgram, BadSettingsStopItBeforeItStarts) {
   EXPECT_EQ(screen.status, 2);
   EXPECT_NE(screen.errors.find("W16_SCREEN"), std::string::npos) << screen.errors;
 
-  ChildRun script = RunSaver({"W16_INPUT=" + WriteFile("input.txt", "100 key A\n# fine\n300 jump 4\n")});
+  ChildRun script =
+      RunSaver({"W16_INPUT=" + WriteFile("input.txt", "100 key A\n# fine\n300 jump 4\n")});
   EXPECT_EQ(script.status, 2);
   EXPECT_NE(script.errors.find("line 3"), std::string::npos) << script.errors;
 }

@@ -49,12 +49,9 @@ TEST_F(HelpHookTest, OtherCodesAndMessagesGoTheirUsualWay) {
     bool passedOn;
   };
   const Case cases[] = {
-      {-1, WM_KEYDOWN, VK_F1, 42, true},
-      {MSGF_MESSAGEBOX, WM_KEYDOWN, VK_F1, 0, false},
-      {MSGF_MENU, WM_KEYDOWN, VK_F1, 0, false},
-      {MSGF_DIALOGBOX, WM_KEYDOWN, 'A', 42, true},
-      {MSGF_DIALOGBOX, WM_KEYUP, VK_F1, 42, true},
-      {MSGF_DIALOGBOX, WM_KEYDOWN, VK_F1, 1, false},
+      {-1, WM_KEYDOWN, VK_F1, 42, true},           {MSGF_MESSAGEBOX, WM_KEYDOWN, VK_F1, 0, false},
+      {MSGF_MENU, WM_KEYDOWN, VK_F1, 0, false},    {MSGF_DIALOGBOX, WM_KEYDOWN, 'A', 42, true},
+      {MSGF_DIALOGBOX, WM_KEYUP, VK_F1, 42, true}, {MSGF_DIALOGBOX, WM_KEYDOWN, VK_F1, 1, false},
   };
   HelpMessage = RegisterWindowMessage(kSaverSection);
   NextHelpHook = PreviousHook;

@@ -16,7 +16,8 @@ TEST_F(ProfileWriterTest, WritesTheUnsignedDecimalText) {
     WORD value;
     const char* text;
   };
-  for (Case c : {Case{0, "0"}, Case{7, "7"}, Case{65535, "65535"}, Case{static_cast<WORD>(minusOne), "65535"}}) {
+  for (Case c : {Case{0, "0"}, Case{7, "7"}, Case{65535, "65535"},
+                 Case{static_cast<WORD>(minusOne), "65535"}}) {
     WriteProfileNumber(kSaverSection, "Speed", c.value);
     EXPECT_EQ(ReadProfile(kSaverSection, "Speed"), c.text);
   }

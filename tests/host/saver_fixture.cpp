@@ -163,6 +163,11 @@ std::vector<std::string> ChildTexts(HWND hwnd) {
   return texts;
 }
 
+HICON IconOf(HWND window, int16_t control) {
+  // Setting an icon answers with the one shown before.
+  return static_cast<HICON>(SendDlgItemMessage(window, control, STM_SETICON, 0, 0));
+}
+
 HWND ActiveWindowCaptioned(LPCSTR caption) {
   HWND active = GetActiveWindow();
   return active && TextOf(active) == caption ? active : 0;

@@ -51,6 +51,8 @@ std::string OtherCase(std::string text);
 std::string TextOf(HWND hwnd);
 // The texts of a window's children, in order: how a test reads a message box.
 std::vector<std::string> ChildTexts(HWND hwnd);
+// The icon of a message box, or of a dialog's icon control (id 108 given).
+HICON IconOf(HWND window, int16_t control = -1);
 // A message box or dialog that is up: the active window when it has this caption.
 HWND ActiveWindowCaptioned(LPCSTR caption);
 

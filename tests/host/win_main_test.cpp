@@ -91,7 +91,9 @@ bool HookInstalled() {
   return CallMsgFilter(&f1, MSGF_DIALOGBOX) != FALSE;
 }
 
-void RecordPenRegistration(WORD flags, BOOL reg) { penCalls.push_back({flags, reg, HookInstalled()}); }
+void RecordPenRegistration(WORD flags, BOOL reg) {
+  penCalls.push_back({flags, reg, HookInstalled()});
+}
 
 const W16EXPORT kPenExports[] = {{"REGISTERPENAPP", 1, W16_EXPORT_PROC(RecordPenRegistration)}};
 const W16MODULEDEF kPenModule = {"PENWIN", "Pen extension", 0, 0, kPenExports, {}, {}};

@@ -44,8 +44,9 @@ std::string Describe(HWND dialog) {
   return "old " + state(IDC_OLD_PASSWORD, IDC_OLD_PASSWORD_LABEL) + " " + text(IDC_OLD_PASSWORD) +
          ", new " + state(IDC_NEW_PASSWORD, IDC_NEW_PASSWORD_LABEL) + " " + text(IDC_NEW_PASSWORD) +
          ", retype " + state(IDC_RETYPE_PASSWORD, IDC_RETYPE_PASSWORD_LABEL) + " " +
-         text(IDC_RETYPE_PASSWORD) + ", OK " + (IsWindowEnabled(GetDlgItem(dialog, IDOK)) ? "on" : "off") +
-         ", default " + std::to_string(LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0))) + ", focus " +
+         text(IDC_RETYPE_PASSWORD) + ", OK " +
+         (IsWindowEnabled(GetDlgItem(dialog, IDOK)) ? "on" : "off") + ", default " +
+         std::to_string(LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0))) + ", focus " +
          std::to_string(GetParent(focus) == dialog ? GetDlgCtrlID(focus) : 0);
 }
 
@@ -56,16 +57,20 @@ TEST_F(ChangePasswordTest, FirstPasswordModeEnablesOkOnlyWhileANewPasswordIsType
       "100 type a\n200 key Backspace\n300 key Tab\n400 type zz\n500 key Shift+Tab\n"
       "600 type Secret\n700 key Tab\n800 type SECRET\n900 key Enter\n");
   At(50, [] {
-    EXPECT_EQ(Describe(Dialog()), "old off+off '', new on+on '', retype on+on '', OK off, default 2, focus 105");
+    EXPECT_EQ(Describe(Dialog()),
+              "old off+off '', new on+on '', retype on+on '', OK off, default 2, focus 105");
   });
   At(150, [] {
-    EXPECT_EQ(Describe(Dialog()), "old off+off '', new on+on 'a', retype on+on '', OK on, default 1, focus 105");
+    EXPECT_EQ(Describe(Dialog()),
+              "old off+off '', new on+on 'a', retype on+on '', OK on, default 1, focus 105");
   });
   At(250, [] {
-    EXPECT_EQ(Describe(Dialog()), "old off+off '', new on+on '', retype on+on '', OK off, default 2, focus 105");
+    EXPECT_EQ(Describe(Dialog()),
+              "old off+off '', new on+on '', retype on+on '', OK off, default 2, focus 105");
   });
   At(450, [] {
-    EXPECT_EQ(Describe(Dialog()), "old off+off '', new on+on '', retype on+on 'zz', OK off, default 2, focus 106")
+    EXPECT_EQ(Describe(Dialog()),
+              "old off+off '', new on+on '', retype on+on 'zz', OK off, default 2, focus 106")
         << "the retype field alone never changes the buttons";
   });
   EXPECT_EQ(RunChangePassword(), 1);
@@ -84,13 +89,16 @@ TEST_F(ChangePasswordTest, OldPasswordModeOpensTheNewFieldsOnlyWhileTheOldOneHol
   StoreOldPassword();
   StartSaver("100 type o\n200 key Backspace\n300 key Escape\n");
   At(50, [] {
-    EXPECT_EQ(Describe(Dialog()), "old on+on '', new off+off '', retype off+off '', OK on, default 1, focus 104");
+    EXPECT_EQ(Describe(Dialog()),
+              "old on+on '', new off+off '', retype off+off '', OK on, default 1, focus 104");
   });
   At(150, [] {
-    EXPECT_EQ(Describe(Dialog()), "old on+on 'o', new on+on '', retype on+on '', OK on, default 1, focus 104");
+    EXPECT_EQ(Describe(Dialog()),
+              "old on+on 'o', new on+on '', retype on+on '', OK on, default 1, focus 104");
   });
   At(250, [] {
-    EXPECT_EQ(Describe(Dialog()), "old on+on '', new off+off '', retype off+off '', OK on, default 1, focus 104");
+    EXPECT_EQ(Describe(Dialog()),
+              "old on+on '', new off+off '', retype off+off '', OK on, default 1, focus 104");
   });
   EXPECT_EQ(RunChangePassword(), 0);
   EXPECT_EQ(StoredPassword(), Scrambled("old"));
@@ -98,7 +106,8 @@ TEST_F(ChangePasswordTest, OldPasswordModeOpensTheNewFieldsOnlyWhileTheOldOneHol
 
 TEST_F(ChangePasswordTest, RightOldPasswordInAnyCaseStoresTheNewOne) {
   WriteProfile(kSharedSection, "Password", OtherCase(Scrambled("old")).c_str());
-  StartSaver("100 type OLD\n200 key Tab\n300 type new1\n400 key Tab\n500 type NEW1\n600 key Enter\n");
+  StartSaver(
+      "100 type OLD\n200 key Tab\n300 type new1\n400 key Tab\n500 type NEW1\n600 key Enter\n");
   EXPECT_EQ(RunChangePassword(), 1);
   EXPECT_TRUE(EndedAt(600));
   EXPECT_EQ(StoredPassword(), Scrambled("new1"));
@@ -110,7 +119,8 @@ TEST_F(ChangePasswordTest, WrongOldPasswordClearsEveryFieldAndStoresNothing) {
     const char* typing;  // ends with OK pressed at 600
   };
   const Case cases[] = {
-      {"a wrong old password", "100 type bad\n200 key Tab\n300 type n1\n400 key Tab\n500 type n1\n"},
+      {"a wrong old password",
+       "100 type bad\n200 key Tab\n300 type n1\n400 key Tab\n500 type n1\n"},
       {"no old password at all", ""},
   };
   for (const Case& c : cases) {
@@ -120,11 +130,12 @@ TEST_F(ChangePasswordTest, WrongOldPasswordClearsEveryFieldAndStoresNothing) {
     At(650, [] {
       HWND box = ActiveWindowCaptioned("Change Password");
       ASSERT_NE(box, 0);
-      EXPECT_NE(box, GetDlgItem(box, IDC_OLD_PASSWORD) ? box : 0) << "a message box, not the dialog";
-      EXPECT_THAT(ChildTexts(box), ::testing::ElementsAre("", kWrongOld, "OK")) << "stop icon, text, OK";
+      EXPECT_THAT(ChildTexts(box), ::testing::ElementsAre("", kWrongOld, "OK"));
+      EXPECT_EQ(IconOf(box), LoadIcon(0, IDI_HAND));
     });
     At(750, [] {
-      EXPECT_EQ(Describe(Dialog()), "old on+on '', new off+off '', retype off+off '', OK on, default 1, focus 104");
+      EXPECT_EQ(Describe(Dialog()),
+                "old on+on '', new off+off '', retype off+off '', OK on, default 1, focus 104");
     });
     EXPECT_EQ(RunChangePassword(), 0);
     EXPECT_EQ(StoredPassword(), Scrambled("old"));
@@ -140,9 +151,11 @@ TEST_F(ChangePasswordTest, MismatchClearsTheNewFieldsAndKeepsTheOldOne) {
     HWND box = ActiveWindowCaptioned("Change Password");
     ASSERT_NE(box, 0);
     EXPECT_THAT(ChildTexts(box), ::testing::ElementsAre("", kMismatch, "OK"));
+    EXPECT_EQ(IconOf(box), LoadIcon(0, IDI_HAND));
   });
   At(750, [] {
-    EXPECT_EQ(Describe(Dialog()), "old on+on 'old', new on+on '', retype on+on '', OK on, default 1, focus 105");
+    EXPECT_EQ(Describe(Dialog()),
+              "old on+on 'old', new on+on '', retype on+on '', OK on, default 1, focus 105");
   });
   EXPECT_EQ(RunChangePassword(), 0);
   EXPECT_EQ(StoredPassword(), Scrambled("old"));
@@ -156,7 +169,8 @@ TEST_F(ChangePasswordTest, EmptyNewPasswordRemovesThePassword) {
 
   StartSaver("100 key Escape\n");
   At(50, [] {
-    EXPECT_EQ(Describe(Dialog()), "old off+off '', new on+on '', retype on+on '', OK off, default 2, focus 105")
+    EXPECT_EQ(Describe(Dialog()),
+              "old off+off '', new on+on '', retype on+on '', OK off, default 2, focus 105")
         << "the next run opens in first-password mode";
   });
   EXPECT_EQ(RunChangePassword(), 0);
@@ -188,6 +202,7 @@ TEST_F(ChangePasswordTest, HelpThatCannotStartSaysSoAndIsNeverClosed) {
     HWND box = ActiveWindowCaptioned("Test Saver");
     ASSERT_NE(box, 0);
     EXPECT_THAT(ChildTexts(box), ::testing::ElementsAre(kNoMemory, "OK")) << "no icon";
+    EXPECT_EQ(TextOf(GetParent(box)), "Change Password") << "owned by the dialog";
   });
   EXPECT_EQ(RunWinMain("/c"), 1);
   EXPECT_TRUE(EndedAt(700));

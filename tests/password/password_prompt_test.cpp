@@ -62,6 +62,7 @@ TEST_F(PasswordPromptTest, WrongPasswordShowsTheNoticeAndTheSaverRunsOn) {
       ASSERT_NE(notice, 0);
       EXPECT_EQ(NoticeShowing, TRUE);
       EXPECT_TRUE(IsWindowVisible(notice));
+      EXPECT_EQ(IconOf(notice, 108), LoadIcon(0, IDI_HAND));
     });
     At(450, [&] {
       EXPECT_EQ(Notice(), 0);
@@ -109,8 +110,10 @@ TEST_F(PasswordPromptTest, PromptIsCentredLimitedKeepsTheActivationAndCannotBeCl
     EXPECT_EQ(r.top, 239 - height / 2);
 
     EXPECT_EQ(GetWindowTextLength(GetDlgItem(prompt, 107)), 20) << "the field takes 20 characters";
+    EXPECT_EQ(IconOf(prompt, 108), LoadIcon(0, IDI_EXCLAMATION));
 
-    UINT closeState = EnableMenuItem(GetSystemMenu(prompt, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
+    UINT closeState = EnableMenuItem(GetSystemMenu(prompt, FALSE), SC_CLOSE,
+                                     MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
     EXPECT_EQ(closeState, MF_GRAYED | MF_DISABLED);
 
     SetActiveWindow(SaverWindow);

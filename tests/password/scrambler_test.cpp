@@ -52,16 +52,16 @@ TEST(ScramblerTest, MixingKeepsOnlyAcceptedResults) {
     BYTE result;
   };
   const Case cases[] = {
-      {'A', 0x01, '@'},          // 0x40: accepted
-      {'A', 0x101, '@'},         // k counts modulo 256
-      {'A', 0x7C, 'A'},          // '=' is rejected, so the byte stays
-      {'A', 0x1A, 'A'},          // '['
-      {'A', 0x1C, 'A'},          // ']'
-      {'A', 0x3E, 'A'},          // 0x7F
-      {0x20, 0x01, '!'},         // a rejected byte can become an accepted one
-      {'a', 0xF0, 0x91},         // the left single quotation mark
-      {'a', 0xF2, 'a'},          // 0x93
-      {'a', 0xC1, 0xA0},         // the no-break space
+      {'A', 0x01, '@'},   // 0x40: accepted
+      {'A', 0x101, '@'},  // k counts modulo 256
+      {'A', 0x7C, 'A'},   // '=' is rejected, so the byte stays
+      {'A', 0x1A, 'A'},   // '['
+      {'A', 0x1C, 'A'},   // ']'
+      {'A', 0x3E, 'A'},   // 0x7F
+      {0x20, 0x01, '!'},  // a rejected byte can become an accepted one
+      {'a', 0xF0, 0x91},  // the left single quotation mark
+      {'a', 0xF2, 'a'},   // 0x93
+      {'a', 0xC1, 0xA0},  // the no-break space
   };
   for (const Case& c : cases) {
     BYTE b = c.byte;

@@ -71,8 +71,10 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
       if (poll(&p, 1, 20) > 0) {
         char buffer[4096];
         ssize_t n = read(errorPipe[0], buffer, sizeof buffer);
-        if (n > 0) run.errors.append(buffer, static_cast<size_t>(n));
-        else pipeOpen = false;
+        if (n > 0)
+          run.errors.append(buffer, static_cast<size_t>(n));
+        else
+          pipeOpen = false;
       }
     } else {
       usleep(20 * 1000);

@@ -61,7 +61,14 @@ constexpr W16DLGITEM kConfigureItems[] = {
 constexpr W16DLGTEMPLATE kConfigureTemplate = {
     DLG_SCRNSAVECONFIGURE,
     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-    20, 20, 126, 66, "Test Saver Setup", "MS Sans Serif", 8, kConfigureItems};
+    20,
+    20,
+    126,
+    66,
+    "Test Saver Setup",
+    "MS Sans Serif",
+    8,
+    kConfigureItems};
 
 constexpr const W16DLGTEMPLATE* kDialogs[] = {
     &ChangePasswordTemplate,
