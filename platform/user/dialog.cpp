@@ -84,6 +84,7 @@ int16_t RunModalLoop(HWND dialog, HWND owner, int16_t filterCode) {
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   DialogState* ds = StateOf(dialog);
+  if (ds && ownerWasEnabled) ds->disabledOwner = owner;
   MSG msg;
   while (ds && !ds->ended) {
     if (!GetMessage(&msg, 0, 0, 0)) {
@@ -99,8 +100,8 @@ int16_t RunModalLoop(HWND dialog, HWND owner, int16_t filterCode) {
   }
   int16_t result = ds && ds->ended ? ds->result : 0;
   // The owner gets its input back before the dialog goes, so the activation
-  // returns to it.
-  if (ownerWasEnabled) EnableWindow(owner, TRUE);
+  // returns to it (EndDialog has done so already unless the run stopped).
+  if (ownerWasEnabled && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);
   if (IsWindow(dialog)) DestroyWindow(dialog);
   return result;
 }
@@ -149,6 +150,13 @@ void EndDialog(HWND dialog, int16_t result) {
   if (!ds) return;
   ds->ended = true;
   ds->result = result;
+  // As the old platform did: the owner is enabled before the dialog hides, so
+  // the activation passes back to it.
+  if (ds->disabledOwner) {
+    HWND owner = ds->disabledOwner;
+    ds->disabledOwner = 0;
+    EnableWindow(owner, TRUE);
+  }
   ShowWindow(dialog, SW_HIDE);
 }
 
