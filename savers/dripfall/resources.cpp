@@ -2,6 +2,7 @@
 // configure dialog's template.
 #include "host/host.h"
 #include "password/password.h"
+#include "password/templates.h"
 #include "savers/dripfall/dripfall.h"
 
 namespace {
@@ -72,13 +73,23 @@ constexpr W16DLGTEMPLATE kConfigureTemplate = {
     DLG_SCRNSAVECONFIGURE, kConfigureStyle, 34, 32, 199, 149, "Screen Saver", "Helv", 8,
     kConfigureItems};
 
-// The password dialogs (2000 to 2002) join this list once password/ defines
-// their templates.
 constexpr const W16DLGTEMPLATE* kDialogs[] = {
+    &ChangePasswordTemplate,
+    &PasswordPromptTemplate,
+    &InvalidPasswordTemplate,
     &kConfigureTemplate,
 };
 
 }  // namespace
+
+// This program's texts of the password prompt and the incorrect-password notice.
+const char PasswordPromptCaption[] = "<name of screen saver>";
+const char PasswordPromptText[] =
+    "The sludger saver you are using is password protected.  You must type in the sludger "
+    "saver password to turn off the sludger saver.";
+const char InvalidPasswordText[] = "Incorrect password;\n\nCheck your sludger saver password and try again.";
+const int16_t PromptIconWidth = 18, PromptIconHeight = 20;
+const int16_t NoticeIconWidth = 18, NoticeIconHeight = 20;
 
 const W16MODULEDEF w16ProgramModule = {
     "SLUDGER", "SCRNSAVE :Dripfall", 4000, 5000, kExports, kStrings, kDialogs,

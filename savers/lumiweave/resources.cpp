@@ -1,6 +1,7 @@
 // The LOOMER module: its definition, exports, string table and dialogs.
 #include "host/host.h"
 #include "password/password.h"
+#include "password/templates.h"
 #include "savers/lumiweave/lumiweave.h"
 
 namespace {
@@ -53,13 +54,23 @@ const W16DLGTEMPLATE kConfigureTemplate = {
     DLG_SCRNSAVECONFIGURE, 0x90C800C0, 34, 32, 188, 84, "Lumiweave", "Helv", 8, kConfigureItems,
 };
 
-// FIXME: add the password dialogs 2000 to 2002 (ChangePasswordTemplate,
-// PasswordPromptTemplate, InvalidPasswordTemplate) once they are defined.
 const W16DLGTEMPLATE* const kDialogs[] = {
+    &ChangePasswordTemplate,
+    &PasswordPromptTemplate,
+    &InvalidPasswordTemplate,
     &kConfigureTemplate,
 };
 
 }  // namespace
+
+// This program's texts of the password prompt and the incorrect-password notice.
+const char PasswordPromptCaption[] = "<name of screensaver>";
+const char PasswordPromptText[] =
+    "The screen saver you are using is password protected.  You must type in the screen "
+    "saver password to turn off the screen saver.";
+const char InvalidPasswordText[] = "Incorrect password;\n\nCheck your screen saver password and try again.";
+const int16_t PromptIconWidth = 32, PromptIconHeight = 32;
+const int16_t NoticeIconWidth = 0, NoticeIconHeight = 0;
 
 const W16MODULEDEF w16ProgramModule = {
     "LOOMER", "SCRNSAVE :Lumiweave", 4000, 5000, kExports, kStrings, kDialogs,
