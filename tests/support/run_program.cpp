@@ -1,12 +1,14 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <thread>
 
 namespace w16::testing {
 
@@ -25,78 +27,124 @@ int StatusOf(int raw) {
   return -1;
 }
 
+// An unnamed temporary file: the child writes into it however much it
+// likes, with no pipe to fill up while the test is busy elsewhere.
+int TemporaryFile() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "child-XXXXXX").string();
+  int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd >= 0) unlink(pattern.c_str());
+  return fd;
+}
+
+std::string ReadAll(int fd) {
+  std::string text;
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (off_t at = 0;;) {
+    ssize_t n = pread(fd, buffer, sizeof buffer, at);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
+  return text;
+}
+
 }  // namespace
 
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& arguments,
                   const std::vector<std::string>& environment, int timeoutMs) {
   ChildRun run;
+  Child child;
+  if (!child.Start(program, arguments, environment)) {
+    run.errors = child.errors();
+    return run;
+  }
+  if (!child.Wait(timeoutMs)) {
+    child.Kill();
+    run.timedOut = true;
+  }
+  run.status = child.status();
+  run.output = child.output();
+  run.errors = child.errors();
+  return run;
+}
+
+Child::~Child() {
+  Kill();
+  if (outFile_ >= 0) close(outFile_);
+  if (errFile_ >= 0) close(errFile_);
+}
+
+bool Child::Start(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& environment) {
+  Kill();
+  for (int* fd : {&outFile_, &errFile_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+  status_ = -1;
+  startError_.clear();
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environment;
   std::vector<char*> argvPointers = Pointers(argv);
   std::vector<char*> envpPointers = Pointers(envp);
-
-  int errorPipe[2];
-  if (pipe2(errorPipe, O_CLOEXEC) != 0) {
-    run.errors = "cannot make a pipe";
-    return run;
+  outFile_ = TemporaryFile();
+  errFile_ = TemporaryFile();
+  if (outFile_ < 0 || errFile_ < 0) {
+    startError_ = "cannot make a temporary file";
+    return false;
   }
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(errorPipe[0]);
-    close(errorPipe[1]);
-    run.errors = "cannot fork";
-    return run;
+  pid_ = fork();
+  if (pid_ < 0) {
+    startError_ = "cannot fork";
+    return false;
   }
-  if (pid == 0) {
+  if (pid_ == 0) {
     // Only async-signal-safe calls between fork and exec.
-    int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-      dup2(devNull, STDIN_FILENO);
-      dup2(devNull, STDOUT_FILENO);
-    }
-    dup2(errorPipe[1], STDERR_FILENO);
+    int devNull = open("/dev/null", O_RDONLY);
+    if (devNull >= 0) dup2(devNull, STDIN_FILENO);
+    dup2(outFile_, STDOUT_FILENO);
+    dup2(errFile_, STDERR_FILENO);
     execve(program.c_str(), argvPointers.data(), envpPointers.data());
     _exit(127);
   }
-  close(errorPipe[1]);
-
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  bool pipeOpen = true;
-  int raw = 0;
-  bool exited = false;
-  while (!exited) {
-    if (pipeOpen) {
-      pollfd p{errorPipe[0], POLLIN, 0};
-      if (poll(&p, 1, 20) > 0) {
-        char buffer[4096];
-        ssize_t n = read(errorPipe[0], buffer, sizeof buffer);
-        if (n > 0)
-          run.errors.append(buffer, static_cast<size_t>(n));
-        else
-          pipeOpen = false;
-      }
-    } else {
-      usleep(20 * 1000);
-    }
-    exited = waitpid(pid, &raw, WNOHANG) == pid;
-    if (!exited && std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &raw, 0);
-      run.timedOut = true;
-      exited = true;
-    }
-  }
-  // Whatever is left in the pipe once the child is gone.
-  fcntl(errorPipe[0], F_SETFL, O_NONBLOCK);
-  for (char buffer[4096];;) {
-    ssize_t n = read(errorPipe[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    run.errors.append(buffer, static_cast<size_t>(n));
-  }
-  close(errorPipe[0]);
-  run.status = StatusOf(raw);
-  return run;
+  return true;
 }
+
+bool Child::Running() {
+  if (pid_ <= 0) return false;
+  int raw = 0;
+  if (waitpid(pid_, &raw, WNOHANG) != pid_) return true;
+  status_ = StatusOf(raw);
+  pid_ = -1;
+  return false;
+}
+
+bool Child::Wait(int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Running()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+void Child::Signal(int signal) {
+  if (Running()) kill(pid_, signal);
+}
+
+void Child::Kill() {
+  if (!Running()) return;
+  kill(pid_, SIGKILL);
+  int raw = 0;
+  waitpid(pid_, &raw, 0);
+  status_ = StatusOf(raw);
+  pid_ = -1;
+}
+
+std::string Child::output() const { return ReadAll(outFile_); }
+
+std::string Child::errors() const { return startError_.empty() ? ReadAll(errFile_) : startError_; }
 
 }  // namespace w16::testing
