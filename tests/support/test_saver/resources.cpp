@@ -1,6 +1,7 @@
 // The TESTSAVR module: definition, exports, string table, the configure
 // dialog and the texts of the password dialogs.
 #include "host/host.h"
+#include "host/saver_resources.h"
 #include "password/password.h"
 #include "password/templates.h"
 #include "test_saver.h"
@@ -18,33 +19,10 @@ const int16_t NoticeIconHeight = 20;
 
 namespace {
 
-const W16EXPORT kExports[] = {
-    {"SCREENSAVERPROC", 1, W16_EXPORT_PROC(SCREENSAVERPROC)},
-    {"SCREENSAVERCONFIGUREDIALOG", 2, W16_EXPORT_PROC(SCREENSAVERCONFIGUREDIALOG)},
-    {"ARROWCONTROLPROC", 3, W16_EXPORT_PROC(ARROWCONTROLPROC)},
-    {"DLGCHANGEPASSWORD", 4, W16_EXPORT_PROC(DLGCHANGEPASSWORD)},
-    {"DLGGETPASSWORD", 5, W16_EXPORT_PROC(DLGGETPASSWORD)},
-    {"DLGINVALIDPASSWORD", 6, W16_EXPORT_PROC(DLGINVALIDPASSWORD)},
-    {"HELPMESSAGEFILTERHOOKFUNCTION", 7, W16_EXPORT_PROC(HELPMESSAGEFILTERHOOKFUNCTION)},
-};
 
-constexpr W16STRING kStrings[] = {
-    {IDS_PWPROTECTED_KEY, "PWProtected"},
-    {IDS_PROFILE_FILE, "control.ini"},
-    {IDS_SHARED_SECTION, "ScreenSaver"},
-    {IDS_PASSWORD_KEY, "Password"},
-    {IDS_PASSWORD_MISMATCH,
-     "The values for New Password and Retype New Password do not match.\n\nTry again."},
-    {IDS_CHANGE_PASSWORD_CAPTION, "Change Password"},
-    {IDS_OLD_PASSWORD_WRONG,
-     "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then "
-     "try again."},
-    {IDS_SAVER_SECTION, "ScreenSaver.TestSaver"},
-    {IDS_HELP_NO_MEMORY,
-     "Not enough memory to start Help.\n\nQuit one or more applications to increase available "
-     "memory, and then try again."},
-    {IDS_HELP_FILE, "control.hlp"},
-};
+constexpr auto kStrings = SaverStringTable(
+    "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.",
+    "ScreenSaver.TestSaver");
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
@@ -80,5 +58,5 @@ constexpr const W16DLGTEMPLATE* kDialogs[] = {
 }  // namespace
 
 const W16MODULEDEF w16ProgramModule = {
-    "TESTSAVR", "SCRNSAVE :Test Saver", 4000, 5000, kExports, kStrings, kDialogs,
+    "TESTSAVR", "SCRNSAVE :Test Saver", 4000, 5000, SaverExports, kStrings, kDialogs,
 };
