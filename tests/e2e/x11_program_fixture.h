@@ -33,9 +33,10 @@ class X11ProgramTest : public ::testing::Test {
   std::vector<std::string> Environment(const std::vector<std::string>& extra = {}) const;
 
   // What the server shows of a window (0: the root), or an empty image when
-  // the window cannot be read. A failing test leaves it as NAME.png in the
-  // test's folder, kept when the test fails.
+  // the window cannot be read.
   RgbImage Screenshot(unsigned long window = 0);
+  // Writes the shot as NAME.png into the test's folder, which stays (and is
+  // named on stdout) when the test fails.
   void Keep(const RgbImage& shot, const std::string& name);
   // xdotool with these arguments against the private server; a failure is
   // the test's.
