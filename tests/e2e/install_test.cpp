@@ -82,9 +82,8 @@ TEST_F(Installed, SaverctlFindsBothSaversBesideIt) {
 TEST_F(Installed, SaverctlRecordsASaverIntoAGif) {
   std::string gif = At("out.gif");
   ChildRun record = Saverctl({"record", "dripfall", gif, "--seconds", "3", "--size", "160x120"});
-  // The saver runs in saverctl's place, and a run that reaches its length
-  // ends with 124; anything else is a failure.
-  EXPECT_TRUE(record.status == 124 || record.status == 0) << record.status << ": " << record.errors;
+  // A recording that reaches its length is a success.
+  EXPECT_EQ(record.status, 0) << record.errors;
   EXPECT_FALSE(record.timedOut);
   std::ifstream in(gif, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
