@@ -1,9 +1,13 @@
 #include "user/dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <vector>
+
+#include "gdi/font.h"
 #include "kernel/module.h"
 #include "user/messages.h"
 
@@ -19,6 +23,32 @@ DialogState* StateOf(HWND hwnd) {
 int16_t ToPixelsX(int v, int baseX) { return static_cast<int16_t>(v * baseX / 4); }
 int16_t ToPixelsY(int v, int baseY) { return static_cast<int16_t>(v * baseY / 8); }
 
+// The modal loops running now, innermost last, with the owner each disabled.
+struct ModalLoop {
+  HWND dialog;
+  HWND owner;
+  bool ownerDisabled;
+};
+
+std::vector<ModalLoop>& ModalLoops() {
+  static std::vector<ModalLoop> loops;
+  return loops;
+}
+
+ModalLoop* LoopOf(HWND dialog) {
+  for (ModalLoop& l : ModalLoops())
+    if (l.dialog == dialog) return &l;
+  return nullptr;
+}
+
+// The owner gets its input back before the dialog goes, so that the
+// activation returns to it.
+void GiveBackOwner(ModalLoop& loop) {
+  if (!loop.ownerDisabled) return;
+  loop.ownerDisabled = false;
+  EnableWindow(loop.owner, TRUE);
+}
+
 HWND FirstTabStop(HWND dialog) {
   Window* d = FindWindow(dialog);
   if (!d) return 0;
@@ -32,17 +62,19 @@ HWND FirstTabStop(HWND dialog) {
 
 }  // namespace
 
-void DialogBaseUnits(LPCSTR /*fontName*/, WORD pointSize, int* baseX, int* baseY) {
-  // The old 8-point dialog font measured 6 by 13 pixels on a VGA screen.
-  int points = pointSize ? pointSize : 8;
-  *baseX = (6 * points + 4) / 8;
-  *baseY = (13 * points + 4) / 8;
+void DialogBaseUnits(LPCSTR fontName, WORD pointSize, int* baseX, int* baseY) {
+  // The average letter width and the line height of the template's font:
+  // about 6 by 13 pixels for the 8-point face.
+  gdi::Font& font = gdi::FontOfObject(gdi::DialogFont(fontName, pointSize));
+  *baseX = std::max(1, font.AverageWidth());
+  *baseY = std::max(1, font.height());
 }
 
 HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND owner,
                               DLGPROC proc, LPARAM initParam) {
   int baseX, baseY;
-  DialogBaseUnits(t.fontName, t.pointSize, &baseX, &baseY);
+  WORD points = t.fontName ? t.pointSize : 0;  // no font named: the system font
+  DialogBaseUnits(t.fontName, points, &baseX, &baseY);
   DWORD style = t.style & ~WS_VISIBLE;
   NonClientMetrics m = MetricsFor(style, 0);
   int16_t width = static_cast<int16_t>(ToPixelsX(t.cx, baseX) + 2 * m.border);
@@ -58,6 +90,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND 
   d->dialog->proc = proc;
   d->dialog->baseX = baseX;
   d->dialog->baseY = baseY;
+  d->dialog->font = gdi::DialogFont(t.fontName, points);
   for (const W16DLGITEM& item : t.items) {
     if (item.style & BS_DEFPUSHBUTTON && lstrcmpi(item.className, "BUTTON") == 0 &&
         (item.style & 0x0F) == BS_DEFPUSHBUTTON)
@@ -73,7 +106,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND 
   }
   HWND first = FirstTabStop(dialog);
   if (SendMessage(dialog, WM_INITDIALOG, first, initParam) && IsWindow(dialog)) {
-    if (HWND f = FirstTabStop(dialog)) SetFocus(f);
+    if (HWND f = FirstTabStop(dialog)) SetDialogFocus(dialog, f);
   }
   if (!IsWindow(dialog)) return 0;
   if (t.style & WS_VISIBLE) ShowWindow(dialog, SW_SHOW);
@@ -81,8 +114,9 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND 
 }
 
 int16_t RunModalLoop(HWND dialog, HWND owner, int16_t filterCode) {
-  bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-  if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  bool disable = owner && IsWindowEnabled(owner);
+  ModalLoops().push_back(ModalLoop{dialog, owner, disable});
+  if (disable) EnableWindow(owner, FALSE);
   DialogState* ds = StateOf(dialog);
   MSG msg;
   while (ds && !ds->ended) {
@@ -91,6 +125,7 @@ int16_t RunModalLoop(HWND dialog, HWND owner, int16_t filterCode) {
       PostQuitMessage(static_cast<int16_t>(msg.wParam));
       break;
     }
+    // The one place where dialogs and message boxes ask the hook.
     if (!CallMsgFilter(&msg, filterCode) && !IsDialogMessage(dialog, &msg)) {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
@@ -98,9 +133,10 @@ int16_t RunModalLoop(HWND dialog, HWND owner, int16_t filterCode) {
     ds = StateOf(dialog);
   }
   int16_t result = ds && ds->ended ? ds->result : 0;
-  // The owner gets its input back before the dialog goes, so the activation
-  // returns to it.
-  if (ownerWasEnabled) EnableWindow(owner, TRUE);
+  if (ModalLoop* loop = LoopOf(dialog)) GiveBackOwner(*loop);
+  auto& loops = ModalLoops();
+  loops.erase(std::remove_if(loops.begin(), loops.end(), [&](const ModalLoop& l) { return l.dialog == dialog; }),
+              loops.end());
   if (IsWindow(dialog)) DestroyWindow(dialog);
   return result;
 }
@@ -149,6 +185,7 @@ void EndDialog(HWND dialog, int16_t result) {
   if (!ds) return;
   ds->ended = true;
   ds->result = result;
+  if (ModalLoop* loop = LoopOf(dialog)) GiveBackOwner(*loop);
   ShowWindow(dialog, SW_HIDE);
 }
 

@@ -20,6 +20,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND 
 // ends, calling the message-filter hook with `filterCode` for every message.
 int16_t RunModalLoop(HWND dialog, HWND owner, int16_t filterCode);
 
+// Puts the focus on a control of the dialog as the keyboard does: an edit
+// field gets all its text selected, and the dialog remembers the control.
+void SetDialogFocus(HWND dialog, HWND control);
+
 LRESULT DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace w16::user
