@@ -187,8 +187,8 @@ BOOL ShowWindow(HWND hwnd, int16_t cmdShow) {
   } else {
     w->style &= ~WS_VISIBLE;
     TouchGeometry();
-    if (GetActiveWindow() == hwnd || (GetFocus() && TopLevelOf(GetFocus()) == hwnd))
-      ForgetWindowInput(hwnd);
+    // What the window covered comes back before the activation moves on, so
+    // that the window taking it paints its new look over the restored bits.
     if (IsTopLevel(*w)) {
       if (!RestoreBitsUnder(*w)) InvalidateScreenArea(ToDirty(w->rect));
     } else if (Window* p = FindWindow(w->parent)) {
@@ -197,6 +197,8 @@ BOOL ShowWindow(HWND hwnd, int16_t cmdShow) {
       r.top -= p->client.top; r.bottom -= p->client.top;
       InvalidateWindow(*p, &r, true, false);
     }
+    if (GetActiveWindow() == hwnd || (GetFocus() && TopLevelOf(GetFocus()) == hwnd))
+      ForgetWindowInput(hwnd);
   }
   return wasVisible;
 }
