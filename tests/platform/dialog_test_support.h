@@ -55,6 +55,29 @@ inline BOOL RecordingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   return TRUE;
 }
 
+// Input added to the session's script while it runs, after what it holds.
+inline void QueueInput(const InputEvent& e, uint32_t at) { CurrentSession().input.push_back(TimedInput{at, e}); }
+
+inline InputEvent Mouse(InputEvent::Kind kind, POINT p) {
+  InputEvent e;
+  e.kind = kind;
+  e.x = p.x;
+  e.y = p.y;
+  return e;
+}
+
+inline void QueueClick(POINT p, uint32_t at) {
+  QueueInput(Mouse(InputEvent::Kind::MouseMove, p), at);
+  QueueInput(Mouse(InputEvent::Kind::ButtonDown, p), at);
+  QueueInput(Mouse(InputEvent::Kind::ButtonUp, p), at + 10);
+}
+
+inline POINT CentreOf(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  return POINT{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+}
+
 inline RgbImage ScreenImage() { return CaptureScreen(TheScreen()); }
 
 inline uint32_t RgbAt(const RgbImage& image, int x, int y) {
