@@ -55,8 +55,13 @@ inline BOOL RecordingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   return TRUE;
 }
 
-// Input added to the session's script while it runs, after what it holds.
-inline void QueueInput(const InputEvent& e, uint32_t at) { CurrentSession().input.push_back(TimedInput{at, e}); }
+// Input added to the session's script while it runs, in time order.
+inline void QueueInput(const InputEvent& e, uint32_t at) {
+  Session& s = CurrentSession();
+  auto it = s.input.begin() + static_cast<ptrdiff_t>(s.nextInput);
+  while (it != s.input.end() && it->at <= at) ++it;
+  s.input.insert(it, TimedInput{at, e});
+}
 
 inline InputEvent Mouse(InputEvent::Kind kind, POINT p) {
   InputEvent e;
