@@ -16,11 +16,16 @@
 #include "display/snapshot.h"
 #include "display/snapshot_png.h"
 #include "kernel/settings_folder.h"
+#include "startup/host_args.h"
 #include "startup/input_script.h"
 #include "startup/instance_lock.h"
+#include "startup/screen_resize.h"
 #include "startup/session.h"
 #include "startup/settings.h"
 #include "user/messages.h"
+#if W16_HAVE_X11
+#include "display/x11/x11_backend.h"
+#endif
 #include "w16/windows.h"
 
 namespace w16 {
@@ -34,19 +39,49 @@ int Fail(const std::string& message) {
   return kBadSettings;
 }
 
-std::string CommandLine(int argc, char** argv) {
+std::string CommandLine(const std::vector<std::string>& args) {
   std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i) line += ' ';
+    line += args[i];
   }
   return line;
 }
 
-void ShowDesktopPicture(const PlatformSettings& settings, Screen& screen) {
+const char kHostedUsage[] =
+    "usage: %s [/s | /c] [-root | -window-id ID] [-delay N] [-fps] [-install] [-visual V] [-mono]\n"
+    "  /s runs the saver full screen, /c opens its settings; -root and -window-id draw\n"
+    "  into a window a screen saver host gives, taking no input.\n";
+
+// What the desktop showed, for the savers that work on the picture on the
+// screen. Empty when there is none to be had.
+RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int width, int height) {
   RgbImage picture;
-  if (!settings.picture.empty() && settings.picture != "screen") {
-    std::string error;
+#if W16_HAVE_X11
+  if (!x11) return picture;
+  std::vector<uint8_t> rgb;
+  std::string error;
+  bool ok = hostWindow ? X11GrabHostScreenshot(*hostWindow, width, height, &rgb)
+                       : X11GrabRoot(width, height, &rgb, &error);
+  if (ok) {
+    picture.width = width;
+    picture.height = height;
+    picture.rgb = std::move(rgb);
+  }
+#else
+  (void)x11, (void)hostWindow, (void)width, (void)height;
+#endif
+  return picture;
+}
+
+void ShowDesktopPicture(const PlatformSettings& settings, RgbImage screenPicture, Screen& screen) {
+  RgbImage picture;
+  std::string error;
+  if (settings.picture == "screen" || (settings.picture.empty() && settings.display == "x11")) {
+    picture = std::move(screenPicture);
+    if (picture.width == 0 && settings.picture == "screen")
+      std::fprintf(stderr, "w16: W16_PICTURE=screen: the screen cannot be read here; showing the built-in desktop picture\n");
+  } else if (!settings.picture.empty()) {
     RgbImage loaded;
     if (LoadPicture(settings.picture, &loaded, &error)) {
       picture = ScaleToCover(loaded, screen.width(), screen.height());
@@ -54,26 +89,61 @@ void ShowDesktopPicture(const PlatformSettings& settings, Screen& screen) {
       std::fprintf(stderr, "w16: %s; showing the built-in desktop picture instead\n", error.c_str());
     }
   }
-  if (picture.width == 0) picture = BuiltInDesktopPicture(screen.width(), screen.height());
+  if (picture.width != screen.width() || picture.height != screen.height())
+    picture = picture.width ? ScaleToCover(picture, screen.width(), screen.height())
+                            : BuiltInDesktopPicture(screen.width(), screen.height());
   ShowPictureOnScreen(picture, screen);
 }
 
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
-  PlatformSettings settings;
+  std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
+  HostArgs host = ParseHostArgs(args, std::getenv("XSCREENSAVER_WINDOW"), &error);
+  if (!error.empty()) return Fail(error);
+  if (host.help) {
+    std::printf(kHostedUsage, argc > 0 ? argv[0] : "saver");
+    return 0;
+  }
+  if (host.hosted) args = {"/s"};
+
+  PlatformSettings settings;
   if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &settings, &error))
     return Fail(error);
+  if (host.hosted) settings.display = "x11";
 
   SessionOptions options;
-  if (settings.display == "x11") {
-    // FIXME: the X11 display; until it is wired the program runs headless.
-    std::fprintf(stderr, "w16: the x11 display is not available in this build; running headless\n");
-  }
   options.width = settings.width.value_or(640);
   options.height = settings.height.value_or(480);
   options.depth = settings.depth.value_or(8);
+  RgbImage screenPicture;
+  bool x11 = settings.display == "x11";
+#if W16_HAVE_X11
+  if (x11) {
+    X11Options x;
+    x.title = w16ProgramModule.description;
+    if (host.hosted) {
+      x.hostWindow = host.windowId.value_or(kX11RootWindow);
+    } else if (settings.width) {
+      x.windowSize = std::make_pair(*settings.width, *settings.height);
+    } else if (!X11DesktopSize(&options.width, &options.height, &error)) {
+      return Fail(error);
+    }
+    // The picture on the screen is taken before our window covers it.
+    if (!host.hosted && (settings.picture.empty() || settings.picture == "screen"))
+      screenPicture = ScreenPicture(true, std::nullopt, options.width, options.height);
+    std::unique_ptr<X11Backend> backend = CreateX11Backend(x, &error);
+    if (!backend) return Fail(error);
+    options.width = backend->screenWidth();
+    options.height = backend->screenHeight();
+    if (host.hosted && (settings.picture.empty() || settings.picture == "screen"))
+      screenPicture = ScreenPicture(true, x.hostWindow, options.width, options.height);
+    options.backend = std::move(backend);
+  }
+#else
+  if (x11) return Fail("W16_DISPLAY=x11: this build has no X11 display; use W16_DISPLAY=headless");
+#endif
   options.profileDir = settings.profileDir;
   options.epoch = settings.epoch.value_or(static_cast<int32_t>(std::time(nullptr)));
   options.runLimit = settings.runMs;
@@ -84,7 +154,17 @@ int RunProgram(int argc, char** argv) {
   HINSTANCE instance = BeginSession(std::move(options));
   Session& session = CurrentSession();
   Screen& screen = TheScreen();
-  ShowDesktopPicture(settings, screen);
+  ShowDesktopPicture(settings, std::move(screenPicture), screen);
+#if W16_HAVE_X11
+  if (x11) {
+    // A hosted window may change size while the saver runs.
+    auto* backend = static_cast<X11Backend*>(&Backend());
+    session.onWait = [backend]() {
+      int w, h;
+      if (backend->TakeResize(&w, &h)) ResizeScreen(w, h);
+    };
+  }
+#endif
 
   GifRecorder recorder;
   if (!settings.record.empty()) {
@@ -99,7 +179,7 @@ int RunProgram(int argc, char** argv) {
   InstanceLock lock;
   lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &otherRunning);
 
-  std::string commandLine = CommandLine(argc, argv);
+  std::string commandLine = CommandLine(args);
   int16_t result = WinMain(instance, otherRunning ? 1 : 0, commandLine.data(), SW_SHOWNORMAL);
 
   int status = static_cast<uint16_t>(result) & 0xFF;

@@ -46,6 +46,8 @@ struct Session {
   // run stops (run limit, display closed), before the message loops unwind.
   std::function<void(Screen&, uint32_t)> onFrame;
   std::function<void()> onStop;
+  // Called each time the message loop is about to wait.
+  std::function<void()> onWait;
 };
 
 // Resets every part of the platform and starts a session; returns the

@@ -23,32 +23,6 @@ DialogState* StateOf(HWND hwnd) {
 int16_t ToPixelsX(int v, int baseX) { return static_cast<int16_t>(v * baseX / 4); }
 int16_t ToPixelsY(int v, int baseY) { return static_cast<int16_t>(v * baseY / 8); }
 
-// The modal loops running now, innermost last, with the owner each disabled.
-struct ModalLoop {
-  HWND dialog;
-  HWND owner;
-  bool ownerDisabled;
-};
-
-std::vector<ModalLoop>& ModalLoops() {
-  static std::vector<ModalLoop> loops;
-  return loops;
-}
-
-ModalLoop* LoopOf(HWND dialog) {
-  for (ModalLoop& l : ModalLoops())
-    if (l.dialog == dialog) return &l;
-  return nullptr;
-}
-
-// The owner gets its input back before the dialog goes, so that the
-// activation returns to it.
-void GiveBackOwner(ModalLoop& loop) {
-  if (!loop.ownerDisabled) return;
-  loop.ownerDisabled = false;
-  EnableWindow(loop.owner, TRUE);
-}
-
 HWND FirstTabStop(HWND dialog) {
   Window* d = FindWindow(dialog);
   if (!d) return 0;
@@ -114,10 +88,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND 
 }
 
 int16_t RunModalLoop(HWND dialog, HWND owner, int16_t filterCode) {
-  bool disable = owner && IsWindowEnabled(owner);
-  ModalLoops().push_back(ModalLoop{dialog, owner, disable});
-  if (disable) EnableWindow(owner, FALSE);
+  bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+  if (ownerWasEnabled) EnableWindow(owner, FALSE);
   DialogState* ds = StateOf(dialog);
+  if (ds && ownerWasEnabled) ds->disabledOwner = owner;
   MSG msg;
   while (ds && !ds->ended) {
     if (!GetMessage(&msg, 0, 0, 0)) {
@@ -133,10 +107,9 @@ int16_t RunModalLoop(HWND dialog, HWND owner, int16_t filterCode) {
     ds = StateOf(dialog);
   }
   int16_t result = ds && ds->ended ? ds->result : 0;
-  if (ModalLoop* loop = LoopOf(dialog)) GiveBackOwner(*loop);
-  auto& loops = ModalLoops();
-  loops.erase(std::remove_if(loops.begin(), loops.end(), [&](const ModalLoop& l) { return l.dialog == dialog; }),
-              loops.end());
+  // The owner gets its input back before the dialog goes, so the activation
+  // returns to it (EndDialog has done so already unless the run stopped).
+  if (ownerWasEnabled && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);
   if (IsWindow(dialog)) DestroyWindow(dialog);
   return result;
 }
@@ -185,7 +158,13 @@ void EndDialog(HWND dialog, int16_t result) {
   if (!ds) return;
   ds->ended = true;
   ds->result = result;
-  if (ModalLoop* loop = LoopOf(dialog)) GiveBackOwner(*loop);
+  // As the old platform did: the owner is enabled before the dialog hides, so
+  // the activation passes back to it.
+  if (ds->disabledOwner) {
+    HWND owner = ds->disabledOwner;
+    ds->disabledOwner = 0;
+    EnableWindow(owner, TRUE);
+  }
   ShowWindow(dialog, SW_HIDE);
 }
 

@@ -146,8 +146,12 @@ bool Fetch(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
     if (TakeTimer(msg, hwnd, remove)) return true;
     if (!wait) return false;
 
-    PresentIfChanged();
     Session& s = CurrentSession();
+    if (s.onWait) {
+      s.onWait();
+      if (NextWindowToPaint()) continue;
+    }
+    PresentIfChanged();
     DisplayBackend& backend = Backend();
     uint32_t deadline = NextDeadline();
     if (s.runLimit && (deadline == kForever || deadline > *s.runLimit)) {

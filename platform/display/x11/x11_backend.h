@@ -1,0 +1,63 @@
+// The display backend for X11, speaking Xlib directly. Standalone it shows
+// the emulated screen in one window covering every monitor (or, for
+// previews, a window of a chosen size) with whole-number scaling; hosted it
+// draws into a window another program gives it and takes no input.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/backend.h"
+
+namespace w16 {
+
+// hostWindow value for the root window.
+constexpr unsigned long kX11RootWindow = 0;
+
+struct X11Options {
+  // A normal window of this emulated size (times the scale), for previews.
+  std::optional<std::pair<int, int>> windowSize;
+  // Display pixels per emulated pixel; 0: W16_SCALE, else automatic.
+  int scale = 0;
+  // Draw into this foreign window (hosted mode) instead of one of our own.
+  std::optional<unsigned long> hostWindow;
+  // Without windowSize: cover the whole desktop and hold the keyboard and
+  // pointer (true), or a normal window of the desktop's size (false).
+  bool fullscreen = true;
+  std::string title = "w16";
+  // False: plain XPutImage even when MIT-SHM is there.
+  bool sharedMemory = true;
+};
+
+class X11Backend : public DisplayBackend {
+ public:
+  // The emulated screen the window holds: the window's size over the scale.
+  virtual int screenWidth() const = 0;
+  virtual int screenHeight() const = 0;
+  virtual int scale() const = 0;
+  virtual unsigned long window() const = 0;
+  // Hosted: true once after the foreign window changed size, with the new
+  // emulated screen size. Present keeps working before the screen follows
+  // (it shows what fits).
+  virtual bool TakeResize(int* width, int* height) = 0;
+};
+
+// Null with a message when the display, the window or the visual will not do.
+std::unique_ptr<X11Backend> CreateX11Backend(const X11Options& options, std::string* error);
+
+// The size of the whole desktop (every monitor as one screen) over the scale.
+bool X11DesktopSize(int* width, int* height, std::string* error);
+// What the desktop shows now, resampled to width x height RGB bytes. Call it
+// before the backend's window maps.
+bool X11GrabRoot(int width, int height, std::vector<uint8_t>* rgb, std::string* error);
+// The desktop picture a screen saver host leaves in the _SCREENSAVER_SCREENSHOT
+// property of the window (or else of the root), resampled like X11GrabRoot;
+// false when there is none.
+bool X11GrabHostScreenshot(unsigned long window, int width, int height,
+                           std::vector<uint8_t>* rgb);
+
+}  // namespace w16

@@ -1,0 +1,101 @@
+// The X11 backend's state, shared by its three source files: opening the
+// window (x11_window.cpp), turning X events into input (x11_input.cpp), and
+// the clock and frames (x11_backend.cpp).
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <deque>
+
+#include "display/screen.h"
+#include "display/x11/x11_backend.h"
+#include "display/x11/x11_convert.h"
+#include "display/x11/x11_image.h"
+#include "display/x11/x11_signals.h"
+
+namespace w16::x11 {
+
+class X11BackendImpl final : public X11Backend {
+ public:
+  X11BackendImpl() = default;
+  ~X11BackendImpl() override;
+
+  bool Open(const X11Options& options, std::string* error);
+
+  uint32_t Now() override;
+  void WaitUntil(uint32_t deadline) override;
+  bool PollInput(InputEvent* event) override;
+  void Present(Screen& screen) override;
+  void SetCursorVisible(bool visible) override;
+  void WarpPointer(int x, int y) override;
+  uint32_t NextFrameTime(uint32_t now) override;
+
+  int screenWidth() const override { return windowWidth_ / scale_; }
+  int screenHeight() const override { return windowHeight_ / scale_; }
+  int scale() const override { return scale_; }
+  unsigned long window() const override { return window_; }
+  bool TakeResize(int* width, int* height) override;
+
+ private:
+  // x11_window.cpp
+  bool OpenHosted(Window window, const X11Options& options, std::string* error);
+  bool OpenOwnWindow(const X11Options& options, std::string* error);
+  bool UseVisual(Visual* visual, int depth, std::string* error);
+  void SetWindowManagerHints(const X11Options& options);
+  void WaitForMap();
+  void GrabInput();
+
+  // x11_input.cpp
+  void Pump();
+  void Handle(XEvent& event);
+  void HandleKey(XKeyEvent& key, bool down);
+  void HandleFocus(const XFocusChangeEvent& focus);
+  void HandleConfigure(const XConfigureEvent& configure);
+  void Push(const InputEvent& event);
+  InputEvent PointerEvent(InputEvent::Kind kind, int x, int y) const;
+
+  // x11_backend.cpp
+  void PutExposed();
+  int64_t NowMicros() const;
+
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  bool ownWindow_ = false;
+  bool hosted_ = false;
+  bool grabbedKeyboard_ = false;
+  bool grabbedPointer_ = false;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  Colormap colormap_ = 0;
+  GC gc_ = nullptr;
+  Cursor invisibleCursor_ = 0;
+  Atom wmProtocols_ = 0;
+  Atom wmDeleteWindow_ = 0;
+  bool sharedMemory_ = true;
+  bool detectableRepeat_ = false;
+
+  int scale_ = 1;
+  int windowWidth_ = 0;  // display pixels
+  int windowHeight_ = 0;
+  X11Image image_;
+  PixelFormat format_;
+
+  // What the image shows, to tell when the whole screen must be converted.
+  IndexLut lut_{};
+  uint64_t lutVersion_ = 0;
+  bool lutValid_ = false;
+  bool convertAll_ = true;
+  int shownWidth_ = 0, shownHeight_ = 0, shownDepth_ = 0;
+  DirtyRect exposed_;  // display pixels waiting to be put again
+
+  std::deque<InputEvent> input_;
+  bool focused_ = true;
+  bool resizePending_ = false;
+  bool wakeForResize_ = false;
+  TermSignal term_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  int64_t nextFrameMicros_ = 0;
+};
+
+}  // namespace w16::x11

@@ -1,0 +1,198 @@
+#include "display/x11/x11_convert.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace w16::x11 {
+
+namespace {
+
+uint32_t PackChannel(uint8_t v, uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = std::countr_zero(mask);
+  uint32_t max = mask >> shift;
+  return ((v * max + 127) / 255) << shift;
+}
+
+uint8_t UnpackChannel(uint32_t pixel, uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = std::countr_zero(mask);
+  uint32_t max = mask >> shift;
+  return static_cast<uint8_t>((((pixel & mask) >> shift) * 255 + max / 2) / max);
+}
+
+// Widens one converted image row (already holding the row's pixels at
+// image positions x0 * scale ...) to scale rows below it.
+void CopyRowDown(uint32_t* row, ptrdiff_t outStride, int count, int scale) {
+  for (int k = 1; k < scale; ++k) {
+    std::memcpy(row + k * outStride, row, static_cast<size_t>(count) * sizeof(uint32_t));
+  }
+}
+
+// Writes each of n pixels scale times.
+template <typename Source>
+void WidenRow(Source pixelAt, int n, uint32_t* out, int scale) {
+  if (scale == 1) {
+    for (int x = 0; x < n; ++x) out[x] = pixelAt(x);
+  } else if (scale == 2) {
+    for (int x = 0; x < n; ++x) {
+      uint64_t p = pixelAt(x);
+      p |= p << 32;
+      std::memcpy(out + 2 * x, &p, sizeof p);
+    }
+  } else {
+    for (int x = 0; x < n; ++x) {
+      uint32_t p = pixelAt(x);
+      std::fill_n(out + static_cast<ptrdiff_t>(x) * scale, scale, p);
+    }
+  }
+}
+
+// Eight indices are read as one word: byte loads would have to be repeated
+// after every store, since a byte may alias anything.
+void IndexedRow1(const uint8_t* in, int n, const uint32_t* lut, uint32_t* out) {
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    uint64_t v;
+    std::memcpy(&v, in + x, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) out[x + k] = lut[(v >> (8 * k)) & 0xFF];
+  }
+  for (; x < n; ++x) out[x] = lut[in[x]];
+}
+
+void IndexedRow2(const uint8_t* in, int n, const uint32_t* lut, uint32_t* out) {
+  auto two = [lut](unsigned index) {
+    uint64_t p = lut[index];
+    return p | (p << 32);
+  };
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    uint64_t v;
+    std::memcpy(&v, in + x, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+      uint64_t p = two((v >> (8 * k)) & 0xFF);
+      std::memcpy(out + 2 * (x + k), &p, sizeof p);
+    }
+  }
+  for (; x < n; ++x) {
+    uint64_t p = two(in[x]);
+    std::memcpy(out + 2 * x, &p, sizeof p);
+  }
+}
+
+}  // namespace
+
+uint32_t PixelFormat::Pack(uint8_t r, uint8_t g, uint8_t b) const {
+  return PackChannel(r, redMask) | PackChannel(g, greenMask) | PackChannel(b, blueMask) |
+         fillBits;
+}
+
+uint32_t PixelFormat::Unpack(uint32_t pixel) const {
+  return (uint32_t{UnpackChannel(pixel, redMask)} << 16) |
+         (uint32_t{UnpackChannel(pixel, greenMask)} << 8) | UnpackChannel(pixel, blueMask);
+}
+
+IndexLut BuildIndexLut(const std::array<PALETTEENTRY, 256>& palette, const PixelFormat& format) {
+  IndexLut lut{};
+  for (int i = 0; i < 256; ++i) {
+    lut[i] = format.Pack(palette[i].peRed, palette[i].peGreen, palette[i].peBlue);
+  }
+  return lut;
+}
+
+void ConvertIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* lut,
+                    uint32_t* out, ptrdiff_t outStride, int scale) {
+  int n = rect.right - rect.left;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const uint8_t* in = src.row8(y) + rect.left;
+    uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride +
+                    static_cast<ptrdiff_t>(rect.left) * scale;
+    if (scale == 1) {
+      IndexedRow1(in, n, lut, row);
+    } else if (scale == 2) {
+      IndexedRow2(in, n, lut, row);
+    } else {
+      WidenRow([in, lut](int x) { return lut[in[x]]; }, n, row, scale);
+    }
+    CopyRowDown(row, outStride, n * scale, scale);
+  }
+}
+
+void ConvertDirect(const Surface& src, const DirtyRect& rect, const PixelFormat& format,
+                   uint32_t* out, ptrdiff_t outStride, int scale) {
+  int n = rect.right - rect.left;
+  // Other layouts go through one table per channel.
+  IndexLut red{}, green{}, blue{};
+  bool direct = format.rgb888();
+  if (!direct) {
+    for (int v = 0; v < 256; ++v) {
+      red[v] = format.Pack(static_cast<uint8_t>(v), 0, 0) & ~format.fillBits;
+      green[v] = format.Pack(0, static_cast<uint8_t>(v), 0) & ~format.fillBits;
+      blue[v] = format.Pack(0, 0, static_cast<uint8_t>(v)) & ~format.fillBits;
+    }
+  }
+  uint32_t fill = format.fillBits;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const uint32_t* in = src.row32(y) + rect.left;
+    uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride +
+                    static_cast<ptrdiff_t>(rect.left) * scale;
+    if (direct && fill == 0 && scale == 1) {
+      // The server ignores the top byte of a 24-bit visual's pixel.
+      std::memcpy(row, in, static_cast<size_t>(n) * sizeof(uint32_t));
+    } else if (direct) {
+      WidenRow([in, fill](int x) { return (in[x] & 0xFFFFFF) | fill; }, n, row, scale);
+    } else {
+      WidenRow(
+          [&](int x) {
+            uint32_t p = in[x];
+            return red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF] | fill;
+          },
+          n, row, scale);
+    }
+    CopyRowDown(row, outStride, n * scale, scale);
+  }
+}
+
+void ResampleToRgb(const uint32_t* pixels, ptrdiff_t stride, int w, int h,
+                   const PixelFormat& format, int dstW, int dstH, std::vector<uint8_t>* rgb) {
+  rgb->assign(static_cast<size_t>(std::max(dstW, 0)) * std::max(dstH, 0) * 3, 0);
+  if (w <= 0 || h <= 0 || dstW <= 0 || dstH <= 0) return;
+  // Source column span of each destination column: at least one pixel, so
+  // enlarging picks the nearest and shrinking averages.
+  std::vector<int> x0(dstW), x1(dstW);
+  for (int x = 0; x < dstW; ++x) {
+    x0[x] = static_cast<int>(int64_t{x} * w / dstW);
+    x1[x] = std::max(x0[x] + 1, static_cast<int>(int64_t{x + 1} * w / dstW));
+  }
+  std::vector<uint32_t> sums(static_cast<size_t>(dstW) * 3);
+  for (int y = 0; y < dstH; ++y) {
+    int y0 = static_cast<int>(int64_t{y} * h / dstH);
+    int y1 = std::max(y0 + 1, static_cast<int>(int64_t{y + 1} * h / dstH));
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int sy = y0; sy < y1; ++sy) {
+      const uint32_t* row = pixels + sy * stride;
+      for (int x = 0; x < dstW; ++x) {
+        for (int sx = x0[x]; sx < x1[x]; ++sx) {
+          uint32_t c = format.Unpack(row[sx]);
+          sums[3 * x] += (c >> 16) & 0xFF;
+          sums[3 * x + 1] += (c >> 8) & 0xFF;
+          sums[3 * x + 2] += c & 0xFF;
+        }
+      }
+    }
+    uint8_t* out = rgb->data() + static_cast<size_t>(y) * dstW * 3;
+    for (int x = 0; x < dstW; ++x) {
+      uint32_t count = static_cast<uint32_t>((x1[x] - x0[x]) * (y1 - y0));
+      for (int c = 0; c < 3; ++c) {
+        out[3 * x + c] = static_cast<uint8_t>((sums[3 * x + c] + count / 2) / count);
+      }
+    }
+  }
+}
+
+}  // namespace w16::x11

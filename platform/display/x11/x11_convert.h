@@ -1,0 +1,52 @@
+// Turning the emulated screen into the pixels of an X image: a lookup table
+// from palette index to pixel (depth 8), a channel repack (depth 24), and a
+// whole-number nearest-neighbour scale so every emulated pixel stays a sharp
+// square. Pure functions, so they can be measured and tested without X.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "display/screen.h"
+#include "gdi/surface.h"
+#include "w16/types.h"
+
+namespace w16::x11 {
+
+// Where red, green and blue sit in a pixel of the X visual. fillBits are set
+// in every pixel (the alpha of a 32-bit visual), so nothing shows through.
+struct PixelFormat {
+  uint32_t redMask = 0xFF0000;
+  uint32_t greenMask = 0x00FF00;
+  uint32_t blueMask = 0x0000FF;
+  uint32_t fillBits = 0;
+
+  uint32_t Pack(uint8_t r, uint8_t g, uint8_t b) const;
+  // 0x00RRGGBB of a pixel.
+  uint32_t Unpack(uint32_t pixel) const;
+  // The pixel is 0x00RRGGBB (plus fillBits): depth 24 screens copy straight.
+  bool rgb888() const {
+    return redMask == 0xFF0000 && greenMask == 0x00FF00 && blueMask == 0x0000FF;
+  }
+};
+
+using IndexLut = std::array<uint32_t, 256>;
+IndexLut BuildIndexLut(const std::array<PALETTEENTRY, 256>& palette, const PixelFormat& format);
+
+// Converts the rect (screen pixels) of an 8-bit surface through lut into out,
+// which is the whole image (pixel 0,0), outStride pixels a row, each screen
+// pixel becoming scale x scale image pixels. The caller clips rect to both.
+void ConvertIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* lut,
+                    uint32_t* out, ptrdiff_t outStride, int scale);
+// The same for a 24-bit surface (0x00RRGGBB pixels).
+void ConvertDirect(const Surface& src, const DirtyRect& rect, const PixelFormat& format,
+                   uint32_t* out, ptrdiff_t outStride, int scale);
+
+// Resamples a w x h picture of X pixels to dstW x dstH RGB bytes (3 a
+// pixel), averaging the source pixels each destination pixel covers.
+void ResampleToRgb(const uint32_t* pixels, ptrdiff_t stride, int w, int h,
+                   const PixelFormat& format, int dstW, int dstH, std::vector<uint8_t>* rgb);
+
+}  // namespace w16::x11

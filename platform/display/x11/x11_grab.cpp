@@ -1,0 +1,155 @@
+// Looking at the desktop from outside the backend: its size, and a copy of
+// what it shows for the emulated desktop's picture.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <bit>
+#include <cstdlib>
+#include <memory>
+
+#include "display/x11/x11_backend.h"
+#include "display/x11/x11_convert.h"
+#include "display/x11/x11_errors.h"
+#include "display/x11/x11_scale.h"
+
+namespace w16 {
+
+namespace {
+
+struct DisplayCloser {
+  void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+DisplayPtr OpenDisplay(std::string* error) {
+  DisplayPtr display(XOpenDisplay(nullptr));
+  if (!display) {
+    const char* name = std::getenv("DISPLAY");
+    if (error) *error = std::string("cannot open the X display '") + (name ? name : "") + "'";
+  } else {
+    x11::InstallErrorHandlers();
+  }
+  return display;
+}
+
+x11::PixelFormat FormatOf(const Visual* visual) {
+  x11::PixelFormat format;
+  format.redMask = static_cast<uint32_t>(visual->red_mask);
+  format.greenMask = static_cast<uint32_t>(visual->green_mask);
+  format.blueMask = static_cast<uint32_t>(visual->blue_mask);
+  return format;
+}
+
+// Reads a drawable of the default visual's depth and resamples it.
+bool GrabDrawable(Display* display, Drawable drawable, int w, int h, int width, int height,
+                  std::vector<uint8_t>* rgb) {
+  const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+  if (visual->c_class != TrueColor && visual->c_class != DirectColor) return false;
+  XImage* image = nullptr;
+  {
+    x11::ErrorTrap trap(display);
+    image = XGetImage(display, drawable, 0, 0, w, h, AllPlanes, ZPixmap);
+    if (trap.Check() != 0 && image) {
+      XDestroyImage(image);
+      image = nullptr;
+    }
+  }
+  if (!image) return false;
+  std::vector<uint32_t> pixels;
+  const uint32_t* data = nullptr;
+  ptrdiff_t stride = 0;
+  bool nativeOrder =
+      image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+  if (image->bits_per_pixel == 32 && nativeOrder) {
+    data = reinterpret_cast<const uint32_t*>(image->data);
+    stride = image->bytes_per_line / 4;
+  } else {
+    pixels.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        pixels[static_cast<size_t>(y) * w + x] = static_cast<uint32_t>(XGetPixel(image, x, y));
+      }
+    }
+    data = pixels.data();
+    stride = w;
+  }
+  x11::ResampleToRgb(data, stride, w, h, FormatOf(visual), width, height, rgb);
+  XDestroyImage(image);
+  return true;
+}
+
+}  // namespace
+
+bool X11DesktopSize(int* width, int* height, std::string* error) {
+  DisplayPtr display = OpenDisplay(error);
+  if (!display) return false;
+  int screen = DefaultScreen(display.get());
+  // The root window spans every monitor.
+  int w = DisplayWidth(display.get(), screen);
+  int h = DisplayHeight(display.get(), screen);
+  int scale = 1;
+  if (!x11::ResolveScale(0, std::getenv("W16_SCALE"), w, &scale, error)) return false;
+  *width = w / scale;
+  *height = h / scale;
+  return true;
+}
+
+bool X11GrabRoot(int width, int height, std::vector<uint8_t>* rgb, std::string* error) {
+  if (width <= 0 || height <= 0) {
+    if (error) *error = "nothing to grab into";
+    return false;
+  }
+  DisplayPtr display = OpenDisplay(error);
+  if (!display) return false;
+  int screen = DefaultScreen(display.get());
+  if (!GrabDrawable(display.get(), RootWindow(display.get(), screen),
+                    DisplayWidth(display.get(), screen), DisplayHeight(display.get(), screen),
+                    width, height, rgb)) {
+    if (error) *error = "cannot read the desktop's pixels";
+    return false;
+  }
+  return true;
+}
+
+bool X11GrabHostScreenshot(unsigned long window, int width, int height,
+                           std::vector<uint8_t>* rgb) {
+  if (width <= 0 || height <= 0) return false;
+  DisplayPtr display = OpenDisplay(nullptr);
+  if (!display) return false;
+  Display* d = display.get();
+  Window root = DefaultRootWindow(d);
+  Atom property = XInternAtom(d, "_SCREENSAVER_SCREENSHOT", True);
+  if (property == None) return false;
+  Pixmap pixmap = None;
+  for (Window w : {window == kX11RootWindow ? root : static_cast<Window>(window), root}) {
+    x11::ErrorTrap trap(d);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, property, 0, 1, False, XA_PIXMAP, &type, &format, &count,
+                           &after, &data) == Success &&
+        trap.Check() == 0 && type == XA_PIXMAP && format == 32 && count == 1 && data) {
+      // Format 32 properties come as longs.
+      pixmap = static_cast<Pixmap>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data) XFree(data);
+    if (pixmap != None) break;
+  }
+  if (pixmap == None) return false;
+  Window ignoredRoot;
+  int x, y;
+  unsigned int w = 0, h = 0, border, depth = 0;
+  {
+    x11::ErrorTrap trap(d);
+    if (!XGetGeometry(d, pixmap, &ignoredRoot, &x, &y, &w, &h, &border, &depth) ||
+        trap.Check() != 0) {
+      return false;
+    }
+  }
+  if (static_cast<int>(depth) != DefaultDepth(d, DefaultScreen(d))) return false;
+  return GrabDrawable(d, pixmap, static_cast<int>(w), static_cast<int>(h), width, height, rgb);
+}
+
+}  // namespace w16

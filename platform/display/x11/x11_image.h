@@ -1,0 +1,62 @@
+// The client-side picture of the window: 32 bits a pixel, in shared memory
+// when the server offers MIT-SHM (the server then reads it in place), else in
+// our own memory sent with each put.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace w16::x11 {
+
+class X11Image {
+ public:
+  X11Image() = default;
+  ~X11Image() { Reset(); }
+  X11Image(const X11Image&) = delete;
+  X11Image& operator=(const X11Image&) = delete;
+
+  // A zeroed width x height image for drawables of this visual and depth.
+  bool Create(Display* display, Visual* visual, int depth, int width, int height,
+              bool tryShared, std::string* error);
+  void Reset();
+
+  bool empty() const { return image_ == nullptr; }
+  bool shared() const { return shared_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  uint32_t* pixels() { return pixels_; }
+  ptrdiff_t stride() const { return stride_; }  // in pixels
+  void Clear();
+
+  // Sends the part x, y, w, h (clipped to the image) to the same place of
+  // the drawable.
+  void Put(Drawable drawable, GC gc, int x, int y, int w, int h);
+  // Waits until the server has read the last put, so the pixels can change.
+  void WaitUntilRead();
+
+ private:
+  bool CreateShared(Visual* visual, int depth);
+  bool CreatePlain(Visual* visual, int depth, std::string* error);
+
+  Display* display_ = nullptr;
+  XImage* image_ = nullptr;
+  XShmSegmentInfo segment_{};
+  bool shared_ = false;
+  bool putPending_ = false;
+  struct Free {
+    void operator()(uint32_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint32_t, Free> own_;
+  uint32_t* pixels_ = nullptr;
+  ptrdiff_t stride_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace w16::x11

@@ -1,0 +1,161 @@
+// X events: input becomes InputEvents for the platform; exposure, resizes
+// and the window manager's close request are handled here too.
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "display/x11/x11_backend_impl.h"
+#include "display/x11/x11_keys.h"
+
+namespace w16::x11 {
+
+void X11BackendImpl::Pump() {
+  if (term_.Take()) Push(InputEvent{.kind = InputEvent::Kind::Close});
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    Handle(event);
+  }
+}
+
+void X11BackendImpl::Handle(XEvent& event) {
+  using Kind = InputEvent::Kind;
+  switch (event.type) {
+    case Expose: {
+      const XExposeEvent& e = event.xexpose;
+      if (e.window != window_) break;
+      DirtyRect r{e.x, e.y, e.x + e.width, e.y + e.height};
+      if (exposed_.empty()) {
+        exposed_ = r;
+      } else {
+        exposed_ = DirtyRect{std::min(exposed_.left, r.left), std::min(exposed_.top, r.top),
+                             std::max(exposed_.right, r.right),
+                             std::max(exposed_.bottom, r.bottom)};
+      }
+      if (e.count == 0) PutExposed();
+      break;
+    }
+    case ConfigureNotify:
+      if (event.xconfigure.window == window_) HandleConfigure(event.xconfigure);
+      break;
+    case DestroyNotify:
+      // The host closed its window: our work there is done.
+      if (hosted_ && event.xdestroywindow.window == window_) std::_Exit(0);
+      break;
+    case ClientMessage:
+      if (event.xclient.message_type == wmProtocols_ &&
+          static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_) {
+        Push(InputEvent{.kind = Kind::Close});
+      }
+      break;
+    case MappingNotify:
+      XRefreshKeyboardMapping(&event.xmapping);
+      break;
+    case KeyPress:
+    case KeyRelease:
+      if (!hosted_) HandleKey(event.xkey, event.type == KeyPress);
+      break;
+    case ButtonPress:
+    case ButtonRelease: {
+      if (hosted_) break;
+      // X buttons 1, 2, 3 are left, middle, right; the wheel (4, 5) is not a button here.
+      static constexpr uint8_t kButtons[] = {0, 2, 1};
+      unsigned int b = event.xbutton.button;
+      if (b < 1 || b > 3) break;
+      InputEvent e = PointerEvent(event.type == ButtonPress ? Kind::ButtonDown : Kind::ButtonUp,
+                                  event.xbutton.x, event.xbutton.y);
+      e.button = kButtons[b - 1];
+      Push(e);
+      break;
+    }
+    case MotionNotify:
+      if (!hosted_) Push(PointerEvent(Kind::MouseMove, event.xmotion.x, event.xmotion.y));
+      break;
+    case FocusIn:
+    case FocusOut:
+      if (!hosted_) HandleFocus(event.xfocus);
+      break;
+    default:
+      break;
+  }
+}
+
+void X11BackendImpl::HandleKey(XKeyEvent& key, bool down) {
+  // Without detectable autorepeat the server sends a release and a press
+  // with the same time for each repeat: drop the release, the press then
+  // reports the repeat.
+  if (!down && !detectableRepeat_ && XEventsQueued(display_, QueuedAfterReading) > 0) {
+    XEvent next;
+    XPeekEvent(display_, &next);
+    if (next.type == KeyPress && next.xkey.keycode == key.keycode && next.xkey.time == key.time) {
+      return;
+    }
+  }
+  char text[8];
+  KeySym typed = NoSymbol;
+  int length = XLookupString(&key, text, sizeof text, &typed, nullptr);
+  KeySym base = XLookupKeysym(&key, 0);
+  // The key's own symbol, except on the keypad, where NumLock decides.
+  bool keypad = base >= XK_KP_Space && base <= XK_KP_Equal;
+  KeySym forVk = (base == NoSymbol || keypad) && typed != NoSymbol ? typed : base;
+  InputEvent e{.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
+  e.vk = VirtualKeyOf(forVk);
+  uint8_t ch = Cp1252Of(typed, text, length);
+  // A key that is neither known nor types anything means nothing here; one
+  // that only types is still released.
+  if (e.vk == 0 && ch == 0) return;
+  e.ch = down ? ch : 0;
+  Push(e);
+}
+
+void X11BackendImpl::HandleFocus(const XFocusChangeEvent& focus) {
+  // Grabs (ours included) move the focus only for their duration; moves
+  // between the window and the pointer's are no change of program.
+  if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab) return;
+  if (focus.detail == NotifyPointer || focus.detail == NotifyInferior) return;
+  bool in = focus.type == FocusIn;
+  if (in == focused_) return;
+  focused_ = in;
+  Push(InputEvent{.kind = in ? InputEvent::Kind::Activate : InputEvent::Kind::Deactivate});
+}
+
+void X11BackendImpl::HandleConfigure(const XConfigureEvent& configure) {
+  // Our own windows keep their size; a foreign one may change at will.
+  if (!hosted_) return;
+  if (configure.width == windowWidth_ && configure.height == windowHeight_) return;
+  if (configure.width < scale_ || configure.height < scale_) return;
+  windowWidth_ = configure.width;
+  windowHeight_ = configure.height;
+  std::string error;
+  if (!image_.Create(display_, visual_, depth_, windowWidth_, windowHeight_, sharedMemory_,
+                     &error)) {
+    std::fprintf(stderr, "x11: %s\n", error.c_str());  // Present shows nothing until the next size
+  }
+  convertAll_ = true;
+  resizePending_ = true;
+  wakeForResize_ = true;
+}
+
+void X11BackendImpl::Push(const InputEvent& event) {
+  // Only the latest position of a run of moves matters.
+  if (event.kind == InputEvent::Kind::MouseMove && !input_.empty() &&
+      input_.back().kind == InputEvent::Kind::MouseMove) {
+    input_.back() = event;
+    return;
+  }
+  input_.push_back(event);
+}
+
+InputEvent X11BackendImpl::PointerEvent(InputEvent::Kind kind, int x, int y) const {
+  InputEvent e{.kind = kind};
+  // A held button keeps reporting outside the window: keep to the screen.
+  e.x = static_cast<int16_t>(std::clamp(x / scale_, 0, std::max(screenWidth() - 1, 0)));
+  e.y = static_cast<int16_t>(std::clamp(y / scale_, 0, std::max(screenHeight() - 1, 0)));
+  return e;
+}
+
+}  // namespace w16::x11

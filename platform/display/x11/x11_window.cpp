@@ -1,0 +1,263 @@
+// Opening the backend: the display connection, the window we draw into, its
+// visual and the image that mirrors it.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "display/x11/x11_backend_impl.h"
+#include "display/x11/x11_errors.h"
+#include "display/x11/x11_scale.h"
+
+namespace w16::x11 {
+
+namespace {
+
+constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                            ButtonReleaseMask | PointerMotionMask | FocusChangeMask |
+                            ExposureMask | StructureNotifyMask;
+// Larger than any display; keeps a wild W16_SCREEN from asking for gigabytes.
+constexpr int kMaxWindowSide = 16384;
+
+std::string Hex(unsigned long value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%lx", value);
+  return text;
+}
+
+void SleepMs(int ms) { poll(nullptr, 0, ms); }
+
+}  // namespace
+
+bool X11BackendImpl::Open(const X11Options& options, std::string* error) {
+  display_ = XOpenDisplay(nullptr);
+  if (!display_) {
+    const char* name = std::getenv("DISPLAY");
+    if (error) *error = std::string("cannot open the X display '") + (name ? name : "") + "'";
+    return false;
+  }
+  InstallErrorHandlers();
+  sharedMemory_ = options.sharedMemory;
+  bool ok = options.hostWindow
+                ? OpenHosted(*options.hostWindow == kX11RootWindow
+                                 ? DefaultRootWindow(display_)
+                                 : static_cast<Window>(*options.hostWindow),
+                             options, error)
+                : OpenOwnWindow(options, error);
+  if (!ok) return false;
+  if (!image_.Create(display_, visual_, depth_, windowWidth_, windowHeight_, sharedMemory_,
+                     error)) {
+    return false;
+  }
+  if (!term_.Install()) {
+    if (error) *error = "cannot set up the SIGTERM handler";
+    return false;
+  }
+  start_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+bool X11BackendImpl::OpenHosted(Window window, const X11Options& options, std::string* error) {
+  hosted_ = true;
+  window_ = window;
+  XWindowAttributes attributes;
+  {
+    ErrorTrap trap(display_);
+    if (!XGetWindowAttributes(display_, window, &attributes) || trap.Check() != 0) {
+      if (error) *error = "there is no window " + Hex(window) + " on the display";
+      return false;
+    }
+    // Only the window's shape and exposure: its input belongs to its owner.
+    XSelectInput(display_, window, StructureNotifyMask | ExposureMask);
+    if (trap.Check() != 0) {
+      if (error) *error = "cannot watch window " + Hex(window);
+      return false;
+    }
+  }
+  if (!UseVisual(attributes.visual, attributes.depth, error)) return false;
+  if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), attributes.width, &scale_, error)) {
+    return false;
+  }
+  windowWidth_ = attributes.width;
+  windowHeight_ = attributes.height;
+  if (windowWidth_ < scale_ || windowHeight_ < scale_) {
+    if (error) *error = "window " + Hex(window) + " is too small to draw in";
+    return false;
+  }
+  gc_ = XCreateGC(display_, window, 0, nullptr);
+  SetHostedWindow(window);
+  return true;
+}
+
+bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error) {
+  int screen = DefaultScreen(display_);
+  Window root = RootWindow(display_, screen);
+  int desktopWidth = DisplayWidth(display_, screen);
+  int desktopHeight = DisplayHeight(display_, screen);
+  if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), desktopWidth, &scale_, error)) {
+    return false;
+  }
+  bool fullscreen = options.fullscreen && !options.windowSize;
+  if (options.windowSize) {
+    auto [w, h] = *options.windowSize;
+    if (w <= 0 || h <= 0 || int64_t{w} * scale_ > kMaxWindowSide ||
+        int64_t{h} * scale_ > kMaxWindowSide) {
+      if (error) *error = "the window size is out of range";
+      return false;
+    }
+    windowWidth_ = w * scale_;
+    windowHeight_ = h * scale_;
+  } else {
+    windowWidth_ = desktopWidth;
+    windowHeight_ = desktopHeight;
+  }
+
+  // A true-colour visual; the default one nearly always is.
+  Visual* visual = DefaultVisual(display_, screen);
+  int depth = DefaultDepth(display_, screen);
+  colormap_ = 0;
+  if (visual->c_class != TrueColor || depth < 24) {
+    XVisualInfo info;
+    if (!XMatchVisualInfo(display_, screen, 24, TrueColor, &info)) {
+      if (error) *error = "the display has no 24-bit true-colour visual";
+      return false;
+    }
+    visual = info.visual;
+    depth = info.depth;
+    colormap_ = XCreateColormap(display_, root, visual, AllocNone);
+  }
+  if (!UseVisual(visual, depth, error)) return false;
+
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = format_.Pack(0, 0, 0);
+  attributes.border_pixel = 0;
+  attributes.colormap = colormap_ ? colormap_ : DefaultColormap(display_, screen);
+  attributes.override_redirect = fullscreen ? True : False;
+  attributes.event_mask = kInputMask;
+  window_ = XCreateWindow(display_, root, 0, 0, windowWidth_, windowHeight_, 0, depth,
+                          InputOutput, visual,
+                          CWBackPixel | CWBorderPixel | CWColormap | CWOverrideRedirect |
+                              CWEventMask,
+                          &attributes);
+  if (!window_) {
+    if (error) *error = "cannot create a window";
+    return false;
+  }
+  ownWindow_ = true;
+  SetWindowManagerHints(options);
+  Bool supported = False;
+  detectableRepeat_ = XkbSetDetectableAutoRepeat(display_, True, &supported) && supported;
+  gc_ = XCreateGC(display_, window_, 0, nullptr);
+  XMapRaised(display_, window_);
+  WaitForMap();
+  if (fullscreen) {
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    GrabInput();
+  }
+  return true;
+}
+
+bool X11BackendImpl::UseVisual(Visual* visual, int depth, std::string* error) {
+  if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
+    if (error) *error = "the window's visual is not true colour";
+    return false;
+  }
+  visual_ = visual;
+  depth_ = depth;
+  format_.redMask = static_cast<uint32_t>(visual->red_mask);
+  format_.greenMask = static_cast<uint32_t>(visual->green_mask);
+  format_.blueMask = static_cast<uint32_t>(visual->blue_mask);
+  uint32_t used = format_.redMask | format_.greenMask | format_.blueMask;
+  uint32_t all = depth >= 32 ? 0xFFFFFFFFu : (1u << depth) - 1;
+  // The bits of a 32-bit visual that are not colour are its alpha: opaque.
+  format_.fillBits = depth >= 32 ? all & ~used : 0;
+  return true;
+}
+
+void X11BackendImpl::SetWindowManagerHints(const X11Options& options) {
+  XStoreName(display_, window_, options.title.c_str());
+  Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False), utf8, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(options.title.c_str()),
+                  static_cast<int>(options.title.size()));
+  XClassHint classHint;
+  std::string name = options.title;
+  char className[] = "W16";
+  classHint.res_name = name.data();
+  classHint.res_class = className;
+  XSetClassHint(display_, window_, &classHint);
+
+  wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+  wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
+
+  XWMHints* wmHints = XAllocWMHints();
+  if (wmHints) {
+    wmHints->flags = InputHint | StateHint;
+    wmHints->input = True;  // keys come to us when the window manager says so
+    wmHints->initial_state = NormalState;
+    XSetWMHints(display_, window_, wmHints);
+    XFree(wmHints);
+  }
+
+  // The emulated screen has one size: the window keeps it.
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints) {
+    hints->flags = PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = windowWidth_;
+    hints->min_height = hints->max_height = windowHeight_;
+    XSetWMNormalHints(display_, window_, hints);
+    XFree(hints);
+  }
+}
+
+void X11BackendImpl::WaitForMap() {
+  // A window manager may take a moment; drawing before the map is lost.
+  XEvent event;
+  for (int waited = 0; waited < 2000; waited += 10) {
+    if (XCheckTypedWindowEvent(display_, window_, MapNotify, &event)) return;
+    pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+    poll(&fd, 1, 10);
+  }
+}
+
+void X11BackendImpl::GrabInput() {
+  // Another program (an open menu, say) may hold a grab for a moment.
+  for (int attempt = 0; attempt < 20 && !(grabbedKeyboard_ && grabbedPointer_); ++attempt) {
+    if (attempt > 0) SleepMs(50);
+    if (!grabbedKeyboard_) {
+      grabbedKeyboard_ = XGrabKeyboard(display_, window_, True, GrabModeAsync, GrabModeAsync,
+                                       CurrentTime) == GrabSuccess;
+    }
+    if (!grabbedPointer_) {
+      grabbedPointer_ =
+          XGrabPointer(display_, window_, False,
+                       ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                       GrabModeAsync, window_, None, CurrentTime) == GrabSuccess;
+    }
+  }
+  if (!grabbedKeyboard_) std::fprintf(stderr, "x11: cannot take hold of the keyboard\n");
+  if (!grabbedPointer_) std::fprintf(stderr, "x11: cannot take hold of the pointer\n");
+}
+
+X11BackendImpl::~X11BackendImpl() {
+  if (!display_) return;
+  if (grabbedKeyboard_) XUngrabKeyboard(display_, CurrentTime);
+  if (grabbedPointer_) XUngrabPointer(display_, CurrentTime);
+  image_.Reset();
+  if (ownWindow_) XDestroyWindow(display_, window_);
+  if (invisibleCursor_) XFreeCursor(display_, invisibleCursor_);
+  if (gc_) XFreeGC(display_, gc_);
+  if (colormap_) XFreeColormap(display_, colormap_);
+  if (hosted_) {
+    // Finish quietly whatever is in flight before the window stops being ours.
+    XSync(display_, False);
+    SetHostedWindow(0);
+  }
+  XCloseDisplay(display_);
+}
+
+}  // namespace w16::x11

@@ -1,0 +1,38 @@
+// Arguments a screen saver host passes to the programs it runs: where to
+// draw (-root, -window-id ID) and options every such program must accept
+// (-delay N, -fps, -install, -visual V, -mono, -help), with one dash or two.
+// They are taken off the command line before the program sees it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace w16 {
+
+struct HostArgs {
+  // Drawing into a window the host gives (-root or -window-id); the program
+  // then runs as a saver, so its command line must be "/s".
+  bool hosted = false;
+  // The window to draw into; empty when hosted means the root window.
+  std::optional<unsigned long> windowId;
+  bool root = false;  // -root won (no -window-id)
+  bool help = false;  // print the usage and end
+  // Accepted for the host's sake; the platform has no use for them.
+  std::optional<int> delay;
+  bool fps = false;
+  bool install = false;
+  bool mono = false;
+  std::string visual;
+};
+
+// Takes the host's arguments out of args (the arguments after the program
+// name). xscreensaverWindowEnv is XSCREENSAVER_WINDOW's value or null: with
+// -root it names the window to use. On a bad value, error says what is wrong.
+HostArgs ParseHostArgs(std::vector<std::string>& args, const char* xscreensaverWindowEnv,
+                       std::string* error);
+
+// A window id written as 0x-prefixed hex or decimal.
+std::optional<unsigned long> ParseWindowId(const std::string& text);
+
+}  // namespace w16

@@ -1,0 +1,80 @@
+// The plotting chain: a point, its rotated copies about the screen's centre,
+// the fan of 2-degree copies that makes a ribbon, and the mirrored or
+// quarter-size copies, each ending in single pixels.
+#include "savers/lumiweave/lumiweave.h"
+
+namespace {
+
+// Screen arithmetic is 16-bit and wraps like it.
+int16_t Wrap16(int32_t value) { return static_cast<int16_t>(value); }
+
+}  // namespace
+
+// Toward zero. Bodies far outside are still plotted once another body has
+// escaped, so every real has a defined answer: a value outside the 16-bit
+// range (or not a number) becomes -32768, which lies off every screen and
+// whose mirrored and quartered copies do too.
+int16_t TruncateToInt16(long double value) {
+  if (!(value > -32769.0L && value < 32768.0L)) return -32768;
+  return static_cast<int16_t>(value);
+}
+
+void PlotRotations(HDC dc, int16_t x, int16_t y, COLORREF colour) {
+  const LUMIWEAVESTATE& s = LumiweaveState;
+  PlotRibbonFan(dc, x, y, colour);
+  if (!s.rotateCopies) return;
+  const double cx = s.screenWidth / 2;
+  const double cy = s.screenHeight / 2;
+  const double sn = SymmetrySin[s.symmetryOrder];
+  const double cs = SymmetryCos[s.symmetryOrder];
+  double u = x;
+  double v = y;
+  for (int16_t turn = 1; turn < s.symmetryOrder; ++turn) {
+    const double u2 = cx + cs * (u - cx) + sn * (v - cy);
+    const double v2 = cy - sn * (u - cx) + cs * (v - cy);
+    PlotRibbonFan(dc, TruncateToInt16(u2), TruncateToInt16(v2), colour);
+    u = u2;
+    v = v2;
+  }
+}
+
+void PlotRibbonFan(HDC dc, int16_t x, int16_t y, COLORREF colour) {
+  const LUMIWEAVESTATE& s = LumiweaveState;
+  PlotReflections(dc, x, y, colour);
+  if (s.RibbonWidth == 0 || s.RibbonWidth == 1) return;
+  // The count is a 16-bit signed number, so widths above 32768 make no fan;
+  // past 180 points the fan would only go round the circle again.
+  int16_t turns = static_cast<int16_t>(s.RibbonWidth - 1);
+  if (turns > LUMIWEAVE_MAX_FAN_POINTS - 1) turns = LUMIWEAVE_MAX_FAN_POINTS - 1;
+  const double cx = s.screenWidth / 2;
+  const double cy = s.screenHeight / 2;
+  double u = x;
+  double v = y;
+  for (int16_t turn = 0; turn < turns; ++turn) {
+    const double u2 = cx + FanCos * (u - cx) + FanSin * (v - cy);
+    const double v2 = cy - FanSin * (u - cx) + FanCos * (v - cy);
+    PlotReflections(dc, TruncateToInt16(u2), TruncateToInt16(v2), colour);
+    u = u2;
+    v = v2;
+  }
+}
+
+// Mirroring uses W - x and H - y, so the mirror of column 0 is column W,
+// just off the screen.
+void PlotReflections(HDC dc, int16_t x, int16_t y, COLORREF colour) {
+  const int16_t w = LumiweaveState.screenWidth;
+  const int16_t h = LumiweaveState.screenHeight;
+  SetPixel(dc, x, y, colour);
+  if (LumiweaveState.mirrorCopies) {
+    SetPixel(dc, Wrap16(w - x), Wrap16(h - y), colour);
+    SetPixel(dc, x, Wrap16(h - y), colour);
+    SetPixel(dc, Wrap16(w - x), y, colour);
+  } else {
+    const int16_t hx = x / 2;
+    const int16_t hy = y / 2;
+    SetPixel(dc, hx, hy, colour);
+    SetPixel(dc, Wrap16(w / 2 + hx), hy, colour);
+    SetPixel(dc, hx, Wrap16(h / 2 + hy), colour);
+    SetPixel(dc, Wrap16(w / 2 + hx), Wrap16(h / 2 + hy), colour);
+  }
+}

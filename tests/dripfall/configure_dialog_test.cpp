@@ -1,0 +1,95 @@
+// The configure dialog driven by scripted keys: it opens on what is stored,
+// writes all nine keys on OK and nothing on Cancel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dripfall_fixture.h"
+#include "host/host.h"
+
+namespace dripfall_test {
+namespace {
+
+class ConfigureDialogTest : public DripfallTest {
+ protected:
+  // Runs dialog 2003 under the script; a run limit ends a dialog that hangs.
+  int16_t RunDialog(const std::string& script,
+                    const std::vector<std::pair<const char*, const char*>>& stored = {}) {
+    StartSession({640, 480, 8}, 0, 10000, script);
+    for (const auto& [key, value] : stored) WriteSetting(key, value);
+    DLGPROC proc = MakeProcInstance(SCREENSAVERCONFIGUREDIALOG, instance_);
+    EXPECT_NE(proc, nullptr);
+    const int16_t result = DialogBox(instance_, MAKEINTRESOURCE(DLG_SCRNSAVECONFIGURE), 0, proc);
+    FreeProcInstance(proc);
+    return result;
+  }
+};
+
+TEST_F(ConfigureDialogTest, OkOnAFreshProfileWritesTheDefaultsInOrder) {
+  EXPECT_EQ(RunDialog("100 key Enter"), 1);
+  const std::vector<std::string> expected = {
+      "speed=50", "BlockWidth=150", "BlockHeight=50", "PWProtected=0", "Wobble=1",
+      "Melt=1",   "Quarter=1",      "Vertical=1",     "Horizontal=1"};
+  EXPECT_EQ(SaverSectionLines(), expected);
+}
+
+TEST_F(ConfigureDialogTest, CancelWritesNothing) {
+  EXPECT_EQ(RunDialog("100 key Escape"), 0);
+  EXPECT_TRUE(SaverSectionLines().empty());
+}
+
+// Each control shows its own key and OK stores it back under that key;
+// numbers are shown and stored unsigned.
+TEST_F(ConfigureDialogTest, StoredValuesComeBackUnderTheirOwnKeys) {
+  EXPECT_EQ(RunDialog("100 key Enter", {{"speed", "65535"},
+                                        {"BlockWidth", "7"},
+                                        {"BlockHeight", "9"},
+                                        {"PWProtected", "1"},
+                                        {"Wobble", "0"},
+                                        {"Melt", "1"},
+                                        {"Quarter", "0"},
+                                        {"Vertical", "1"},
+                                        {"Horizontal", "0"}}),
+            1);
+  const std::vector<std::string> expected = {
+      "speed=65535", "BlockWidth=7", "BlockHeight=9", "PWProtected=1", "Wobble=0",
+      "Melt=1",      "Quarter=0",    "Vertical=1",    "Horizontal=0"};
+  EXPECT_EQ(SaverSectionLines(), expected);
+}
+
+struct TypedSpeed {
+  const char* typed;
+  const char* stored;
+};
+
+class TypedSpeedTest : public ConfigureDialogTest,
+                       public ::testing::WithParamInterface<TypedSpeed> {};
+
+// Shift+Tab and Tab come back to the speed with its text selected, so the
+// typing replaces it. What is not an unsigned number is stored as 0.
+TEST_P(TypedSpeedTest, SpeedIsStoredAsTyped) {
+  const std::string script = "100 key Shift+Tab\n110 key Tab\n120 type " +
+                             std::string(GetParam().typed) + "\n300 key Enter\n";
+  EXPECT_EQ(RunDialog(script), 1);
+  const std::vector<std::string> lines = SaverSectionLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "speed=" + std::string(GetParam().stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TypedSpeedTest,
+                         ::testing::Values(TypedSpeed{"7", "7"}, TypedSpeed{"0", "0"},
+                                           TypedSpeed{"abc", "0"}, TypedSpeed{"-3", "0"}));
+
+// Tab order from the speed: OK, Cancel, then the check box (the disabled
+// Set Password button is skipped). Space ticks it; the flag and the box stay
+// in step, so OK stores 1.
+TEST_F(ConfigureDialogTest, TickingPasswordProtectedIsStoredOnOk) {
+  EXPECT_EQ(RunDialog("100 key Tab\n110 key Tab\n120 key Tab\n130 key Space\n200 key Enter"), 1);
+  const std::vector<std::string> lines = SaverSectionLines();
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[3], "PWProtected=1");
+}
+
+}  // namespace
+}  // namespace dripfall_test

@@ -1,0 +1,170 @@
+// Where the plotting chain puts its pixels, and which bodies it plots.
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
+
+#include "lumiweave_fixture.h"
+
+namespace lumiweave_test {
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+// A 640 x 480 screen at depth 24 with a plain window: nothing else draws.
+class PlotTest : public LumiweaveTest {
+ protected:
+  void SetUp() override {
+    Start(640, 480, 24);
+    window_ = CreatePlainWindow();
+    dc_ = GetDC(window_);
+    LUMIWEAVESTATE& s = LumiweaveState;
+    s.screenWidth = 640;
+    s.screenHeight = 480;
+    s.bodyCount = 3;
+    s.symmetryOrder = 4;
+    s.drawColours = 6;
+    s.colourPhase = 1.0;
+    s.RibbonWidth = 1;
+  }
+  void TearDown() override { ReleaseDC(window_, dc_); }
+
+  void Flags(int rotate, int mirror) {
+    LumiweaveState.rotateCopies = static_cast<int16_t>(rotate);
+    LumiweaveState.mirrorCopies = static_cast<int16_t>(mirror);
+  }
+
+  Pixels Lit() const {
+    Pixels lit;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if (Shown(x, y) != 0) lit.insert({x, y});
+      }
+    }
+    return lit;
+  }
+
+  HDC dc_ = 0;
+  static constexpr COLORREF kColour = PALETTEINDEX(1);
+};
+
+TEST_F(PlotTest, MirrorsUseWidthMinusX) {
+  Flags(0, 1);
+  PlotReflections(dc_, 10, 20, kColour);
+  EXPECT_EQ(Lit(), (Pixels{{10, 20}, {630, 460}, {10, 460}, {630, 20}}));
+}
+
+TEST_F(PlotTest, MirrorOfTheFirstColumnFallsOffTheScreen) {
+  Flags(0, 1);
+  PlotReflections(dc_, 0, 0, kColour);
+  EXPECT_EQ(Lit(), (Pixels{{0, 0}}));
+}
+
+TEST_F(PlotTest, QuarterCopiesOnePerQuarter) {
+  Flags(0, 0);
+  PlotReflections(dc_, 101, 51, kColour);
+  EXPECT_EQ(Lit(), (Pixels{{101, 51}, {50, 25}, {370, 25}, {50, 265}, {370, 265}}));
+}
+
+TEST_F(PlotTest, RotatedCopiesTurnAnticlockwiseAboutTheCentre) {
+  Flags(1, 0);
+  PlotRotations(dc_, 520, 240, kColour);
+  Pixels lit = Lit();
+  for (auto p : {std::pair{520, 240}, {320, 40}, {120, 240}, {320, 440}}) {
+    EXPECT_TRUE(lit.count(p)) << p.first << "," << p.second;
+  }
+  EXPECT_EQ(lit.size(), 4u * 5u) << "each point with its four quarter copies";
+}
+
+TEST_F(PlotTest, RibbonWidthGivesPointsPerFan) {
+  const struct {
+    WORD ribbonWidth;
+    size_t pixels;
+  } cases[] = {{0, 4}, {1, 4}, {3, 12}, {32769, 4}, {65535, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "RibbonWidth " << c.ribbonWidth);
+    PatBlt(dc_, 0, 0, 640, 480, BLACKNESS);
+    Flags(0, 1);
+    LumiweaveState.RibbonWidth = c.ribbonWidth;
+    PlotRibbonFan(dc_, 520, 200, kColour);
+    Pixels lit = Lit();
+    EXPECT_EQ(lit.size(), c.pixels);
+    EXPECT_TRUE(lit.count({520, 200}));
+    if (c.ribbonWidth == 3) {
+      // 2 degrees on, a point right of the centre has moved up.
+      EXPECT_TRUE(lit.count({518, 193})) << "the first fan copy";
+    }
+  }
+}
+
+// 180 points 2 degrees apart close the circle: a wider fan would only go
+// round it again, so it draws the 180-point picture; above 32768 the count
+// turns negative and there is no fan at all (see RibbonWidthGivesPointsPerFan).
+TEST_F(PlotTest, FansWiderThan180PointsDrawTheFullCircle) {
+  Flags(0, 1);
+  LumiweaveState.RibbonWidth = 180;
+  PlotRibbonFan(dc_, 520, 240, kColour);
+  std::vector<uint32_t> full = Frame();
+  LumiweaveState.RibbonWidth = 32768;
+  PatBlt(dc_, 0, 0, 640, 480, BLACKNESS);
+  PlotRibbonFan(dc_, 520, 240, kColour);
+  EXPECT_TRUE(Frame() == full);
+}
+
+TEST(Truncation, TowardZeroAndOutOfRangeToMinus32768) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const struct {
+    long double value;
+    int16_t expected;
+  } cases[] = {{0.9L, 0},         {-0.9L, 0},          {319.99L, 319},     {-1.5L, -1},
+               {32767.9L, 32767}, {-32768.9L, -32768}, {32768.0L, -32768}, {1e30L, -32768},
+               {-1e30L, -32768},  {inf, -32768},       {nan, -32768}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TruncateToInt16(c.value), c.expected) << static_cast<double>(c.value);
+  }
+}
+
+// Quarter copies make a body just outside the screen visible at half size.
+class EscapeTest : public PlotTest {
+ protected:
+  void Place(int body, long double x, long double y) {
+    LumiweaveState.bodyX[body] = x;
+    LumiweaveState.bodyY[body] = y;
+  }
+};
+
+TEST_F(EscapeTest, OnlyTheFirstBodyOutsideGoesUnplotted) {
+  Flags(0, 0);
+  Place(0, 700, 100);   // outside: unplotted, (350, 50) and (350, 290) stay dark
+  Place(1, 660, 20);    // outside too, but plotted: (330, 10) and (330, 250)
+  Place(2, 640, -480);  // exactly on the bounds, inside: (320, 0)
+  PlotBodies(dc_);
+  EXPECT_EQ(LumiweaveState.escaped, 1);
+  EXPECT_EQ(Lit(), (Pixels{{330, 10}, {330, 250}, {320, 0}}));
+}
+
+TEST_F(EscapeTest, BodiesOnTheBoundsAreInside) {
+  Flags(0, 0);
+  Place(0, 640, 480);
+  Place(1, -640, -480);
+  Place(2, 640, -480);
+  PlotBodies(dc_);
+  EXPECT_EQ(LumiweaveState.escaped, 0);
+  EXPECT_EQ(Lit(), (Pixels{{320, 240}, {0, 0}, {320, 0}}));
+}
+
+TEST_F(EscapeTest, BodiesFarOutsideAreStillPlottedSafely) {
+  Flags(1, 1);
+  LumiweaveState.symmetryOrder = 13;
+  LumiweaveState.RibbonWidth = 3;
+  Place(0, 1e6L, 0);
+  Place(1, -1e300L, 1e300L);
+  Place(2, std::numeric_limits<long double>::quiet_NaN(), 5);
+  PlotBodies(dc_);
+  EXPECT_EQ(LumiweaveState.escaped, 1);
+  EXPECT_TRUE(Lit().empty());
+}
+
+}  // namespace
+}  // namespace lumiweave_test

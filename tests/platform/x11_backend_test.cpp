@@ -1,0 +1,619 @@
+// The X11 backend against a private X server (Xvfb, 320 x 240 x 24) that the
+// tests start and stop themselves; skipped when Xvfb is not installed.
+// Results are read back from the server, so they show what a user would see.
+#include "display/x11/x11_backend.h"
+
+// Before Xlib, whose macros (None, Bool) would break it.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "display/screen.h"
+#include "display/x11/x11_image.h"
+#include "w16/user.h"
+
+namespace w16 {
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+
+bool CommandExists(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// One Xvfb for the test suite. It picks a free display number itself and
+// writes it to a pipe (-displayfd). -noreset: a server that resets when its
+// last client leaves refuses connections for a moment, between two tests.
+class Xvfb {
+ public:
+  bool Start() {
+    if (!CommandExists("Xvfb")) return false;
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+      Stop();
+      return false;
+    }
+    name_ = ":" + number;
+    return true;
+  }
+  void Stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+class X11BackendTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (const char* d = std::getenv("DISPLAY")) savedDisplay_ = d;
+    server_ = new Xvfb;
+    if (!server_->Start()) {
+      delete server_;
+      server_ = nullptr;
+      return;
+    }
+    setenv("DISPLAY", server_->name().c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    if (server_) server_->Stop();
+    delete server_;
+    server_ = nullptr;
+    if (savedDisplay_) setenv("DISPLAY", savedDisplay_->c_str(), 1); else unsetenv("DISPLAY");
+  }
+
+  void SetUp() override {
+    if (!server_) GTEST_SKIP() << "Xvfb is not installed or would not start";
+    unsetenv("W16_SCALE");
+    probe_ = XOpenDisplay(server_->name().c_str());
+    ASSERT_NE(probe_, nullptr);
+    root_ = DefaultRootWindow(probe_);
+  }
+  void TearDown() override {
+    backend_.reset();
+    if (probe_) XCloseDisplay(probe_);
+  }
+
+  X11Backend& Open(X11Options options) {
+    std::string error;
+    backend_ = CreateX11Backend(options, &error);
+    EXPECT_NE(backend_, nullptr) << error;
+    if (!backend_) throw std::runtime_error(error);
+    return *backend_;
+  }
+
+  // The colour (0xRRGGBB) of a pixel as the server shows it.
+  uint32_t PixelAt(Window window, int x, int y) {
+    XImage* image = XGetImage(probe_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xFFFFFFFF;
+    uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+  }
+
+  // Waits (pumping the backend, which answers exposures) until a condition
+  // holds; the server handles our two connections in its own order.
+  bool Eventually(const std::function<bool()>& condition) {
+    for (int i = 0; i < 300; ++i) {
+      if (condition()) return true;
+      if (backend_) backend_->WaitUntil(backend_->Now() + 10);
+      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+  }
+  bool PixelBecomes(Window window, int x, int y, uint32_t colour) {
+    return Eventually([&] { return PixelAt(window, x, y) == colour; });
+  }
+
+  // Input the backend reports until stop says enough (or a few seconds pass).
+  std::vector<InputEvent> Collect(const std::function<bool(const std::vector<InputEvent>&)>& stop,
+                                  int ms = 5000) {
+    std::vector<InputEvent> events;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!stop(events) && std::chrono::steady_clock::now() < until) {
+      backend_->WaitUntil(backend_->Now() + 20);
+      InputEvent e;
+      while (backend_->PollInput(&e)) events.push_back(e);
+    }
+    return events;
+  }
+
+  Window MakeWindow(int x, int y, int w, int h, unsigned long background, bool overrideRedirect) {
+    XSetWindowAttributes a{};
+    a.background_pixel = background;
+    a.override_redirect = overrideRedirect ? True : False;
+    Window w2 = XCreateWindow(probe_, root_, x, y, w, h, 0, CopyFromParent, InputOutput,
+                              CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
+    XMapRaised(probe_, w2);
+    XSync(probe_, False);
+    return w2;
+  }
+
+  static Xvfb* server_;
+  static std::optional<std::string> savedDisplay_;
+  Display* probe_ = nullptr;
+  Window root_ = 0;
+  std::unique_ptr<X11Backend> backend_;
+};
+
+Xvfb* X11BackendTest::server_ = nullptr;
+std::optional<std::string> X11BackendTest::savedDisplay_;
+
+TEST_F(X11BackendTest, FullScreenCoversTheDesktopAndHoldsInput) {
+  X11Backend& b = Open({});
+  EXPECT_EQ(b.scale(), 1);
+  EXPECT_EQ(b.screenWidth(), kWidth);
+  EXPECT_EQ(b.screenHeight(), kHeight);
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(probe_, b.window(), &a));
+  EXPECT_EQ(a.x, 0);
+  EXPECT_EQ(a.y, 0);
+  EXPECT_EQ(a.width, kWidth);
+  EXPECT_EQ(a.height, kHeight);
+  EXPECT_EQ(a.map_state, IsViewable);
+  EXPECT_TRUE(a.override_redirect);
+  // Nobody else can take the keyboard or the pointer while it runs.
+  EXPECT_EQ(XGrabKeyboard(probe_, root_, True, GrabModeAsync, GrabModeAsync, CurrentTime),
+            AlreadyGrabbed);
+  EXPECT_EQ(XGrabPointer(probe_, root_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                         None, None, CurrentTime),
+            AlreadyGrabbed);
+}
+
+TEST_F(X11BackendTest, PreviewWindowIsTheScreenSizeTimesTheScale) {
+  X11Options options;
+  options.windowSize = std::pair{100, 60};
+  options.scale = 2;
+  X11Backend& b = Open(options);
+  EXPECT_EQ(b.screenWidth(), 100);
+  EXPECT_EQ(b.screenHeight(), 60);
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(probe_, b.window(), &a));
+  EXPECT_EQ(a.width, 200);
+  EXPECT_EQ(a.height, 120);
+  EXPECT_FALSE(a.override_redirect);
+  // A preview leaves input to others.
+  EXPECT_EQ(XGrabKeyboard(probe_, root_, True, GrabModeAsync, GrabModeAsync, CurrentTime),
+            GrabSuccess);
+  XUngrabKeyboard(probe_, CurrentTime);
+}
+
+TEST_F(X11BackendTest, ScaleComesFromTheEnvironmentWhenNotGiven) {
+  setenv("W16_SCALE", "2", 1);
+  EXPECT_EQ(Open({}).screenWidth(), kWidth / 2);
+  backend_.reset();
+  setenv("W16_SCALE", "lots", 1);
+  std::string error;
+  EXPECT_EQ(CreateX11Backend({}, &error), nullptr);
+  EXPECT_NE(error.find("W16_SCALE"), std::string::npos) << error;
+}
+
+TEST_F(X11BackendTest, PresentShowsTheScreenWithAndWithoutSharedMemory) {
+  for (bool shared : {true, false}) {
+    SCOPED_TRACE(shared ? "shared memory" : "plain puts");
+    X11Options options;
+    options.scale = 2;
+    options.sharedMemory = shared;
+    X11Backend& b = Open(options);
+    Window w = b.window();
+    Screen screen;
+    ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), 8));
+    screen.surface().Set(10, 20, 1);  // static colour 1: (128, 0, 0)
+    screen.MarkAllDirty();
+    b.Present(screen);
+    EXPECT_TRUE(screen.dirty().empty());
+    // Every emulated pixel is a 2 x 2 square.
+    EXPECT_TRUE(PixelBecomes(w, 20, 40, 0x800000));
+    EXPECT_EQ(PixelAt(w, 21, 41), 0x800000u);
+    EXPECT_EQ(PixelAt(w, 22, 40), 0x000000u);
+    EXPECT_EQ(PixelAt(w, 19, 40), 0x000000u);
+
+    // A palette change recolours what is shown, with nothing marked dirty.
+    screen.systemPalette()[1] = PALETTEENTRY{0, 0, 255, 0};
+    screen.PaletteChanged();
+    b.Present(screen);
+    EXPECT_TRUE(PixelBecomes(w, 20, 40, 0x0000FF));
+
+    // Otherwise only the dirty part is shown again.
+    screen.surface().Set(0, 0, 1);  // not marked
+    screen.surface().Set(100, 100, 1);
+    screen.MarkDirty(100, 100, 101, 101);
+    b.Present(screen);
+    EXPECT_TRUE(PixelBecomes(w, 201, 201, 0x0000FF));
+    EXPECT_EQ(PixelAt(w, 0, 0), 0x000000u);
+
+    // True colour goes straight through.
+    ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), 24));
+    screen.surface().Set(5, 5, 0x123456);
+    b.Present(screen);
+    EXPECT_TRUE(PixelBecomes(w, 11, 11, 0x123456));
+    EXPECT_EQ(PixelAt(w, 201, 201), 0x000000u);  // the old picture is gone
+    backend_.reset();
+  }
+}
+
+TEST_F(X11BackendTest, ImageIsSharedWhenTheServerOffersIt) {
+  Visual* visual = DefaultVisual(probe_, 0);
+  int depth = DefaultDepth(probe_, 0);
+  x11::X11Image image;
+  std::string error;
+  ASSERT_TRUE(image.Create(probe_, visual, depth, 33, 7, true, &error)) << error;
+  EXPECT_TRUE(image.shared());
+  EXPECT_GE(image.stride(), 33);
+  ASSERT_TRUE(image.Create(probe_, visual, depth, 33, 7, false, &error)) << error;
+  EXPECT_FALSE(image.shared());
+  EXPECT_FALSE(image.Create(probe_, visual, depth, 0, 7, true, &error));
+}
+
+TEST_F(X11BackendTest, ExposedPartsAreShownAgain) {
+  X11Backend& b = Open({});
+  Screen screen;
+  ASSERT_TRUE(screen.Reset(kWidth, kHeight, 24));
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) screen.surface().Set(x, y, 0x00FF00);
+  }
+  b.Present(screen);
+  ASSERT_TRUE(PixelBecomes(b.window(), 50, 50, 0x00FF00));
+  Window cover = MakeWindow(40, 40, 60, 60, 0xFF0000, true);
+  ASSERT_TRUE(PixelBecomes(root_, 50, 50, 0xFF0000));
+  XDestroyWindow(probe_, cover);
+  XSync(probe_, False);
+  EXPECT_TRUE(PixelBecomes(b.window(), 50, 50, 0x00FF00));
+}
+
+TEST_F(X11BackendTest, KeysArriveAsVirtualKeysAndCharacters) {
+  if (!CommandExists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  X11Backend& b = Open({});
+  (void)b;
+  const struct {
+    const char* key;
+    uint16_t vk;
+    uint8_t ch;
+  } cases[] = {
+      {"a", 'A', 'a'},           {"shift+a", 'A', 'A'},      {"5", '5', '5'},
+      {"space", VK_SPACE, ' '},  {"Return", VK_RETURN, '\r'}, {"BackSpace", VK_BACK, '\b'},
+      {"Escape", VK_ESCAPE, 27}, {"Tab", VK_TAB, '\t'},      {"F1", VK_F1, 0},
+      {"F12", 0x7B, 0},          {"Left", VK_LEFT, 0},       {"Home", VK_HOME, 0},
+      {"Delete", VK_DELETE, 0},  {"ctrl+c", 'C', 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_EQ(std::system((std::string("xdotool key ") + c.key).c_str()), 0);
+    auto events = Collect([&](const std::vector<InputEvent>& e) {
+      for (const InputEvent& x : e) {
+        if (x.kind == InputEvent::Kind::KeyUp && x.vk == c.vk) return true;
+      }
+      return false;
+    });
+    bool down = false, up = false;
+    for (const InputEvent& e : events) {
+      if (e.kind == InputEvent::Kind::KeyDown && e.vk == c.vk) {
+        down = true;
+        EXPECT_EQ(e.ch, c.ch);
+      }
+      if (e.kind == InputEvent::Kind::KeyUp && e.vk == c.vk) up = true;
+    }
+    EXPECT_TRUE(down);
+    EXPECT_TRUE(up);
+  }
+}
+
+TEST_F(X11BackendTest, ModifiersAreKeysOfTheirOwn) {
+  if (!CommandExists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  Open({});
+  ASSERT_EQ(std::system("xdotool keydown shift keydown ctrl keydown alt keyup alt keyup ctrl "
+                        "keyup shift"),
+            0);
+  auto events = Collect([](const std::vector<InputEvent>& e) { return e.size() >= 6; });
+  std::vector<std::pair<InputEvent::Kind, uint16_t>> seen;
+  for (const InputEvent& e : events) seen.emplace_back(e.kind, e.vk);
+  using K = InputEvent::Kind;
+  EXPECT_EQ(seen, (std::vector<std::pair<K, uint16_t>>{{K::KeyDown, VK_SHIFT},
+                                                      {K::KeyDown, VK_CONTROL},
+                                                      {K::KeyDown, VK_MENU},
+                                                      {K::KeyUp, VK_MENU},
+                                                      {K::KeyUp, VK_CONTROL},
+                                                      {K::KeyUp, VK_SHIFT}}));
+}
+
+TEST_F(X11BackendTest, HeldKeyRepeatsAsKeyDownsAndIsReleasedOnce) {
+  if (!CommandExists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  Open({});
+  // Longer than the server's repeat delay (660 ms unless set otherwise).
+  ASSERT_EQ(std::system("xdotool keydown b sleep 1.2 keyup b"), 0);
+  auto events = Collect([](const std::vector<InputEvent>& e) {
+    return !e.empty() && e.back().kind == InputEvent::Kind::KeyUp;
+  });
+  ASSERT_GE(events.size(), 3u) << "no repeats came";
+  for (size_t i = 0; i + 1 < events.size(); ++i) {
+    EXPECT_EQ(events[i].kind, InputEvent::Kind::KeyDown) << i;
+    EXPECT_EQ(events[i].vk, 'B');
+    EXPECT_EQ(events[i].ch, 'b');
+  }
+  EXPECT_EQ(events.back().kind, InputEvent::Kind::KeyUp);
+}
+
+TEST_F(X11BackendTest, PointerReportsEmulatedPositionsAndButtons) {
+  if (!CommandExists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  X11Options options;
+  options.scale = 2;
+  Open(options);
+  ASSERT_EQ(std::system("xdotool mousemove 101 61"), 0);
+  auto moves = Collect([](const std::vector<InputEvent>& e) {
+    return !e.empty() && e.back().kind == InputEvent::Kind::MouseMove && e.back().x == 50;
+  });
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.back().x, 50);
+  EXPECT_EQ(moves.back().y, 30);
+
+  const struct {
+    int xButton;
+    uint8_t button;
+  } buttons[] = {{1, 0}, {3, 1}, {2, 2}};
+  for (const auto& c : buttons) {
+    SCOPED_TRACE(c.xButton);
+    ASSERT_EQ(std::system(("xdotool click " + std::to_string(c.xButton)).c_str()), 0);
+    auto events = Collect([](const std::vector<InputEvent>& e) {
+      return !e.empty() && e.back().kind == InputEvent::Kind::ButtonUp;
+    });
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::ButtonDown);
+    EXPECT_EQ(events[0].button, c.button);
+    EXPECT_EQ(events[0].x, 50);
+    EXPECT_EQ(events[0].y, 30);
+    EXPECT_EQ(events[1].button, c.button);
+  }
+}
+
+TEST_F(X11BackendTest, WarpPointerMovesToTheEmulatedPixel) {
+  X11Options options;
+  options.scale = 2;
+  X11Backend& b = Open(options);
+  b.WarpPointer(30, 20);
+  auto events = Collect([](const std::vector<InputEvent>& e) { return !e.empty(); });
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().kind, InputEvent::Kind::MouseMove);
+  EXPECT_EQ(events.back().x, 30);
+  EXPECT_EQ(events.back().y, 20);
+  Window r, c;
+  int rx, ry, wx, wy;
+  unsigned int mask;
+  XQueryPointer(probe_, root_, &r, &c, &rx, &ry, &wx, &wy, &mask);
+  EXPECT_EQ(rx / 2, 30);
+  EXPECT_EQ(ry / 2, 20);
+}
+
+TEST_F(X11BackendTest, WindowManagerCloseAndSigtermBecomeClose) {
+  X11Options options;
+  options.windowSize = std::pair{64, 48};
+  X11Backend& b = Open(options);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = b.window();
+  e.xclient.message_type = XInternAtom(probe_, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(probe_, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(probe_, b.window(), False, NoEventMask, &e);
+  XSync(probe_, False);
+  auto events = Collect([](const std::vector<InputEvent>& e) { return !e.empty(); });
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::Close);
+
+  // The signal ends a long wait at once.
+  uint32_t deadline = b.Now() + 20000;
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(getpid(), SIGTERM);
+  }).detach();
+  b.WaitUntil(deadline);
+  EXPECT_LT(b.Now(), deadline);
+  InputEvent close;
+  ASSERT_TRUE(b.PollInput(&close));
+  EXPECT_EQ(close.kind, InputEvent::Kind::Close);
+  EXPECT_FALSE(b.PollInput(&close));
+}
+
+TEST_F(X11BackendTest, FocusMovingAwayDeactivates) {
+  X11Options options;
+  options.windowSize = std::pair{64, 48};
+  X11Backend& b = Open(options);
+  Window other = MakeWindow(200, 150, 50, 50, 0, false);
+  XSetInputFocus(probe_, b.window(), RevertToParent, CurrentTime);
+  XSync(probe_, False);
+  auto none = Collect([](const std::vector<InputEvent>&) { return false; }, 300);
+  EXPECT_TRUE(none.empty());  // it was active already
+  XSetInputFocus(probe_, other, RevertToParent, CurrentTime);
+  XSync(probe_, False);
+  auto away = Collect([](const std::vector<InputEvent>& e) { return !e.empty(); });
+  ASSERT_EQ(away.size(), 1u);
+  EXPECT_EQ(away[0].kind, InputEvent::Kind::Deactivate);
+  XSetInputFocus(probe_, b.window(), RevertToParent, CurrentTime);
+  XSync(probe_, False);
+  auto back = Collect([](const std::vector<InputEvent>& e) { return !e.empty(); });
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].kind, InputEvent::Kind::Activate);
+}
+
+TEST_F(X11BackendTest, HostedDrawsIntoTheForeignWindowAndFollowsItsSize) {
+  Window host = MakeWindow(10, 10, 200, 100, 0, true);
+  X11Options options;
+  options.hostWindow = host;
+  X11Backend& b = Open(options);
+  EXPECT_EQ(b.window(), host);
+  EXPECT_EQ(b.screenWidth(), 200);
+  EXPECT_EQ(b.screenHeight(), 100);
+  // Its input stays with its owner: nobody selected any on it.
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(probe_, host, &a));
+  EXPECT_EQ(a.all_event_masks & (KeyPressMask | ButtonPressMask | PointerMotionMask), 0);
+  EXPECT_EQ(XGrabKeyboard(probe_, root_, True, GrabModeAsync, GrabModeAsync, CurrentTime),
+            GrabSuccess);
+  XUngrabKeyboard(probe_, CurrentTime);
+
+  Screen screen;
+  ASSERT_TRUE(screen.Reset(200, 100, 24));
+  screen.surface().Set(199, 99, 0xFF8000);
+  b.Present(screen);
+  EXPECT_TRUE(PixelBecomes(host, 199, 99, 0xFF8000));
+
+  int w = 0, h = 0;
+  EXPECT_FALSE(b.TakeResize(&w, &h));
+  XResizeWindow(probe_, host, 300, 150);
+  XSync(probe_, False);
+  ASSERT_TRUE(Eventually([&] { return b.TakeResize(&w, &h); }));
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(h, 150);
+  EXPECT_FALSE(b.TakeResize(&w, &h));
+  // The old screen still shows (what fits) until the platform follows.
+  b.Present(screen);
+  EXPECT_TRUE(PixelBecomes(host, 199, 99, 0xFF8000));
+  ASSERT_TRUE(screen.Reset(300, 150, 24));
+  screen.surface().Set(299, 149, 0x0080FF);
+  b.Present(screen);
+  EXPECT_TRUE(PixelBecomes(host, 299, 149, 0x0080FF));
+  EXPECT_EQ(PixelAt(host, 199, 99), 0x000000u);
+  InputEvent e;
+  EXPECT_FALSE(b.PollInput(&e));
+}
+
+TEST_F(X11BackendTest, HostedEndsQuietlyWhenTheWindowGoes) {
+  Window host = MakeWindow(0, 0, 100, 100, 0, true);
+  std::string display = server_->name();
+  EXPECT_EXIT(
+      {
+        X11Options options;
+        options.hostWindow = host;
+        std::string error;
+        auto b = CreateX11Backend(options, &error);
+        if (!b) std::_Exit(2);
+        Display* other = XOpenDisplay(display.c_str());
+        XDestroyWindow(other, host);
+        XSync(other, False);
+        Screen screen;
+        screen.Reset(100, 100, 8);
+        for (int i = 0; i < 500; ++i) {
+          screen.MarkAllDirty();
+          b->Present(screen);
+          b->WaitUntil(b->Now() + 10);
+        }
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST_F(X11BackendTest, HostedOnAMissingWindowIsAnError) {
+  X11Options options;
+  options.hostWindow = 0x7ffffffUL;
+  std::string error;
+  EXPECT_EQ(CreateX11Backend(options, &error), nullptr);
+  EXPECT_NE(error.find("0x7ffffff"), std::string::npos) << error;
+}
+
+TEST_F(X11BackendTest, DesktopSizeIsTheRootOverTheScale) {
+  int w = 0, h = 0;
+  std::string error;
+  ASSERT_TRUE(X11DesktopSize(&w, &h, &error)) << error;
+  EXPECT_EQ(w, kWidth);
+  EXPECT_EQ(h, kHeight);
+  setenv("W16_SCALE", "2", 1);
+  ASSERT_TRUE(X11DesktopSize(&w, &h, &error)) << error;
+  EXPECT_EQ(w, kWidth / 2);
+  EXPECT_EQ(h, kHeight / 2);
+  setenv("W16_SCALE", "0", 1);
+  EXPECT_FALSE(X11DesktopSize(&w, &h, &error));
+  EXPECT_NE(error.find("W16_SCALE"), std::string::npos);
+}
+
+TEST_F(X11BackendTest, GrabRootCopiesWhatTheDesktopShows) {
+  XSetWindowBackground(probe_, root_, 0x0000FF);
+  XClearWindow(probe_, root_);
+  MakeWindow(0, 0, kWidth / 2, kHeight, 0xFF0000, true);  // the left half red
+  std::vector<uint8_t> rgb;
+  std::string error;
+  ASSERT_TRUE(X11GrabRoot(2, 1, &rgb, &error)) << error;
+  EXPECT_EQ(rgb, (std::vector<uint8_t>{255, 0, 0, 0, 0, 255}));
+  ASSERT_TRUE(X11GrabRoot(kWidth / 2, kHeight / 2, &rgb, &error)) << error;
+  ASSERT_EQ(rgb.size(), size_t{kWidth / 2} * (kHeight / 2) * 3);
+  EXPECT_EQ(rgb[0], 255);
+  EXPECT_EQ(rgb[rgb.size() - 1], 255);  // bottom right is blue
+}
+
+TEST_F(X11BackendTest, HostScreenshotComesFromTheWindowOrTheRoot) {
+  Atom property = XInternAtom(probe_, "_SCREENSAVER_SCREENSHOT", False);
+  auto pixmapOf = [&](unsigned long colour) {
+    Pixmap p = XCreatePixmap(probe_, root_, 64, 48, DefaultDepth(probe_, 0));
+    GC gc = XCreateGC(probe_, p, 0, nullptr);
+    XSetForeground(probe_, gc, colour);
+    XFillRectangle(probe_, p, gc, 0, 0, 64, 48);
+    XFreeGC(probe_, gc);
+    return p;
+  };
+  auto attach = [&](Window w, Pixmap p) {
+    XChangeProperty(probe_, w, property, XA_PIXMAP, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&p), 1);
+    XSync(probe_, False);
+  };
+  Window host = MakeWindow(0, 0, 50, 50, 0, true);
+  std::vector<uint8_t> rgb;
+  EXPECT_FALSE(X11GrabHostScreenshot(host, 4, 3, &rgb));
+
+  attach(root_, pixmapOf(0x00FF00));
+  ASSERT_TRUE(X11GrabHostScreenshot(host, 4, 3, &rgb));
+  ASSERT_EQ(rgb.size(), 4u * 3 * 3);
+  for (size_t i = 0; i < rgb.size(); i += 3) {
+    EXPECT_EQ((std::vector<uint8_t>{rgb[i], rgb[i + 1], rgb[i + 2]}),
+              (std::vector<uint8_t>{0, 255, 0}));
+  }
+
+  attach(host, pixmapOf(0x102030));
+  ASSERT_TRUE(X11GrabHostScreenshot(host, 1, 1, &rgb));
+  EXPECT_EQ(rgb, (std::vector<uint8_t>{0x10, 0x20, 0x30}));
+  ASSERT_TRUE(X11GrabHostScreenshot(kX11RootWindow, 1, 1, &rgb));
+  EXPECT_EQ(rgb, (std::vector<uint8_t>{0, 255, 0}));
+  XDeleteProperty(probe_, root_, property);
+  XSync(probe_, False);
+}
+
+}  // namespace
+}  // namespace w16
