@@ -59,8 +59,12 @@ void Wrap(Font& font, const Marked& p, int width, std::vector<TextLine>* out) {
     for (; end < n; ++end) {
       char c = p.text[end];
       if (c == ' ') lastBlank = end;
-      used += font.Advance(static_cast<uint8_t>(c));
-      if (used > width && c != ' ' && end > start) {
+      const Glyph& g = font.GlyphFor(static_cast<uint8_t>(c));
+      // The last character needs room for its ink, not for the blank
+      // column after it.
+      int right = used + (g.width > 0 ? std::min(g.advance, g.left + g.width) : g.advance);
+      used += g.advance;
+      if (right > width && c != ' ' && end > start) {
         broke = true;
         break;
       }

@@ -39,23 +39,25 @@ void Command(HWND dialog, WORD id) {
 }
 
 // The control a mnemonic letter reaches: an enabled button with it, or the
-// control right after an enabled static text with it.
+// control right after an enabled static text with it. The search starts
+// after the focused control, so that controls sharing a letter take turns.
 HWND MnemonicTarget(HWND dialog, char letter) {
   Window* d = FindWindow(dialog);
-  if (!d || !letter) return 0;
+  if (!d || !letter || d->children.empty()) return 0;
   const auto& kids = d->children;
-  for (size_t i = 0; i < kids.size(); ++i) {
+  size_t n = kids.size(), start = n - 1;
+  for (size_t i = 0; i < n; ++i)
+    if (kids[i] == GetFocus()) start = i;
+  for (size_t step = 1; step <= n; ++step) {
+    size_t i = (start + step) % n;
     Window* w = FindWindow(kids[i]);
     if (!w || !Usable(kids[i]) || MnemonicOf(w->text.c_str()) != letter) continue;
-    if (CodeOf(kids[i]) & DLGC_STATIC) {
-      for (size_t j = i + 1; j < kids.size(); ++j) {
-        if (CodeOf(kids[j]) & DLGC_STATIC) continue;
-        if (Usable(kids[j])) return kids[j];
-        break;
-      }
-      continue;
+    if (!(CodeOf(kids[i]) & DLGC_STATIC)) return kids[i];
+    for (size_t j = i + 1; j < n; ++j) {
+      if (CodeOf(kids[j]) & DLGC_STATIC) continue;
+      if (Usable(kids[j])) return kids[j];
+      break;
     }
-    return kids[i];
   }
   return 0;
 }

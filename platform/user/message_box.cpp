@@ -16,8 +16,9 @@ namespace {
 
 constexpr const char* kFontName = "MS Sans Serif";
 constexpr WORD kFontPoints = 8;
-constexpr WORD kIconId = 20;
-constexpr WORD kTextId = 0xFFFF;
+// Both statics have the id -1 of static texts; the icon comes first, so
+// GetDlgItem(box, -1) finds the icon when there is one and the text when not.
+constexpr WORD kStaticId = 0xFFFF;
 
 BOOL MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) return TRUE;
@@ -84,8 +85,8 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   Layout l = Arrange(body, icon);
 
   std::vector<W16DLGITEM> items;
-  if (icon) items.push_back({kIconId, "STATIC", "", 0, 0, 0, 0, WS_CHILD | WS_VISIBLE | SS_ICON});
-  items.push_back({kTextId, "STATIC", body.c_str(), 0, 0, 0, 0, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX});
+  if (icon) items.push_back({kStaticId, "STATIC", "", 0, 0, 0, 0, WS_CHILD | WS_VISIBLE | SS_ICON});
+  items.push_back({kStaticId, "STATIC", body.c_str(), 0, 0, 0, 0, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX});
   items.push_back({static_cast<WORD>(IDOK), "BUTTON", "OK", 0, 0, 0, 0,
                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON});
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -100,12 +101,14 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   MoveWindow(box, static_cast<int16_t>(std::max(0, (screen.width() - width) / 2)),
              static_cast<int16_t>(std::max(0, (screen.height() - height) / 2)), static_cast<int16_t>(width),
              static_cast<int16_t>(height), FALSE);
+  Window* w = FindWindow(box);
+  if (!w || w->children.size() < 2) return 0;
+  HWND first = w->children[0], second = w->children[1];
   if (icon) {
-    HWND iconControl = GetDlgItem(box, kIconId);
-    Place(iconControl, l.icon);
-    SendMessage(iconControl, STM_SETICON, LoadIcon(0, iconKind == MB_ICONHAND ? IDI_HAND : IDI_EXCLAMATION), 0);
+    Place(first, l.icon);
+    SendMessage(first, STM_SETICON, LoadIcon(0, iconKind == MB_ICONHAND ? IDI_HAND : IDI_EXCLAMATION), 0);
   }
-  Place(GetDlgItem(box, static_cast<int16_t>(kTextId)), l.text);
+  Place(icon ? second : first, l.text);
   Place(GetDlgItem(box, IDOK), l.button);
   ShowWindow(box, SW_SHOW);
   return RunModalLoop(box, ownerTop, MSGF_MESSAGEBOX);

@@ -20,11 +20,15 @@ const W16DLGITEM kKeyItems[] = {
     {204, "BUTTON", "&More", 50, 34, 40, 14, kChild | WS_TABSTOP},
     {0xFFFF, "STATIC", "&Locked:", 4, 52, 30, 10, kChild | SS_LEFT | WS_DISABLED},
     {205, "EDIT", "", 40, 52, 60, 12, kChild | WS_BORDER | WS_TABSTOP},
+    {0xFFFF, "STATIC", "S&eek:", 4, 86, 30, 10, kChild | SS_LEFT},
+    {206, "EDIT", "", 40, 86, 60, 12, kChild | WS_BORDER | WS_TABSTOP},
+    {0xFFFF, "STATIC", "&Edit:", 4, 100, 30, 10, kChild | SS_LEFT},
+    {207, "EDIT", "", 40, 100, 60, 12, kChild | WS_BORDER | WS_TABSTOP},
     {1, "BUTTON", "OK", 4, 70, 40, 14, kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
     {2, "BUTTON", "Cancel", 50, 70, 40, 14, kChild | WS_TABSTOP},
 };
 const W16DLGTEMPLATE kKeysDialog = {300, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                    10, 10, 110, 90, "Keys", "MS Sans Serif", 8, kKeyItems};
+                                    10, 10, 110, 116, "Keys", "MS Sans Serif", 8, kKeyItems};
 const W16DLGTEMPLATE* const kDialogs[] = {&kKeysDialog};
 const W16MODULEDEF kModule = {"KEYSMOD", "Keyboard test", 4000, 5000, {}, {}, kDialogs};
 
@@ -108,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyCase{"FocusStartsOnTheFirstTabStop", "", kTimedOut, 201, {}, 0},
         KeyCase{"TabSkipsDisabledControls", Keys({"Tab", "Tab"}), kTimedOut, 204, {}, 0},
-        KeyCase{"TabWrapsAround", Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"}), kTimedOut, 201, {}, 0},
+        KeyCase{"TabWrapsAround", Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"}), kTimedOut, 201, {}, 0},
         KeyCase{"ShiftTabGoesBackAndWraps", Keys({"Shift+Tab"}), kTimedOut, 2, {}, 0},
         KeyCase{"ShiftTabBackOverDisabled", Keys({"Tab", "Tab", "Shift+Tab"}), kTimedOut, 202, {}, 0},
         KeyCase{"EnterPressesTheDefaultButton", Keys({"Enter"}), IDOK, 0, {"1:0"}, 0},
@@ -124,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {}, 0, "c"},
         KeyCase{"AltLetterFromAnEditTogglesTheCheckBox", Keys({"Alt+T"}), kTimedOut, 202, {"202:0"}, 1},
         KeyCase{"StaticMnemonicGoesToTheNextControl", Keys({"Tab", "Alt+N"}), kTimedOut, 201, {}, 0},
+        KeyCase{"ALetterSharedByTwoControlsTakesTurns", Keys({"Alt+E", "Alt+E", "Alt+E"}), kTimedOut, 206, {}, 0},
         KeyCase{"DisabledButtonMnemonicDoesNothing", Keys({"Alt+A"}), kTimedOut, 201, {}, 0},
         KeyCase{"DisabledLabelMnemonicDoesNothing", Keys({"Alt+L"}), kTimedOut, 201, {}, 0},
         KeyCase{"SystemMenuCloseIsCancel", Keys({"Alt+Space", "c"}), IDCANCEL, 0, {"2:0"}, 0},

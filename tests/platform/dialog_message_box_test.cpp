@@ -7,6 +7,7 @@
 
 #include "dialog_test_support.h"
 #include "gdi/font.h"
+#include "user/window.h"
 
 namespace w16::testing {
 namespace {
@@ -119,13 +120,25 @@ struct BoxShape {
 };
 BoxShape shape;
 
+HWND GetNextWindowIn(HWND parent, HWND child) {
+  user::Window* p = user::FindWindow(parent);
+  for (size_t i = 0; p && i + 1 < p->children.size(); ++i)
+    if (p->children[i] == child) return p->children[i + 1];
+  return 0;
+}
+
 void LookAtTheBox(HWND, UINT, UINT, DWORD) {
   KillTimer(0, 1);
   HWND box = GetActiveWindow();
   GetWindowRect(box, &shape.box);
-  GetWindowRect(GetDlgItem(box, -1), &shape.text);
+  // The icon, when there is one, and the text are statics with id -1.
+  HWND first = GetDlgItem(box, -1), icon = 0, text = first;
+  if ((GetWindowLong(first, GWL_STYLE) & 0x0F) == SS_ICON) {
+    icon = first;
+    text = GetNextWindowIn(box, first);
+  }
+  GetWindowRect(text, &shape.text);
   GetWindowRect(GetDlgItem(box, IDOK), &shape.ok);
-  HWND icon = GetDlgItem(box, 20);
   shape.hasIcon = icon != 0;
   if (icon) {
     GetWindowRect(icon, &shape.icon);
