@@ -87,7 +87,8 @@ HFONT DialogFont(const char* /*faceName*/, int pointSize) {
   static std::map<int, HFONT> made;
   auto it = made.find(pixels);
   if (it != made.end()) {
-    if (TextFontObject* f = FindTextFont(it->second); f && f->pixelSize == pixels) return it->second;
+    if (TextFontObject* f = FindTextFont(it->second); f && f->pixelSize == pixels)
+      return it->second;
   }
   auto object = std::make_unique<TextFontObject>();
   object->pixelSize = pixels;

@@ -57,9 +57,12 @@ const IconPicture* StockIconPicture(WORD stockId) {
   static const IconPicture stop = Paint(StopSign);
   static const IconPicture exclamation = Paint(Exclamation);
   switch (stockId) {
-    case 32513: return &stop;
-    case 32515: return &exclamation;
-    default: return nullptr;
+    case 32513:
+      return &stop;
+    case 32515:
+      return &exclamation;
+    default:
+      return nullptr;
   }
 }
 

@@ -1,16 +1,18 @@
 // Text: colours and background mode of a context, TextOut, DrawText and
 // GetTextExtent. Glyphs are one-bit pictures; each row of ink is written as
 // spans through the context's clip.
+#include "gdi/text.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "gdi/text.h"
 
 namespace w16::gdi {
 
 namespace {
 
-DirtyRect Clipped(const DirtyRect& r, const DirtyRect* clip) { return clip ? Intersect(r, *clip) : r; }
+DirtyRect Clipped(const DirtyRect& r, const DirtyRect* clip) {
+  return clip ? Intersect(r, *clip) : r;
+}
 
 void Fill(DeviceContext& dc, DirtyRect r, const DirtyRect* clip, uint32_t pixel) {
   r = Clipped(r, clip);
@@ -109,7 +111,8 @@ int16_t DrawText(HDC hdc, LPCSTR text, int16_t count, RECT* rect, UINT format) {
   if (!dc || !rect) return 0;
   Font& font = FontOfObject(dc->font);
   int n = Length(text, count);
-  std::vector<TextLine> lines = LayoutText(font, text ? text : "", n, rect->right - rect->left, format);
+  std::vector<TextLine> lines =
+      LayoutText(font, text ? text : "", n, rect->right - rect->left, format);
   int lineHeight = font.height();
   int total = static_cast<int>(lines.size()) * lineHeight;
   if (format & DT_CALCRECT) {
@@ -121,15 +124,19 @@ int16_t DrawText(HDC hdc, LPCSTR text, int16_t count, RECT* rect, UINT format) {
   }
   int y = rect->top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-    else if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
+    if (format & DT_VCENTER)
+      y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+    else if (format & DT_BOTTOM)
+      y = rect->bottom - lineHeight;
   }
   DirtyRect box{rect->left, rect->top, rect->right, rect->bottom};
   const DirtyRect* clip = (format & DT_NOCLIP) ? nullptr : &box;
   for (const TextLine& l : lines) {
     int x = rect->left;
-    if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - l.width) / 2;
-    else if (format & DT_RIGHT) x = rect->right - l.width;
+    if (format & DT_CENTER)
+      x = rect->left + (rect->right - rect->left - l.width) / 2;
+    else if (format & DT_RIGHT)
+      x = rect->right - l.width;
     DrawRun(*dc, font, x, y, l.text.data(), static_cast<int>(l.text.size()), &l.underlined, clip);
     y += lineHeight;
   }

@@ -73,8 +73,8 @@ void Wrap(Font& font, const Marked& p, int width, std::vector<TextLine>* out) {
       out->push_back(Slice(font, p, start, n));
       return;
     }
-    size_t cut = lastBlank != std::string::npos && lastBlank > start ? lastBlank
-                                                                     : p.text.find(' ', end);
+    size_t cut =
+        lastBlank != std::string::npos && lastBlank > start ? lastBlank : p.text.find(' ', end);
     if (cut == std::string::npos) {
       out->push_back(Slice(font, p, start, n));
       return;
@@ -92,8 +92,10 @@ std::vector<TextLine> LayoutText(Font& font, const char* text, int count, int wi
   std::vector<TextLine> lines;
   bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
   for (const Marked& p : Paragraphs(text, count, format)) {
-    if (wrap) Wrap(font, p, width, &lines);
-    else lines.push_back(Slice(font, p, 0, p.text.size()));
+    if (wrap)
+      Wrap(font, p, width, &lines);
+    else
+      lines.push_back(Slice(font, p, 0, p.text.size()));
   }
   return lines;
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
 #include <vector>
 
 #include "gdi/font.h"
@@ -44,8 +43,8 @@ void DialogBaseUnits(LPCSTR fontName, WORD pointSize, int* baseX, int* baseY) {
   *baseY = std::max(1, font.height());
 }
 
-HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND owner,
-                              DLGPROC proc, LPARAM initParam) {
+HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND owner, DLGPROC proc,
+                              LPARAM initParam) {
   int baseX, baseY;
   WORD points = t.fontName ? t.pointSize : 0;  // no font named: the system font
   DialogBaseUnits(t.fontName, points, &baseX, &baseY);
@@ -56,8 +55,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND 
   // The template places the dialog relative to its owner's client area.
   POINT at{ToPixelsX(t.x, baseX), ToPixelsY(t.y, baseY)};
   if (owner) ClientToScreen(owner, &at);
-  HWND dialog = CreateWindowEx(0, kDialogClass, t.caption, style, at.x, at.y, width, height,
-                               owner, 0, instance, nullptr);
+  HWND dialog = CreateWindowEx(0, kDialogClass, t.caption, style, at.x, at.y, width, height, owner,
+                               0, instance, nullptr);
   Window* d = FindWindow(dialog);
   if (!d) return 0;
   d->dialog = std::make_unique<DialogState>();
@@ -180,7 +179,9 @@ HWND GetDlgItem(HWND dialog, int16_t id) {
 
 int16_t GetDlgCtrlID(HWND hwnd) { return static_cast<int16_t>(GetWindowWord(hwnd, GWW_ID)); }
 
-void SetDlgItemText(HWND dialog, int16_t id, LPCSTR text) { SetWindowText(GetDlgItem(dialog, id), text); }
+void SetDlgItemText(HWND dialog, int16_t id, LPCSTR text) {
+  SetWindowText(GetDlgItem(dialog, id), text);
+}
 
 int16_t GetDlgItemText(HWND dialog, int16_t id, LPSTR buffer, int16_t bufferSize) {
   HWND c = GetDlgItem(dialog, id);

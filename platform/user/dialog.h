@@ -13,8 +13,8 @@ void DialogBaseUnits(LPCSTR fontName, WORD pointSize, int* baseX, int* baseY);
 
 // Creates the dialog window and its controls from a template, sends
 // WM_INITDIALOG and places the focus; 0 on failure.
-HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND owner,
-                              DLGPROC proc, LPARAM initParam);
+HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND owner, DLGPROC proc,
+                              LPARAM initParam);
 
 // The modal loop that dialogs and message boxes share: runs until the dialog
 // ends, calling the message-filter hook with `filterCode` for every message.

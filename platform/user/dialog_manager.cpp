@@ -154,8 +154,8 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case DM_GETDEFID:
       return ds ? MAKELONG(ds->defId, 0x534B) : 0;
     case WM_NEXTDLGCTL: {
-      HWND target = lParam ? static_cast<HWND>(wParam)
-                           : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
+      HWND target =
+          lParam ? static_cast<HWND>(wParam) : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
       if (target && IsChildOf(target, dialog)) SetDialogFocus(dialog, target);
       return 0;
     }

@@ -14,7 +14,8 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
       return TRUE;
     case HELP_CONTEXT: {
       if (!helpFile || !*helpFile) return FALSE;
-      std::optional<user::HelpTopic> topic = user::FindHelpTopic(kernel::ProfilePath(helpFile), data);
+      std::optional<user::HelpTopic> topic =
+          user::FindHelpTopic(kernel::ProfilePath(helpFile), data);
       if (!topic) return FALSE;
       return user::ShowHelpViewer(*topic, hwnd) ? TRUE : FALSE;
     }

@@ -20,7 +20,8 @@ std::string Trim(const std::string& s) {
 // "[topic 9000]" gives 9000.
 std::optional<uint32_t> TopicHeader(const std::string& line) {
   static const std::string kOpen = "[topic ";
-  if (line.size() < kOpen.size() + 2 || line.compare(0, kOpen.size(), kOpen) != 0 || line.back() != ']')
+  if (line.size() < kOpen.size() + 2 || line.compare(0, kOpen.size(), kOpen) != 0 ||
+      line.back() != ']')
     return std::nullopt;
   std::string number = Trim(line.substr(kOpen.size(), line.size() - kOpen.size() - 1));
   if (number.empty() || number.size() > 10) return std::nullopt;
@@ -46,9 +47,12 @@ class BodyBuilder {
     }
     bool item = line.rfind("- ", 0) == 0;
     if (!body_.empty()) {
-      if (gap_) body_ += "\n\n";
-      else if (item || !inParagraph_) body_ += "\n";
-      else body_ += " ";
+      if (gap_)
+        body_ += "\n\n";
+      else if (item || !inParagraph_)
+        body_ += "\n";
+      else
+        body_ += " ";
     }
     gap_ = false;
     inParagraph_ = true;

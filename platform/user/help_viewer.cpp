@@ -67,8 +67,9 @@ void Paint(Viewer& v, HDC hdc) {
     const gdi::TextLine& line = v.lines[index];
     bool title = index == 0 && !v.topic.title.empty();
     SetTextColor(hdc, title ? kTitleColour : ui::kText);
-    TextOut(hdc, static_cast<int16_t>(v.textArea.left + margin), static_cast<int16_t>(v.textArea.top + 4 + i * lineHeight),
-            line.text.c_str(), static_cast<int16_t>(line.text.size()));
+    TextOut(hdc, static_cast<int16_t>(v.textArea.left + margin),
+            static_cast<int16_t>(v.textArea.top + 4 + i * lineHeight), line.text.c_str(),
+            static_cast<int16_t>(line.text.size()));
   }
 }
 
@@ -78,14 +79,29 @@ LRESULT ViewerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       switch (wParam) {
         case VK_ESCAPE:
-        case VK_RETURN: PostMessage(hwnd, WM_CLOSE, 0, 0); break;
-        case VK_UP: Scroll(v, -1); break;
-        case VK_DOWN: Scroll(v, 1); break;
-        case VK_PRIOR: Scroll(v, -v.visibleLines); break;
-        case VK_NEXT: Scroll(v, v.visibleLines); break;
-        case VK_HOME: Scroll(v, -static_cast<int>(v.lines.size())); break;
-        case VK_END: Scroll(v, static_cast<int>(v.lines.size())); break;
-        default: break;
+        case VK_RETURN:
+          PostMessage(hwnd, WM_CLOSE, 0, 0);
+          break;
+        case VK_UP:
+          Scroll(v, -1);
+          break;
+        case VK_DOWN:
+          Scroll(v, 1);
+          break;
+        case VK_PRIOR:
+          Scroll(v, -v.visibleLines);
+          break;
+        case VK_NEXT:
+          Scroll(v, v.visibleLines);
+          break;
+        case VK_HOME:
+          Scroll(v, -static_cast<int>(v.lines.size()));
+          break;
+        case VK_END:
+          Scroll(v, static_cast<int>(v.lines.size()));
+          break;
+        default:
+          break;
       }
       return 0;
     case WM_COMMAND:
@@ -128,13 +144,16 @@ bool Create(Viewer& v, HWND caller) {
   Window* top = FindWindow(TopLevelOf(caller));
   DWORD exStyle = top && (top->exStyle & WS_EX_TOPMOST) ? WS_EX_TOPMOST : 0;
   if (v.hwnd) DestroyWindow(v.hwnd);
-  v.hwnd = CreateWindowEx(exStyle, kViewerClass, "Help", style, static_cast<int16_t>((screen.width() - width) / 2),
-                          static_cast<int16_t>(std::max(0, (screen.height() - height) / 2)),
-                          static_cast<int16_t>(width), static_cast<int16_t>(height), 0, 0, 0, nullptr);
+  v.hwnd = CreateWindowEx(
+      exStyle, kViewerClass, "Help", style, static_cast<int16_t>((screen.width() - width) / 2),
+      static_cast<int16_t>(std::max(0, (screen.height() - height) / 2)),
+      static_cast<int16_t>(width), static_cast<int16_t>(height), 0, 0, 0, nullptr);
   if (!v.hwnd) return false;
   CreateWindowEx(0, "BUTTON", "Close", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON,
-                 static_cast<int16_t>((clientW - buttonW) / 2), static_cast<int16_t>(textH + 1 + (strip - buttonH) / 2),
-                 static_cast<int16_t>(buttonW), static_cast<int16_t>(buttonH), v.hwnd, kCloseId, 0, nullptr);
+                 static_cast<int16_t>((clientW - buttonW) / 2),
+                 static_cast<int16_t>(textH + 1 + (strip - buttonH) / 2),
+                 static_cast<int16_t>(buttonW), static_cast<int16_t>(buttonH), v.hwnd, kCloseId, 0,
+                 nullptr);
   ShowWindow(v.hwnd, SW_SHOW);
   SetFocus(v.hwnd);
   return true;

@@ -43,7 +43,9 @@ std::string KeyOf(const MenuItem& it) {
   return tab == std::string::npos ? std::string() : it.text.substr(tab + 1);
 }
 
-int Width(const std::string& s) { return gdi::TextWidth(MenuFont(), s.data(), static_cast<int>(s.size())); }
+int Width(const std::string& s) {
+  return gdi::TextWidth(MenuFont(), s.data(), static_cast<int>(s.size()));
+}
 
 void PaintMenu(HWND hwnd, HDC hdc) {
   RECT client;
@@ -69,7 +71,8 @@ void PaintMenu(HWND hwnd, HDC hdc) {
     label.right = static_cast<int16_t>(row.right - kRightMargin);
     std::string text = LabelOf(it), key = KeyOf(it);
     DrawText(hdc, text.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    if (!key.empty()) DrawText(hdc, key.c_str(), -1, &label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (!key.empty())
+      DrawText(hdc, key.c_str(), -1, &label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
 }
 
@@ -110,7 +113,8 @@ int ItemAt(const Tracking& t, POINT screen) {
   ScreenToClient(t.popup, &p);
   for (size_t i = 0; i < t.rows.size(); ++i) {
     const RECT& r = t.rows[i];
-    if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) return static_cast<int>(i);
+    if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom)
+      return static_cast<int>(i);
   }
   return -1;
 }
@@ -151,12 +155,21 @@ void Mnemonic(Tracking& t, BYTE ch) {
 
 void Key(Tracking& t, WPARAM vk) {
   switch (vk) {
-    case VK_UP: Step(t, -1); break;
-    case VK_DOWN: Step(t, 1); break;
-    case VK_RETURN: Choose(t, t.selected); break;
+    case VK_UP:
+      Step(t, -1);
+      break;
+    case VK_DOWN:
+      Step(t, 1);
+      break;
+    case VK_RETURN:
+      Choose(t, t.selected);
+      break;
     case VK_ESCAPE:
-    case VK_MENU: t.done = true; break;
-    default: break;
+    case VK_MENU:
+      t.done = true;
+      break;
+    default:
+      break;
   }
 }
 
@@ -169,8 +182,10 @@ void Mouse(Tracking& t, const MSG& msg) {
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (!inside) t.done = true;
-      else Select(t, item);
+      if (!inside)
+        t.done = true;
+      else
+        Select(t, item);
       break;
     case WM_LBUTTONUP:
       // The release of the click that opened the menu leaves it open.
@@ -201,7 +216,8 @@ bool Build(Tracking& t, const Menu& m) {
   int width = kLeftMargin + widest + kRightMargin, y = 0;
   for (const MenuItem& it : m.items) {
     int h = it.separator() ? kSeparatorHeight : lineHeight;
-    t.rows.push_back(RECT{0, static_cast<int16_t>(y), static_cast<int16_t>(width), static_cast<int16_t>(y + h)});
+    t.rows.push_back(
+        RECT{0, static_cast<int16_t>(y), static_cast<int16_t>(width), static_cast<int16_t>(y + h)});
     y += h;
   }
   RECT box = SystemMenuBox(t.owner);
@@ -211,8 +227,8 @@ bool Build(Tracking& t, const Menu& m) {
   int top = box.bottom + 1;
   if (top + outerH > screen.height()) top = std::max(0, box.top - outerH);
   t.popup = CreateWindowEx(0, kMenuClass, "", WS_POPUP | WS_BORDER, static_cast<int16_t>(x),
-                           static_cast<int16_t>(top), static_cast<int16_t>(outerW), static_cast<int16_t>(outerH),
-                           t.owner, 0, 0, nullptr);
+                           static_cast<int16_t>(top), static_cast<int16_t>(outerW),
+                           static_cast<int16_t>(outerH), t.owner, 0, 0, nullptr);
   return t.popup != 0;
 }
 

@@ -42,7 +42,8 @@ Layout Arrange(const std::string& text, bool icon) {
   int iconSize = icon ? GetSystemMetrics(SM_CXICON) : 0;
   int buttonW = 40 * baseX / 4, buttonH = 14 * baseY / 8;
   Screen& screen = TheScreen();
-  int maxText = std::max(8 * baseX, screen.width() * 5 / 8 - 2 * margin - (icon ? iconSize + margin : 0));
+  int maxText =
+      std::max(8 * baseX, screen.width() * 5 / 8 - 2 * margin - (icon ? iconSize + margin : 0));
 
   HDC hdc = GetDC(0);
   SelectObject(hdc, gdi::DialogFont(kFontName, kFontPoints));
@@ -56,23 +57,25 @@ Layout Arrange(const std::string& text, bool icon) {
   int rowH = std::max(textH, iconSize);
   if (icon) {
     l.icon = RECT{static_cast<int16_t>(x), static_cast<int16_t>(top + (rowH - iconSize) / 2),
-                  static_cast<int16_t>(x + iconSize), static_cast<int16_t>(top + (rowH - iconSize) / 2 + iconSize)};
+                  static_cast<int16_t>(x + iconSize),
+                  static_cast<int16_t>(top + (rowH - iconSize) / 2 + iconSize)};
     x += iconSize + margin;
   }
   int textTop = top + (rowH - textH) / 2;
-  l.text = RECT{static_cast<int16_t>(x), static_cast<int16_t>(textTop), static_cast<int16_t>(x + textW),
-                static_cast<int16_t>(textTop + textH)};
+  l.text = RECT{static_cast<int16_t>(x), static_cast<int16_t>(textTop),
+                static_cast<int16_t>(x + textW), static_cast<int16_t>(textTop + textH)};
   l.width = std::max(x + textW + margin, buttonW + 2 * margin);
   int buttonTop = top + rowH + gap + baseY / 2;
   l.button = RECT{static_cast<int16_t>((l.width - buttonW) / 2), static_cast<int16_t>(buttonTop),
-                  static_cast<int16_t>((l.width - buttonW) / 2 + buttonW), static_cast<int16_t>(buttonTop + buttonH)};
+                  static_cast<int16_t>((l.width - buttonW) / 2 + buttonW),
+                  static_cast<int16_t>(buttonTop + buttonH)};
   l.height = buttonTop + buttonH + gap + 2;
   return l;
 }
 
 void Place(HWND control, const RECT& r) {
-  MoveWindow(control, r.left, r.top, static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top),
-             FALSE);
+  MoveWindow(control, r.left, r.top, static_cast<int16_t>(r.right - r.left),
+             static_cast<int16_t>(r.bottom - r.top), FALSE);
 }
 
 }  // namespace
@@ -86,11 +89,13 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 
   std::vector<W16DLGITEM> items;
   if (icon) items.push_back({kStaticId, "STATIC", "", 0, 0, 0, 0, WS_CHILD | WS_VISIBLE | SS_ICON});
-  items.push_back({kStaticId, "STATIC", body.c_str(), 0, 0, 0, 0, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX});
+  items.push_back({kStaticId, "STATIC", body.c_str(), 0, 0, 0, 0,
+                   WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX});
   items.push_back({static_cast<WORD>(IDOK), "BUTTON", "OK", 0, 0, 0, 0,
                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON});
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  W16DLGTEMPLATE t{0, style, 0, 0, 0, 0, caption ? caption : "Error", kFontName, kFontPoints, items};
+  W16DLGTEMPLATE t{0,         style,       0,    0, 0, 0, caption ? caption : "Error",
+                   kFontName, kFontPoints, items};
   HWND ownerTop = owner ? TopLevelOf(owner) : 0;
   HWND box = CreateDialogFromTemplate(0, t, ownerTop, MessageBoxProc, 0);
   if (!box) return 0;
@@ -99,14 +104,15 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   int width = l.width + 2 * m.border, height = l.height + 2 * m.border + m.caption;
   Screen& screen = TheScreen();
   MoveWindow(box, static_cast<int16_t>(std::max(0, (screen.width() - width) / 2)),
-             static_cast<int16_t>(std::max(0, (screen.height() - height) / 2)), static_cast<int16_t>(width),
-             static_cast<int16_t>(height), FALSE);
+             static_cast<int16_t>(std::max(0, (screen.height() - height) / 2)),
+             static_cast<int16_t>(width), static_cast<int16_t>(height), FALSE);
   Window* w = FindWindow(box);
   if (!w || w->children.size() < 2) return 0;
   HWND first = w->children[0], second = w->children[1];
   if (icon) {
     Place(first, l.icon);
-    SendMessage(first, STM_SETICON, LoadIcon(0, iconKind == MB_ICONHAND ? IDI_HAND : IDI_EXCLAMATION), 0);
+    SendMessage(first, STM_SETICON,
+                LoadIcon(0, iconKind == MB_ICONHAND ? IDI_HAND : IDI_EXCLAMATION), 0);
   }
   Place(icon ? second : first, l.text);
   Place(GetDlgItem(box, IDOK), l.button);

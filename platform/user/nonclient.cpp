@@ -22,7 +22,8 @@ HDC FrameDC(const Window& w) {
   gdi::DeviceContext* dc = gdi::LookupDC(hdc);
   if (!dc) return hdc;
   Screen& screen = TheScreen();
-  std::vector<DirtyRect> region{Intersect(ToDirty(w.rect), DirtyRect{0, 0, screen.width(), screen.height()})};
+  std::vector<DirtyRect> region{
+      Intersect(ToDirty(w.rect), DirtyRect{0, 0, screen.width(), screen.height()})};
   Subtract(region, ToDirty(w.client));
   const auto& z = ZOrder();
   bool above = false;
@@ -34,8 +35,9 @@ HDC FrameDC(const Window& w) {
     Window* o = FindWindow(h);
     if (above && o && (o->style & WS_VISIBLE)) Subtract(region, ToDirty(o->rect));
   }
-  region.erase(std::remove_if(region.begin(), region.end(), [](const DirtyRect& r) { return r.empty(); }),
-               region.end());
+  region.erase(
+      std::remove_if(region.begin(), region.end(), [](const DirtyRect& r) { return r.empty(); }),
+      region.end());
   dc->clip = region;
   dc->geometryKnown = true;
   dc->geometryVersion = GeometryVersion();
@@ -59,7 +61,8 @@ void PaintSystemMenuBox(HDC hdc, const RECT& box) {
 }
 
 void PaintCaption(const Window& w, HDC hdc, const NonClientMetrics& m, bool active) {
-  RECT bar{static_cast<int16_t>(w.rect.left + m.border), static_cast<int16_t>(w.rect.top + m.border),
+  RECT bar{static_cast<int16_t>(w.rect.left + m.border),
+           static_cast<int16_t>(w.rect.top + m.border),
            static_cast<int16_t>(w.rect.right - m.border), static_cast<int16_t>(w.client.top - 1)};
   HLine(hdc, bar.left, bar.right, bar.bottom, ui::kFrame);
   RECT title = bar;
@@ -97,7 +100,8 @@ void PaintFrame(HWND hwnd, bool active) {
   HDC hdc = FrameDC(*w);
   if (m.border >= 3) {
     FrameColour(hdc, w->rect, ui::kFrame);
-    FrameColour(hdc, Shrink(w->rect, 1), active ? ui::kActiveCaption : ui::kInactiveCaption, m.border - 2);
+    FrameColour(hdc, Shrink(w->rect, 1), active ? ui::kActiveCaption : ui::kInactiveCaption,
+                m.border - 2);
     FrameColour(hdc, Shrink(w->rect, m.border - 1), ui::kFrame);
   } else if (m.border > 0) {
     FrameColour(hdc, w->rect, ui::kFrame, m.border);

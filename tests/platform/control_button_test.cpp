@@ -20,8 +20,11 @@ const W16DLGITEM kItems[] = {
     {1, "BUTTON", "OK", 4, 60, 40, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
     {2, "BUTTON", "Cancel", 50, 60, 40, 14, kChild | WS_TABSTOP},
 };
-const W16DLGTEMPLATE kDialog = {400, WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME,
-                                10, 10, 110, 80, "Buttons", "MS Sans Serif", 8, kItems};
+const W16DLGTEMPLATE kDialog = {400,       WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME,
+                                10,        10,
+                                110,       80,
+                                "Buttons", "MS Sans Serif",
+                                8,         kItems};
 const W16DLGTEMPLATE* const kDialogs[] = {&kDialog};
 const W16MODULEDEF kModule = {"BTNMOD", "Button test", 4000, 5000, {}, {}, kDialogs};
 

@@ -29,10 +29,16 @@ const W16DLGITEM kShowItems[] = {
     {208, "EDIT", "WWWW", 4, 68, 60, 12, kEdit},
     {209, "EDIT", "", 4, 84, 60, 12, kEdit | ES_PASSWORD},
 };
-const W16DLGTEMPLATE kEditDialog = {501, WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME, 10, 10, 100, 72,
-                                    "Edits", "MS Sans Serif", 8, kEditItems};
-const W16DLGTEMPLATE kShowDialog = {502, WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME, 10, 10, 70, 100,
-                                    "Shown", "MS Sans Serif", 8, kShowItems};
+const W16DLGTEMPLATE kEditDialog = {501,     WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME,
+                                    10,      10,
+                                    100,     72,
+                                    "Edits", "MS Sans Serif",
+                                    8,       kEditItems};
+const W16DLGTEMPLATE kShowDialog = {502,     WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME,
+                                    10,      10,
+                                    70,      100,
+                                    "Shown", "MS Sans Serif",
+                                    8,       kShowItems};
 const W16DLGTEMPLATE* const kDialogs[] = {&kEditDialog, &kShowDialog};
 const W16MODULEDEF kModule = {"EDITMOD", "Edit test", 4000, 5000, {}, {}, kDialogs};
 
@@ -84,39 +90,46 @@ class EditKeysTest : public ControlEditTest, public ::testing::WithParamInterfac
 
 TEST_P(EditKeysTest, KeysEditTheText) {
   std::string text;
-  Run(501, GetParam().script, [](HWND d) { SetDlgItemText(d, 201, "hello"); },
+  Run(
+      501, GetParam().script, [](HWND d) { SetDlgItemText(d, 201, "hello"); },
       [&](HWND d) { text = Text(d, 201); });
   EXPECT_EQ(text, GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditKeysTest,
-    ::testing::Values(EditCase{"TypingReplacesTheSelection", "100 type abc", "abc"},
-                      EditCase{"BackspaceAtTheEnd", "100 key End\n200 key Backspace", "hell"},
-                      EditCase{"DeleteAtTheStart", "100 key Home\n200 key Delete", "ello"},
-                      EditCase{"DeleteAtTheEndDoesNothing", "100 key End\n200 key Delete", "hello"},
-                      EditCase{"BackspaceAtTheStartDoesNothing", "100 key Home\n200 key Backspace", "hello"},
-                      EditCase{"TypingAtTheCaret", "100 key Home\n200 key Right\n300 key Right\n400 type X", "heXllo"},
-                      EditCase{"ShiftExtendsTheSelection",
-                               "100 key End\n200 key Shift+Left\n300 key Shift+Left\n400 key Backspace", "hel"},
-                      EditCase{"ShiftEndThenDeleteClears", "100 key Home\n200 key Shift+End\n300 key Delete", ""},
-                      EditCase{"LeftPastTheStartStaysThere", "100 key Home\n200 key Left\n300 type Y", "Yhello"}),
+    ::testing::Values(
+        EditCase{"TypingReplacesTheSelection", "100 type abc", "abc"},
+        EditCase{"BackspaceAtTheEnd", "100 key End\n200 key Backspace", "hell"},
+        EditCase{"DeleteAtTheStart", "100 key Home\n200 key Delete", "ello"},
+        EditCase{"DeleteAtTheEndDoesNothing", "100 key End\n200 key Delete", "hello"},
+        EditCase{"BackspaceAtTheStartDoesNothing", "100 key Home\n200 key Backspace", "hello"},
+        EditCase{"TypingAtTheCaret", "100 key Home\n200 key Right\n300 key Right\n400 type X",
+                 "heXllo"},
+        EditCase{"ShiftExtendsTheSelection",
+                 "100 key End\n200 key Shift+Left\n300 key Shift+Left\n400 key Backspace", "hel"},
+        EditCase{"ShiftEndThenDeleteClears", "100 key Home\n200 key Shift+End\n300 key Delete", ""},
+        EditCase{"LeftPastTheStartStaysThere", "100 key Home\n200 key Left\n300 type Y", "Yhello"}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ControlEditTest, LimitStopsTypingAndSaysSo) {
   std::string text;
-  Run(501, "100 key End\n200 type xyz", [](HWND d) {
-    SetDlgItemText(d, 201, "hello");
-    SendDlgItemMessage(d, 201, EM_LIMITTEXT, 6, 0);
-  }, [&](HWND d) { text = Text(d, 201); });
+  Run(
+      501, "100 key End\n200 type xyz",
+      [](HWND d) {
+        SetDlgItemText(d, 201, "hello");
+        SendDlgItemMessage(d, 201, EM_LIMITTEXT, 6, 0);
+      },
+      [&](HWND d) { text = Text(d, 201); });
   EXPECT_EQ(text, "hellox");
   EXPECT_EQ(std::count(Heard().begin(), Heard().end(), Cmd(201, EN_MAXTEXT)), 2);
 }
 
 TEST_F(ControlEditTest, WithoutScrollingTypingStopsAtTheFieldsWidth) {
   std::string fixed, scrolling;
-  std::string script = "100 key Tab\n200 type 0123456789012345678901234567890123456789\n300 key Tab\n"
-                       "400 type 0123456789012345678901234567890123456789\n";
+  std::string script =
+      "100 key Tab\n200 type 0123456789012345678901234567890123456789\n300 key Tab\n"
+      "400 type 0123456789012345678901234567890123456789\n";
   Run(501, script, nullptr, [&](HWND d) {
     fixed = Text(d, 202);
     scrolling = Text(d, 203);
@@ -128,12 +141,12 @@ TEST_F(ControlEditTest, WithoutScrollingTypingStopsAtTheFieldsWidth) {
 }
 
 TEST_F(ControlEditTest, NotificationsComeInTheOldOrder) {
-  Run(501, "100 type a\n200 key Tab\n",
-      [](HWND d) { SetDlgItemText(d, 201, "x"); }, nullptr);
+  Run(
+      501, "100 type a\n200 key Tab\n", [](HWND d) { SetDlgItemText(d, 201, "x"); }, nullptr);
   std::vector<std::string> expected = {
-      Cmd(201, EN_UPDATE),   Cmd(201, EN_CHANGE),  // SetDlgItemText
-      Cmd(201, EN_SETFOCUS),                       // the first tab stop
-      Cmd(201, EN_UPDATE),   Cmd(201, EN_CHANGE),  // typing
+      Cmd(201, EN_UPDATE),    Cmd(201, EN_CHANGE),  // SetDlgItemText
+      Cmd(201, EN_SETFOCUS),                        // the first tab stop
+      Cmd(201, EN_UPDATE),    Cmd(201, EN_CHANGE),  // typing
       Cmd(201, EN_KILLFOCUS), Cmd(202, EN_SETFOCUS)};
   EXPECT_EQ(Heard(), expected);
 }
@@ -149,8 +162,10 @@ TEST_F(ControlEditTest, PasswordFieldGivesBackWhatWasTyped) {
 // must take a password of 20 characters.
 TEST_F(ControlEditTest, PasswordFieldTakesTwentyCharactersAndNoMore) {
   std::string text;
-  Run(501, "100 key Tab\n110 key Tab\n120 key Tab\n200 type abcdefghijklmnopqrstuvwxy",
-      [](HWND d) { SendDlgItemMessage(d, 204, EM_LIMITTEXT, 20, 0); }, [&](HWND d) { text = Text(d, 204); });
+  Run(
+      501, "100 key Tab\n110 key Tab\n120 key Tab\n200 type abcdefghijklmnopqrstuvwxy",
+      [](HWND d) { SendDlgItemMessage(d, 204, EM_LIMITTEXT, 20, 0); },
+      [&](HWND d) { text = Text(d, 204); });
   EXPECT_EQ(text, "abcdefghijklmnopqrst");
 }
 
@@ -168,24 +183,24 @@ std::vector<uint32_t> Shown(HWND control) {
 // character: no pixel depends on the text.
 TEST_F(ControlEditTest, PasswordFieldsShowOnlyStars) {
   std::vector<uint32_t> wide, narrow, stars, plainWide, typed, sixStars;
-  Run(502, "100 key Tab\n110 key Tab\n120 key Tab\n130 key Tab\n140 key Tab\n200 type Wombat", nullptr, [&](HWND d) {
-    SetFocus(GetDlgItem(d, 1));  // no caret or selection in any field
-    UpdateWindow(GetDlgItem(d, 209));
-    wide = Shown(GetDlgItem(d, 205));
-    narrow = Shown(GetDlgItem(d, 206));
-    stars = Shown(GetDlgItem(d, 207));
-    plainWide = Shown(GetDlgItem(d, 208));
-    typed = Shown(GetDlgItem(d, 209));
-    SetDlgItemText(d, 207, "******");
-    UpdateWindow(GetDlgItem(d, 207));
-    sixStars = Shown(GetDlgItem(d, 207));
-  });
+  Run(502, "100 key Tab\n110 key Tab\n120 key Tab\n130 key Tab\n140 key Tab\n200 type Wombat",
+      nullptr, [&](HWND d) {
+        SetFocus(GetDlgItem(d, 1));  // no caret or selection in any field
+        UpdateWindow(GetDlgItem(d, 209));
+        wide = Shown(GetDlgItem(d, 205));
+        narrow = Shown(GetDlgItem(d, 206));
+        stars = Shown(GetDlgItem(d, 207));
+        plainWide = Shown(GetDlgItem(d, 208));
+        typed = Shown(GetDlgItem(d, 209));
+        SetDlgItemText(d, 207, "******");
+        UpdateWindow(GetDlgItem(d, 207));
+        sixStars = Shown(GetDlgItem(d, 207));
+      });
   ASSERT_FALSE(wide.empty());
   EXPECT_EQ(wide, narrow) << "'W' and 'i' differ in width, their masks do not";
   EXPECT_EQ(wide, stars);
   EXPECT_NE(wide, plainWide) << "a plain field shows the letters";
   EXPECT_EQ(typed, sixStars) << "typed text shows as one '*' a character";
-
 }
 
 }  // namespace

@@ -18,8 +18,11 @@ const W16DLGITEM kItems[] = {
     {111, "STATIC", "Disabled text", 40, 16, 60, 10, kChild | SS_LEFT | WS_DISABLED},
     {1, "BUTTON", "OK", 40, 30, 40, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
-const W16DLGTEMPLATE kDialog = {900, WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME, 10, 10, 110, 50,
-                                "Statics", "MS Sans Serif", 8, kItems};
+const W16DLGTEMPLATE kDialog = {900,       WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME,
+                                10,        10,
+                                110,       50,
+                                "Statics", "MS Sans Serif",
+                                8,         kItems};
 const W16DLGTEMPLATE* const kDialogs[] = {&kDialog};
 const W16MODULEDEF kModule = {"STATMOD", "Static test", 4000, 5000, {}, {}, kDialogs};
 
@@ -97,7 +100,8 @@ TEST_F(ControlStaticTest, IconControlTakesItsIconsSize) {
   EXPECT_EQ(r.bottom - r.top, 32);
   EXPECT_TRUE(icon.count(RGB(255, 0, 0)));
   EXPECT_EQ(enabled, (std::set<uint32_t>{RGB(0, 0, 0), RGB(192, 192, 192)}));
-  EXPECT_EQ(disabled, (std::set<uint32_t>{RGB(128, 128, 128), RGB(255, 255, 255), RGB(192, 192, 192)}))
+  EXPECT_EQ(disabled,
+            (std::set<uint32_t>{RGB(128, 128, 128), RGB(255, 255, 255), RGB(192, 192, 192)}))
       << "etched: grey with white below and right";
 }
 

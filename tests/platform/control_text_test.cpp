@@ -42,7 +42,8 @@ class TextLayoutTest : public ControlTextTest, public ::testing::WithParamInterf
 TEST_P(TextLayoutTest, LinesAsDrawn) {
   const LayoutCase& c = GetParam();
   std::unique_ptr<gdi::Font> font = gdi::MakeBuiltinFont();
-  std::vector<gdi::TextLine> lines = gdi::LayoutText(*font, c.text, static_cast<int>(std::strlen(c.text)), c.width, c.format);
+  std::vector<gdi::TextLine> lines =
+      gdi::LayoutText(*font, c.text, static_cast<int>(std::strlen(c.text)), c.width, c.format);
   std::vector<std::string> texts;
   std::vector<std::vector<int>> marks;
   for (const gdi::TextLine& l : lines) {
@@ -59,18 +60,35 @@ TEST_P(TextLayoutTest, LinesAsDrawn) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextLayoutTest,
     ::testing::Values(
-        LayoutCase{"PrefixUnderlinesTheNextCharacter", "&Save", 100, DT_SINGLELINE, {"Save"}, {{0}}},
+        LayoutCase{
+            "PrefixUnderlinesTheNextCharacter", "&Save", 100, DT_SINGLELINE, {"Save"}, {{0}}},
         LayoutCase{"TwoPrefixesAreOneAmpersand", "A&&B", 100, DT_SINGLELINE, {"A&B"}, {{}}},
         LayoutCase{"APrefixAtTheEndIsDropped", "x&", 100, DT_SINGLELINE, {"x"}, {{}}},
         LayoutCase{"SeveralPrefixes", "&File &Edit", 100, DT_SINGLELINE, {"File Edit"}, {{0, 5}}},
-        LayoutCase{"NoPrefixKeepsTheAmpersand", "&Save", 100, DT_SINGLELINE | DT_NOPREFIX, {"&Save"}, {{}}},
+        LayoutCase{"NoPrefixKeepsTheAmpersand",
+                   "&Save",
+                   100,
+                   DT_SINGLELINE | DT_NOPREFIX,
+                   {"&Save"},
+                   {{}}},
         LayoutCase{"NewlinesBreakLines", "one\ntwo", 100, 0, {"one", "two"}, {}},
         LayoutCase{"BlankLinesCount", "a\n\nb", 100, 0, {"a", "", "b"}, {}},
         LayoutCase{"SingleLineIgnoresNewlines", "one\r\ntwo", 100, DT_SINGLELINE, {"onetwo"}, {}},
-        LayoutCase{"WordBreakAtTheLastBlankThatFits", "aaa bbb ccc", 42, DT_WORDBREAK, {"aaa bbb", "ccc"}, {}},
+        LayoutCase{"WordBreakAtTheLastBlankThatFits",
+                   "aaa bbb ccc",
+                   42,
+                   DT_WORDBREAK,
+                   {"aaa bbb", "ccc"},
+                   {}},
         LayoutCase{"WithoutWordBreakALineStaysWhole", "aaa bbb ccc", 42, 0, {"aaa bbb ccc"}, {}},
-        LayoutCase{"ALongWordStandsAlone", "abcdefghij k", 30, DT_WORDBREAK, {"abcdefghij", "k"}, {}},
-        LayoutCase{"UnderlineFollowsAWrappedWord", "aaa &bbb", 24, DT_WORDBREAK, {"aaa", "bbb"}, {{}, {0}}}),
+        LayoutCase{
+            "ALongWordStandsAlone", "abcdefghij k", 30, DT_WORDBREAK, {"abcdefghij", "k"}, {}},
+        LayoutCase{"UnderlineFollowsAWrappedWord",
+                   "aaa &bbb",
+                   24,
+                   DT_WORDBREAK,
+                   {"aaa", "bbb"},
+                   {{}, {0}}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ControlTextTest, CalcRectMeasuresTheWidestLineAndAllLines) {
@@ -106,7 +124,8 @@ TEST_F(ControlTextTest, PrefixDrawsAnUnderlineBelowTheBaselineOnly) {
   EXPECT_EQ(Area(0, underline, 6, underline + 1), std::vector<uint32_t>(6, white));
   EXPECT_EQ(Area(0, 20 + underline, 6, 21 + underline), std::vector<uint32_t>(6, black))
       << "the underline spans the character's advance";
-  EXPECT_EQ(Area(0, 21 + underline, 6, 33), Area(0, underline + 1, 6, 13)) << "and nothing else differs";
+  EXPECT_EQ(Area(0, 21 + underline, 6, 33), Area(0, underline + 1, 6, 13))
+      << "and nothing else differs";
 }
 
 TEST_F(ControlTextTest, OpaqueTextFillsItsCellTransparentTextDoesNot) {

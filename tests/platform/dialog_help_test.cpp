@@ -18,7 +18,8 @@ class DialogHelpTest : public DialogTest {
   // file at all when the text is null.
   void StartWithHelp(const char* text, const std::string& script = "") {
     folder_ = std::filesystem::path(::testing::TempDir()) /
-              ("w16_help_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("w16_help_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     if (text) std::ofstream(folder_ / "control.hlp") << text;
@@ -109,16 +110,24 @@ TEST_P(HelpParseTest, ReadsTopics) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, HelpParseTest,
-    ::testing::Values(
-        ParseCase{"LinesJoinIntoParagraphs", "[topic 1]\ntitle: T\none\ntwo\n\nthree\n", {{1, "T", "one two\n\nthree"}}},
-        ParseCase{"ListItemsStandAlone", "[topic 2]\nIntro:\n- a\n- b\n  more\n", {{2, "", "Intro:\n- a\n- b more"}}},
-        ParseCase{"CommentsAndTextBeforeTheFirstTopicAreSkipped", "# note\nstray\n[topic 3]\nbody\n",
-                  {{3, "", "body"}}},
-        ParseCase{"ATitleComesOnlyFirst", "[topic 4]\nbody\ntitle: not one\n", {{4, "", "body title: not one"}}},
-        ParseCase{"BadHeadersAreText", "[topic 5]\n[topic x]\n[topic 99999999999]\n",
-                  {{5, "", "[topic x] [topic 99999999999]"}}},
-        ParseCase{"SeveralTopicsAndCrLf", "[topic 6]\r\nA\r\n[topic 7]\r\ntitle: S\r\nB\r\n",
-                  {{6, "", "A"}, {7, "S", "B"}}}),
+    ::testing::Values(ParseCase{"LinesJoinIntoParagraphs",
+                                "[topic 1]\ntitle: T\none\ntwo\n\nthree\n",
+                                {{1, "T", "one two\n\nthree"}}},
+                      ParseCase{"ListItemsStandAlone",
+                                "[topic 2]\nIntro:\n- a\n- b\n  more\n",
+                                {{2, "", "Intro:\n- a\n- b more"}}},
+                      ParseCase{"CommentsAndTextBeforeTheFirstTopicAreSkipped",
+                                "# note\nstray\n[topic 3]\nbody\n",
+                                {{3, "", "body"}}},
+                      ParseCase{"ATitleComesOnlyFirst",
+                                "[topic 4]\nbody\ntitle: not one\n",
+                                {{4, "", "body title: not one"}}},
+                      ParseCase{"BadHeadersAreText",
+                                "[topic 5]\n[topic x]\n[topic 99999999999]\n",
+                                {{5, "", "[topic x] [topic 99999999999]"}}},
+                      ParseCase{"SeveralTopicsAndCrLf",
+                                "[topic 6]\r\nA\r\n[topic 7]\r\ntitle: S\r\nB\r\n",
+                                {{6, "", "A"}, {7, "S", "B"}}}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

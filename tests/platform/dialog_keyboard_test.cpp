@@ -27,8 +27,12 @@ const W16DLGITEM kKeyItems[] = {
     {1, "BUTTON", "OK", 4, 70, 40, 14, kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
     {2, "BUTTON", "Cancel", 50, 70, 40, 14, kChild | WS_TABSTOP},
 };
-const W16DLGTEMPLATE kKeysDialog = {300, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                    10, 10, 110, 116, "Keys", "MS Sans Serif", 8, kKeyItems};
+const W16DLGTEMPLATE kKeysDialog = {
+    300,    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    10,     10,
+    110,    116,
+    "Keys", "MS Sans Serif",
+    8,      kKeyItems};
 const W16DLGTEMPLATE* const kDialogs[] = {&kKeysDialog};
 const W16MODULEDEF kModule = {"KEYSMOD", "Keyboard test", 4000, 5000, {}, {}, kDialogs};
 
@@ -61,7 +65,8 @@ std::string Keys(std::initializer_list<const char*> keys) {
   std::string script;
   int at = 100;
   for (const char* k : keys) {
-    script += std::to_string(at) + (k[0] == '"' ? std::string(" type ") + (k + 1) : std::string(" key ") + k) + "\n";
+    script += std::to_string(at) +
+              (k[0] == '"' ? std::string(" type ") + (k + 1) : std::string(" key ") + k) + "\n";
     at += 100;
   }
   return script;
@@ -81,7 +86,7 @@ struct KeyCase {
   int16_t result;
   int focus;  // at the end, when the dialog was still open
   std::vector<std::string> clicks;
-  UINT tick;  // the check box at the end
+  UINT tick;              // the check box at the end
   const char* text = "";  // the edit field at the end
 };
 
@@ -112,27 +117,57 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyCase{"FocusStartsOnTheFirstTabStop", "", kTimedOut, 201, {}, 0},
         KeyCase{"TabSkipsDisabledControls", Keys({"Tab", "Tab"}), kTimedOut, 204, {}, 0},
-        KeyCase{"TabWrapsAround", Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"}), kTimedOut, 201, {}, 0},
+        KeyCase{"TabWrapsAround",
+                Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"}),
+                kTimedOut,
+                201,
+                {},
+                0},
         KeyCase{"ShiftTabGoesBackAndWraps", Keys({"Shift+Tab"}), kTimedOut, 2, {}, 0},
-        KeyCase{"ShiftTabBackOverDisabled", Keys({"Tab", "Tab", "Shift+Tab"}), kTimedOut, 202, {}, 0},
+        KeyCase{
+            "ShiftTabBackOverDisabled", Keys({"Tab", "Tab", "Shift+Tab"}), kTimedOut, 202, {}, 0},
         KeyCase{"EnterPressesTheDefaultButton", Keys({"Enter"}), IDOK, 0, {"1:0"}, 0},
-        KeyCase{"EnterPressesTheFocusedPushButton", Keys({"Tab", "Tab", "Enter"}), kTimedOut, 204, {"204:0"}, 0},
+        KeyCase{"EnterPressesTheFocusedPushButton",
+                Keys({"Tab", "Tab", "Enter"}),
+                kTimedOut,
+                204,
+                {"204:0"},
+                0},
         KeyCase{"EscapeIsCancel", Keys({"Tab", "Escape"}), IDCANCEL, 0, {"2:0"}, 0},
         KeyCase{"AltF4IsCancel", Keys({"Alt+F4"}), IDCANCEL, 0, {"2:0"}, 0},
         KeyCase{"SpaceTogglesTheCheckBox", Keys({"Tab", "Space"}), kTimedOut, 202, {"202:0"}, 1},
-        KeyCase{"SpacePressesTheFocusedButton", Keys({"Tab", "Tab", "Space"}), kTimedOut, 204, {"204:0"}, 0},
+        KeyCase{"SpacePressesTheFocusedButton",
+                Keys({"Tab", "Tab", "Space"}),
+                kTimedOut,
+                204,
+                {"204:0"},
+                0},
         KeyCase{"ArrowMovesWithinTheGroup", Keys({"Tab", "Down"}), kTimedOut, 204, {}, 0},
-        KeyCase{"LetterAloneIsAMnemonicOutsideEdits", Keys({"Tab", "m"}), kTimedOut, 204, {"204:0"}, 0},
+        KeyCase{
+            "LetterAloneIsAMnemonicOutsideEdits", Keys({"Tab", "m"}), kTimedOut, 204, {"204:0"}, 0},
         KeyCase{"LetterAloneIsTypedInAnEdit", Keys({"m"}), kTimedOut, 201, {}, 0, "m"},
-        KeyCase{"TabBackSelectsTheTextSoTypingReplacesIt", Keys({"\"ab", "Tab", "Shift+Tab", "\"c"}), kTimedOut, 201,
-                {}, 0, "c"},
-        KeyCase{"AltLetterFromAnEditTogglesTheCheckBox", Keys({"Alt+T"}), kTimedOut, 202, {"202:0"}, 1},
-        KeyCase{"StaticMnemonicGoesToTheNextControl", Keys({"Tab", "Alt+N"}), kTimedOut, 201, {}, 0},
-        KeyCase{"ALetterSharedByTwoControlsTakesTurns", Keys({"Alt+E", "Alt+E", "Alt+E"}), kTimedOut, 206, {}, 0},
+        KeyCase{"TabBackSelectsTheTextSoTypingReplacesIt",
+                Keys({"\"ab", "Tab", "Shift+Tab", "\"c"}),
+                kTimedOut,
+                201,
+                {},
+                0,
+                "c"},
+        KeyCase{
+            "AltLetterFromAnEditTogglesTheCheckBox", Keys({"Alt+T"}), kTimedOut, 202, {"202:0"}, 1},
+        KeyCase{
+            "StaticMnemonicGoesToTheNextControl", Keys({"Tab", "Alt+N"}), kTimedOut, 201, {}, 0},
+        KeyCase{"ALetterSharedByTwoControlsTakesTurns",
+                Keys({"Alt+E", "Alt+E", "Alt+E"}),
+                kTimedOut,
+                206,
+                {},
+                0},
         KeyCase{"DisabledButtonMnemonicDoesNothing", Keys({"Alt+A"}), kTimedOut, 201, {}, 0},
         KeyCase{"DisabledLabelMnemonicDoesNothing", Keys({"Alt+L"}), kTimedOut, 201, {}, 0},
         KeyCase{"SystemMenuCloseIsCancel", Keys({"Alt+Space", "c"}), IDCANCEL, 0, {"2:0"}, 0},
-        KeyCase{"EscapeLeavesTheSystemMenuOnly", Keys({"Alt+Space", "Escape"}), kTimedOut, 201, {}, 0}),
+        KeyCase{
+            "EscapeLeavesTheSystemMenuOnly", Keys({"Alt+Space", "Escape"}), kTimedOut, 201, {}, 0}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogKeyboardTest, SetDefIdMovesTheDefaultButtonForEnterAndLook) {
@@ -149,11 +184,13 @@ TEST_F(DialogKeyboardTest, SetDefIdRestylesBothButtons) {
   DLGPROC proc = [](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
     if (message != WM_INITDIALOG) return FALSE;
     SendMessage(dialog, DM_SETDEFID, 204, 0);
-    EndDialog(dialog, static_cast<int16_t>(GetWindowLong(GetDlgItem(dialog, 1), GWL_STYLE) & 0x0F) * 16 +
-                          static_cast<int16_t>(GetWindowLong(GetDlgItem(dialog, 204), GWL_STYLE) & 0x0F));
+    EndDialog(dialog,
+              static_cast<int16_t>(GetWindowLong(GetDlgItem(dialog, 1), GWL_STYLE) & 0x0F) * 16 +
+                  static_cast<int16_t>(GetWindowLong(GetDlgItem(dialog, 204), GWL_STYLE) & 0x0F));
     return TRUE;
   };
-  EXPECT_EQ(DialogBox(instance_, MAKEINTRESOURCE(300), 0, proc), BS_PUSHBUTTON * 16 + BS_DEFPUSHBUTTON);
+  EXPECT_EQ(DialogBox(instance_, MAKEINTRESOURCE(300), 0, proc),
+            BS_PUSHBUTTON * 16 + BS_DEFPUSHBUTTON);
 }
 
 TEST_F(DialogKeyboardTest, NextDlgCtlMovesByStepOrToAGivenControl) {

@@ -17,8 +17,12 @@ const W16DLGITEM kItems[] = {
     {1, "BUTTON", "OK", 4, 4, 40, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
     {2, "BUTTON", "Cancel", 50, 4, 40, 14, kChild | WS_TABSTOP},
 };
-const W16DLGTEMPLATE kDialog = {600, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10,
-                                100, 30, "Hooked", "MS Sans Serif", 8, kItems};
+const W16DLGTEMPLATE kDialog = {
+    600,      WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    10,       10,
+    100,      30,
+    "Hooked", "MS Sans Serif",
+    8,        kItems};
 const W16DLGTEMPLATE* const kDialogs[] = {&kDialog};
 const W16MODULEDEF kModule = {"BOXMOD", "Message box test", 4000, 5000, {}, {}, kDialogs};
 
@@ -105,12 +109,13 @@ TEST_P(MessageBoxCloseTest, ClosesWithOk) {
   EXPECT_LT(Now() - before, 1000u) << "closed by the input, not by the end of the run";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, MessageBoxCloseTest,
-                         ::testing::Values(CloseCase{"Enter", "100 key Enter"}, CloseCase{"Escape", "100 key Escape"},
-                                           CloseCase{"Space", "100 key Space"}, CloseCase{"AltF4", "100 key Alt+F4"},
-                                           CloseCase{"OtherKeysDoNot", "100 key X\n200 key Tab\n300 key Enter"},
-                                           CloseCase{"Click", ""}),
-                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MessageBoxCloseTest,
+    ::testing::Values(CloseCase{"Enter", "100 key Enter"}, CloseCase{"Escape", "100 key Escape"},
+                      CloseCase{"Space", "100 key Space"}, CloseCase{"AltF4", "100 key Alt+F4"},
+                      CloseCase{"OtherKeysDoNot", "100 key X\n200 key Tab\n300 key Enter"},
+                      CloseCase{"Click", ""}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 struct BoxShape {
   RECT box{}, text{}, ok{}, icon{};
@@ -143,7 +148,8 @@ void LookAtTheBox(HWND, UINT, UINT, DWORD) {
   if (icon) {
     GetWindowRect(icon, &shape.icon);
     UpdateWindow(icon);
-    shape.iconCentre = RgbAt(ScreenImage(), (shape.icon.left + shape.icon.right) / 2, shape.icon.top + 8);
+    shape.iconCentre =
+        RgbAt(ScreenImage(), (shape.icon.left + shape.icon.right) / 2, shape.icon.top + 8);
   }
   shape.top = WindowFromPoint(POINT{static_cast<int16_t>((shape.box.left + shape.box.right) / 2),
                                     static_cast<int16_t>(shape.box.top + 2)});
@@ -156,7 +162,8 @@ TEST_F(DialogMessageBoxTest, BoxIsSizedFromItsTextAndCentred) {
   SetTimer(0, 1, 100, LookAtTheBox);
   MessageBox(0, "First line\n\nThird line", "Sized", MB_ICONHAND);
   int lineHeight = gdi::FontOfObject(gdi::DialogFont("MS Sans Serif", 8)).height();
-  EXPECT_EQ(shape.text.bottom - shape.text.top, 3 * lineHeight) << "three lines, the blank one counted";
+  EXPECT_EQ(shape.text.bottom - shape.text.top, 3 * lineHeight)
+      << "three lines, the blank one counted";
   EXPECT_NEAR((shape.box.left + shape.box.right) / 2, 320, 1);
   EXPECT_NEAR((shape.box.top + shape.box.bottom) / 2, 240, 1);
   EXPECT_NEAR((shape.ok.left + shape.ok.right) / 2, (shape.box.left + shape.box.right) / 2, 1);

@@ -15,8 +15,16 @@ const W16DLGITEM kItems[] = {
     {101, "EDIT", "text", 4, 4, 60, 12, kChild | WS_BORDER | WS_TABSTOP},
     {1, "BUTTON", "OK", 4, 20, 40, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
-const W16DLGTEMPLATE kDialog = {800, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 40, 30,
-                                100, 40, "Over the picture", "MS Sans Serif", 8, kItems};
+const W16DLGTEMPLATE kDialog = {800,
+                                WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                40,
+                                30,
+                                100,
+                                40,
+                                "Over the picture",
+                                "MS Sans Serif",
+                                8,
+                                kItems};
 const W16DLGTEMPLATE* const kDialogs[] = {&kDialog};
 const W16MODULEDEF kModule = {"BITSMOD", "Save bits test", 4000, 5000, {}, {}, kDialogs};
 
@@ -26,7 +34,8 @@ BOOL Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG && nestBox) SetTimer(dialog, 1, 100, nullptr);
   if (message == WM_TIMER) {
     KillTimer(dialog, 1);
-    MessageBox(dialog, "A box over the dialog and the picture, wider than the dialog is.", "Nested", MB_ICONHAND);
+    MessageBox(dialog, "A box over the dialog and the picture, wider than the dialog is.", "Nested",
+               MB_ICONHAND);
     return TRUE;
   }
   return RecordingDialogProc(dialog, message, wParam, lParam);
@@ -46,7 +55,8 @@ TEST_P(DialogSaveBitsTest, PictureUnderneathComesBack) {
   HWND saver = RecorderWindow();
   UpdateWindow(saver);
   HDC hdc = GetDC(saver);
-  const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 128, 0), RGB(255, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255)};
+  const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 128, 0), RGB(255, 255, 0), RGB(0, 0, 255),
+                              RGB(255, 255, 255)};
   for (int16_t x = 0; x < 640; x += 6) {
     RECT stripe{x, static_cast<int16_t>(x / 3 % 50), static_cast<int16_t>(x + 6), 480};
     HBRUSH b = CreateSolidBrush(colours[x / 6 % 5]);
@@ -62,14 +72,15 @@ TEST_P(DialogSaveBitsTest, PictureUnderneathComesBack) {
   MSG msg;
   while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 
-  EXPECT_EQ(std::memcmp(before.data(), screen.bytes(), before.size()), 0) << "the picture came back as it was";
+  EXPECT_EQ(std::memcmp(before.data(), screen.bytes(), before.size()), 0)
+      << "the picture came back as it was";
   EXPECT_TRUE(MessagesFor(saver, {WM_ERASEBKGND, WM_PAINT}).empty()) << "without a repaint";
   EXPECT_EQ(GetActiveWindow(), saver) << "and the owner is active again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DialogSaveBitsTest,
-                         ::testing::Values(BitsCase{8, false}, BitsCase{24, false}, BitsCase{8, true},
-                                           BitsCase{24, true}));
+                         ::testing::Values(BitsCase{8, false}, BitsCase{24, false},
+                                           BitsCase{8, true}, BitsCase{24, true}));
 
 }  // namespace
 }  // namespace w16::testing

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <functional>
 
-#include "display/snapshot_png.h"
 #include "dialog_test_support.h"
+#include "display/snapshot_png.h"
 #include "user/dialog.h"
 #include "user/help_viewer.h"
 
@@ -22,7 +22,8 @@ const W16DLGITEM kAllControls[] = {
     {0xFFFF, "BUTTON", "Screen &FX", 5, 2, 210, 44, kChild | BS_GROUPBOX},
     {101, "BUTTON", "&Dripfall", 12, 14, 55, 10, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
     {102, "BUTTON", "&Quarter", 75, 14, 55, 10, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
-    {103, "BUTTON", "Dis&abled", 140, 14, 60, 10, kChild | WS_TABSTOP | WS_DISABLED | BS_AUTOCHECKBOX},
+    {103, "BUTTON", "Dis&abled", 140, 14, 60, 10,
+     kChild | WS_TABSTOP | WS_DISABLED | BS_AUTOCHECKBOX},
     {0xFFFF, "STATIC", "&Speed:", 12, 30, 28, 10, kChild | SS_LEFT},
     {104, "EDIT", "50", 42, 29, 30, 12, kChild | WS_BORDER | WS_TABSTOP},
     {0xFFFF, "STATIC", "&Password:", 80, 30, 40, 10, kChild | SS_LEFT},
@@ -31,8 +32,9 @@ const W16DLGITEM kAllControls[] = {
     {0xFFFF, "BUTTON", "Password Options", 5, 50, 210, 56, kChild | BS_GROUPBOX},
     {107, "STATIC", "", 12, 62, 18, 20, kChild | SS_ICON},
     {108, "STATIC", "", 40, 62, 18, 20, kChild | SS_ICON},
-    {0xFFFF, "STATIC", "The screen saver you are using is password protected.  You must type the password.",
-     75, 61, 135, 30, kChild | SS_LEFT},
+    {0xFFFF, "STATIC",
+     "The screen saver you are using is password protected.  You must type the password.", 75, 61,
+     135, 30, kChild | SS_LEFT},
     {0xFFFF, "STATIC", "Disabled label", 12, 93, 60, 10, kChild | SS_LEFT | WS_DISABLED},
     {1, "BUTTON", "OK", 5, 112, 40, 14, kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
     {2, "BUTTON", "Cancel", 52, 112, 40, 14, kChild | WS_TABSTOP},
@@ -40,8 +42,16 @@ const W16DLGITEM kAllControls[] = {
     {110, "BUTTON", "&Set Password...", 146, 112, 69, 14, kChild | WS_TABSTOP},
 };
 const W16DLGTEMPLATE kAllControlsDialog = {
-    100, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-    20, 20, 220, 132, "Screen Saver", "Helv", 8, kAllControls};
+    100,
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    20,
+    20,
+    220,
+    132,
+    "Screen Saver",
+    "Helv",
+    8,
+    kAllControls};
 const W16DLGTEMPLATE* const kDialogs[] = {&kAllControlsDialog};
 const W16MODULEDEF kModule = {"SNAPMOD", "Snapshot test", 4000, 5000, {}, {}, kDialogs};
 
@@ -120,7 +130,8 @@ TEST_F(DialogSnapshotTest, EveryControlInTheOldLook) {
 TEST_F(DialogSnapshotTest, MessageBoxSystemMenuAndHelpViewer) {
   std::filesystem::path profile = std::filesystem::temp_directory_path() / "w16_dialog_snapshot";
   std::filesystem::create_directories(profile);
-  std::filesystem::copy_file(std::string(W16_SOURCE_DIR) + "/docs/control.hlp", profile / "control.hlp",
+  std::filesystem::copy_file(std::string(W16_SOURCE_DIR) + "/docs/control.hlp",
+                             profile / "control.hlp",
                              std::filesystem::copy_options::overwrite_existing);
   SessionOptions options;
   options.module = &kModule;

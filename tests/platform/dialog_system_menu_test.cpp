@@ -16,8 +16,12 @@ const W16DLGITEM kItems[] = {
     {1, "BUTTON", "OK", 4, 4, 40, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
     {2, "BUTTON", "Cancel", 50, 4, 40, 14, kChild | WS_TABSTOP},
 };
-const W16DLGTEMPLATE kDialog = {700, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10,
-                                100, 30, "Menu", "MS Sans Serif", 8, kItems};
+const W16DLGTEMPLATE kDialog = {
+    700,    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    10,     10,
+    100,    30,
+    "Menu", "MS Sans Serif",
+    8,      kItems};
 const W16DLGTEMPLATE* const kDialogs[] = {&kDialog};
 const W16MODULEDEF kModule = {"MENUMOD", "System menu test", 4000, 5000, {}, {}, kDialogs};
 
@@ -68,7 +72,8 @@ class DialogSystemMenuTest : public DialogTest {
 void ClickBoxThenClose(HWND, UINT, UINT, DWORD) {
   KillTimer(0, 1);
   RECT box = user::SystemMenuBox(GetActiveWindow());
-  QueueClick(POINT{static_cast<int16_t>((box.left + box.right) / 2), static_cast<int16_t>((box.top + box.bottom) / 2)},
+  QueueClick(POINT{static_cast<int16_t>((box.left + box.right) / 2),
+                   static_cast<int16_t>((box.top + box.bottom) / 2)},
              Now() + 50);
   SetTimer(0, 2, 200, [](HWND, UINT, UINT, DWORD) {
     KillTimer(0, 2);
@@ -105,7 +110,8 @@ struct GreyCase {
 };
 void PrintTo(const GreyCase& c, std::ostream* os) { *os << c.name; }
 
-class GreyedCloseTest : public DialogSystemMenuTest, public ::testing::WithParamInterface<GreyCase> {};
+class GreyedCloseTest : public DialogSystemMenuTest,
+                        public ::testing::WithParamInterface<GreyCase> {};
 
 TEST_P(GreyedCloseTest, CloseEndsTheDialogOnlyWhileEnabled) {
   std::string script = std::string(GetParam().script) + "\n3000 key Enter\n";
@@ -116,10 +122,11 @@ TEST_P(GreyedCloseTest, CloseEndsTheDialogOnlyWhileEnabled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, GreyedCloseTest,
-    ::testing::Values(GreyCase{"AltF4", "100 key Alt+F4"},
-                      GreyCase{"MenuMnemonic", "100 key Alt+Space\n200 key C\n1000 key Escape"},
-                      GreyCase{"MenuArrowsAndEnter",
-                               "100 key Alt+Space\n200 key Up\n300 key Up\n500 key Enter\n1000 key Escape"}),
+    ::testing::Values(
+        GreyCase{"AltF4", "100 key Alt+F4"},
+        GreyCase{"MenuMnemonic", "100 key Alt+Space\n200 key C\n1000 key Escape"},
+        GreyCase{"MenuArrowsAndEnter",
+                 "100 key Alt+Space\n200 key Up\n300 key Up\n500 key Enter\n1000 key Escape"}),
     [](const ::testing::TestParamInfo<GreyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogSystemMenuTest, EnableMenuItemReportsAMissingItemAndRevertRestores) {

@@ -80,7 +80,8 @@ inline void QueueClick(POINT p, uint32_t at) {
 inline POINT CentreOf(HWND hwnd) {
   RECT r;
   GetWindowRect(hwnd, &r);
-  return POINT{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+  return POINT{static_cast<int16_t>((r.left + r.right) / 2),
+               static_cast<int16_t>((r.top + r.bottom) / 2)};
 }
 
 inline RgbImage ScreenImage() { return CaptureScreen(TheScreen()); }

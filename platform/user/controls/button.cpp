@@ -100,8 +100,7 @@ LRESULT ButtonWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_KEYDOWN:
-      if (wParam == VK_SPACE && kind != BS_GROUPBOX &&
-          !(static_cast<DWORD>(lParam) & (1u << 30)))
+      if (wParam == VK_SPACE && kind != BS_GROUPBOX && !(static_cast<DWORD>(lParam) & (1u << 30)))
         SetPushed(*w, true);
       return 0;
     case WM_KEYUP:
@@ -129,9 +128,12 @@ LRESULT ButtonWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       HDC hdc = BeginPaint(hwnd, &ps);
       if ((w = FindWindow(hwnd))) {
         ButtonLook look = LookOf(*w);
-        if (kind == BS_GROUPBOX) PaintGroupBox(hwnd, hdc, look);
-        else if (IsCheckBox(*w)) PaintCheckBox(hwnd, hdc, look);
-        else PaintPushButton(hwnd, hdc, look);
+        if (kind == BS_GROUPBOX)
+          PaintGroupBox(hwnd, hdc, look);
+        else if (IsCheckBox(*w))
+          PaintCheckBox(hwnd, hdc, look);
+        else
+          PaintPushButton(hwnd, hdc, look);
       }
       EndPaint(hwnd, &ps);
       return 0;

@@ -12,14 +12,16 @@ void FillColour(HDC hdc, const RECT& r, COLORREF colour) {
 }
 
 void HLine(HDC hdc, int left, int right, int y, COLORREF colour) {
-  FillColour(hdc, RECT{static_cast<int16_t>(left), static_cast<int16_t>(y), static_cast<int16_t>(right),
-                       static_cast<int16_t>(y + 1)},
+  FillColour(hdc,
+             RECT{static_cast<int16_t>(left), static_cast<int16_t>(y), static_cast<int16_t>(right),
+                  static_cast<int16_t>(y + 1)},
              colour);
 }
 
 void VLine(HDC hdc, int x, int top, int bottom, COLORREF colour) {
-  FillColour(hdc, RECT{static_cast<int16_t>(x), static_cast<int16_t>(top), static_cast<int16_t>(x + 1),
-                       static_cast<int16_t>(bottom)},
+  FillColour(hdc,
+             RECT{static_cast<int16_t>(x), static_cast<int16_t>(top), static_cast<int16_t>(x + 1),
+                  static_cast<int16_t>(bottom)},
              colour);
 }
 

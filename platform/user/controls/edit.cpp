@@ -118,11 +118,20 @@ void Delete(Window& w, EditState& e) {
 
 bool MoveCaret(Window& w, EditState& e, WPARAM key, bool extend) {
   switch (key) {
-    case VK_LEFT: --e.caret; break;
-    case VK_RIGHT: ++e.caret; break;
-    case VK_HOME: e.caret = 0; break;
-    case VK_END: e.caret = Length(w); break;
-    default: return false;
+    case VK_LEFT:
+      --e.caret;
+      break;
+    case VK_RIGHT:
+      ++e.caret;
+      break;
+    case VK_HOME:
+      e.caret = 0;
+      break;
+    case VK_END:
+      e.caret = Length(w);
+      break;
+    default:
+      return false;
   }
   Clamp(w, e);
   if (!extend) e.anchor = e.caret;
@@ -168,13 +177,17 @@ LRESULT EditWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_CHAR: {
       BYTE ch = static_cast<BYTE>(wParam);
-      if (ch == VK_BACK) Backspace(*w, *e);
-      else if (ch >= ' ') Type(*w, *e, static_cast<char>(ch));
+      if (ch == VK_BACK)
+        Backspace(*w, *e);
+      else if (ch >= ' ')
+        Type(*w, *e, static_cast<char>(ch));
       return 0;
     }
     case WM_KEYDOWN:
-      if (wParam == VK_DELETE) Delete(*w, *e);
-      else MoveCaret(*w, *e, wParam, shift);
+      if (wParam == VK_DELETE)
+        Delete(*w, *e);
+      else
+        MoveCaret(*w, *e, wParam, shift);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -97,7 +97,8 @@ void PaintEdit(Window& w, EditState& e, HDC hdc) {
       FillColour(hdc, band, ui::kSelection);
     }
     SetTextColor(hdc, !enabled ? ui::kGreyText : selected ? ui::kSelectionText : ui::kText);
-    DrawText(hdc, s.c_str(), static_cast<int16_t>(s.size()), &run, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawText(hdc, s.c_str(), static_cast<int16_t>(s.size()), &run,
+             DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     x += width;
   }
   if (focused && enabled) {

@@ -18,7 +18,8 @@ void FillUncovered(const Window& w, HDC hdc) {
   }
   for (const DirtyRect& d : area) {
     RECT r{static_cast<int16_t>(d.left - w.client.left), static_cast<int16_t>(d.top - w.client.top),
-           static_cast<int16_t>(d.right - w.client.left), static_cast<int16_t>(d.bottom - w.client.top)};
+           static_cast<int16_t>(d.right - w.client.left),
+           static_cast<int16_t>(d.bottom - w.client.top)};
     FillColour(hdc, r, ui::kFace);
   }
 }
