@@ -126,9 +126,23 @@ TEST_F(DripfallOnX11, PasswordPromptTakesOnlyTheRightPassword) {
 
   Xdotool("type wrong");
   Xdotool("key Return");
-  // The notice comes up over the prompt, with a caption of its own.
-  EXPECT_TRUE(Eventually([&] { return count(Screenshot(), kCaptionBlue) - captions > promptCaption * 3 / 2; }))
-      << "no notice came up";
+  // The notice comes up over the prompt with an active caption of its own,
+  // and the prompt's caption turns inactive.
+  auto isCaption = [](const RgbImage& shot, size_t i) {
+    uint32_t c = (uint32_t{shot.rgb[i]} << 16) | (uint32_t{shot.rgb[i + 1]} << 8) | shot.rgb[i + 2];
+    return c == kCaptionBlue;
+  };
+  std::vector<size_t> promptCaptionPixels;
+  for (size_t i = 0; i + 2 < prompt.rgb.size(); i += 3)
+    if (isCaption(prompt, i) && !isCaption(desktop, i)) promptCaptionPixels.push_back(i);
+  auto noticeUp = [&] {
+    RgbImage shot = Screenshot();
+    size_t stillActive = 0;
+    for (size_t i : promptCaptionPixels) stillActive += isCaption(shot, i);
+    int elsewhere = count(shot, kCaptionBlue) - captions - static_cast<int>(stillActive);
+    return stillActive < promptCaptionPixels.size() / 2 && elsewhere > kWidth * 5;
+  };
+  EXPECT_TRUE(Eventually(noticeUp)) << "no notice came up";
   Keep(Screenshot(), "notice");
   EXPECT_TRUE(saver_.Running()) << "a wrong password ended it with " << saver_.status();
   Xdotool("key Return");  // dismisses the notice, and the prompt with it
