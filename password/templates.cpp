@@ -9,7 +9,7 @@
 namespace {
 
 constexpr DWORD kDialogStyle =
-    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 constexpr LPCSTR kFont = "MS Sans Serif";
 constexpr WORD kPointSize = 8;
 

@@ -132,6 +132,11 @@ LRESULT DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   return DefDlgProc(hwnd, message, wParam, lParam);
 }
 
+bool EndedAlready(HWND dialog) {
+  Window* w = FindWindow(dialog);
+  return w && w->dialog && w->dialog->ended;
+}
+
 }  // namespace w16::user
 
 using namespace w16;
@@ -148,7 +153,9 @@ int16_t DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGP
   HWND ownerTop = owner ? TopLevelOf(owner) : 0;
   HWND dialog = CreateDialogFromTemplate(instance, *t, ownerTop, proc, initParam);
   if (!dialog) return -1;
-  // A dialog ended during WM_INITDIALOG still returns its result.
+  // A modal dialog shows whether or not its template says so, unless it
+  // ended already during WM_INITDIALOG (it still returns its result).
+  if (!IsWindowVisible(dialog) && !EndedAlready(dialog)) ShowWindow(dialog, SW_SHOW);
   return RunModalLoop(dialog, ownerTop, MSGF_DIALOGBOX);
 }
 
