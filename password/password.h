@@ -10,6 +10,12 @@ void ScramblePassword(LPSTR text);
 void ScrambleText(LPSTR text);
 void MixIfAccepted(BYTE* byte, WORD k);
 
+// Dialog state, program-wide. HelpStarted carries over from one run of the
+// Change Password dialog to the next.
+extern BOOL HelpStarted;
+extern BOOL NoticeShowing;
+extern BOOL NoticeDismissed;
+
 BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -91,8 +91,11 @@ HostArgs ParseHostArgs(std::vector<std::string>& args, const char* xscreensaverW
     host.hosted = true;
     host.root = false;
     host.windowId = windowId;
-  } else if (host.root) {
+  } else if (host.root || (args.empty() && xscreensaverWindowEnv && *xscreensaverWindowEnv)) {
+    // -root, or a host that names its window only in the environment and
+    // passes no arguments (as xsecurelock does).
     host.hosted = true;
+    host.root = true;
     // The host's virtual root, when it made one, stands for the root.
     if (xscreensaverWindowEnv && *xscreensaverWindowEnv) {
       host.windowId = ParseWindowId(xscreensaverWindowEnv);

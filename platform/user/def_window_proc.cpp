@@ -1,5 +1,7 @@
 // The platform's default handling of window messages.
+#include "user/menu.h"
 #include "user/messages.h"
+#include "user/nonclient.h"
 #include "user/window.h"
 
 using namespace w16;
@@ -49,7 +51,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       PaintNonClient(hwnd);
       return 0;
     case WM_NCACTIVATE:
-      if (IsTopLevel(*w)) PaintNonClient(hwnd);
+      if (IsTopLevel(*w)) PaintFrame(hwnd, wParam != 0);
       return TRUE;
     case WM_ACTIVATE:
       if (wParam != WA_INACTIVE) {
@@ -73,6 +75,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_F4 && (static_cast<DWORD>(lParam) & (1u << 29)))
         PostMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
+    case WM_SYSCHAR:
+      // Alt+Space opens the system menu.
+      if (wParam == ' ') SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+      return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_CLOSE:
@@ -82,9 +88,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_PREVWINDOW:
           SwitchWindow(TopLevelOf(hwnd), (wParam & 0xFFF0) == SC_PREVWINDOW);
           return 0;
+        case SC_KEYMENU:
+        case SC_MOUSEMENU:
+          TrackSystemMenu(TopLevelOf(hwnd), (wParam & 0xFFF0) == SC_KEYMENU);
+          return 0;
         default:
           return 0;
       }
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+      return 0;
     case WM_NCLBUTTONDBLCLK:
       if (wParam == HTSYSMENU) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
@@ -102,10 +115,6 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 namespace {
 bool CloseItemEnabled(HWND hwnd) {
   Window* w = FindWindow(hwnd);
-  if (!w || !w->systemMenu) return true;
-  // EnableMenuItem reports the previous state; ask without changing it.
-  UINT state = EnableMenuItem(w->systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
-  EnableMenuItem(w->systemMenu, SC_CLOSE, MF_BYCOMMAND | state);
-  return (state & (MF_GRAYED | MF_DISABLED)) == 0;
+  return !w || MenuItemEnabled(w->systemMenu, SC_CLOSE);
 }
 }  // namespace

@@ -1,9 +1,12 @@
 #include "user/dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "gdi/font.h"
 #include "kernel/module.h"
 #include "user/messages.h"
 
@@ -32,17 +35,19 @@ HWND FirstTabStop(HWND dialog) {
 
 }  // namespace
 
-void DialogBaseUnits(LPCSTR /*fontName*/, WORD pointSize, int* baseX, int* baseY) {
-  // The old 8-point dialog font measured 6 by 13 pixels on a VGA screen.
-  int points = pointSize ? pointSize : 8;
-  *baseX = (6 * points + 4) / 8;
-  *baseY = (13 * points + 4) / 8;
+void DialogBaseUnits(LPCSTR fontName, WORD pointSize, int* baseX, int* baseY) {
+  // The average letter width and the line height of the template's font:
+  // about 6 by 13 pixels for the 8-point face.
+  gdi::Font& font = gdi::FontOfObject(gdi::DialogFont(fontName, pointSize));
+  *baseX = std::max(1, font.AverageWidth());
+  *baseY = std::max(1, font.height());
 }
 
-HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND owner,
-                              DLGPROC proc, LPARAM initParam) {
+HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND owner, DLGPROC proc,
+                              LPARAM initParam) {
   int baseX, baseY;
-  DialogBaseUnits(t.fontName, t.pointSize, &baseX, &baseY);
+  WORD points = t.fontName ? t.pointSize : 0;  // no font named: the system font
+  DialogBaseUnits(t.fontName, points, &baseX, &baseY);
   DWORD style = t.style & ~WS_VISIBLE;
   NonClientMetrics m = MetricsFor(style, 0);
   int16_t width = static_cast<int16_t>(ToPixelsX(t.cx, baseX) + 2 * m.border);
@@ -50,14 +55,15 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND 
   // The template places the dialog relative to its owner's client area.
   POINT at{ToPixelsX(t.x, baseX), ToPixelsY(t.y, baseY)};
   if (owner) ClientToScreen(owner, &at);
-  HWND dialog = CreateWindowEx(0, kDialogClass, t.caption, style, at.x, at.y, width, height,
-                               owner, 0, instance, nullptr);
+  HWND dialog = CreateWindowEx(0, kDialogClass, t.caption, style, at.x, at.y, width, height, owner,
+                               0, instance, nullptr);
   Window* d = FindWindow(dialog);
   if (!d) return 0;
   d->dialog = std::make_unique<DialogState>();
   d->dialog->proc = proc;
   d->dialog->baseX = baseX;
   d->dialog->baseY = baseY;
+  d->dialog->font = gdi::DialogFont(t.fontName, points);
   for (const W16DLGITEM& item : t.items) {
     if (item.style & BS_DEFPUSHBUTTON && lstrcmpi(item.className, "BUTTON") == 0 &&
         (item.style & 0x0F) == BS_DEFPUSHBUTTON)
@@ -73,7 +79,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const W16DLGTEMPLATE& t, HWND 
   }
   HWND first = FirstTabStop(dialog);
   if (SendMessage(dialog, WM_INITDIALOG, first, initParam) && IsWindow(dialog)) {
-    if (HWND f = FirstTabStop(dialog)) SetFocus(f);
+    if (HWND f = FirstTabStop(dialog)) SetDialogFocus(dialog, f);
   }
   if (!IsWindow(dialog)) return 0;
   if (t.style & WS_VISIBLE) ShowWindow(dialog, SW_SHOW);
@@ -84,6 +90,7 @@ int16_t RunModalLoop(HWND dialog, HWND owner, int16_t filterCode) {
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   DialogState* ds = StateOf(dialog);
+  if (ds && ownerWasEnabled) ds->disabledOwner = owner;
   MSG msg;
   while (ds && !ds->ended) {
     if (!GetMessage(&msg, 0, 0, 0)) {
@@ -91,6 +98,7 @@ int16_t RunModalLoop(HWND dialog, HWND owner, int16_t filterCode) {
       PostQuitMessage(static_cast<int16_t>(msg.wParam));
       break;
     }
+    // The one place where dialogs and message boxes ask the hook.
     if (!CallMsgFilter(&msg, filterCode) && !IsDialogMessage(dialog, &msg)) {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
@@ -99,8 +107,8 @@ int16_t RunModalLoop(HWND dialog, HWND owner, int16_t filterCode) {
   }
   int16_t result = ds && ds->ended ? ds->result : 0;
   // The owner gets its input back before the dialog goes, so the activation
-  // returns to it.
-  if (ownerWasEnabled) EnableWindow(owner, TRUE);
+  // returns to it (EndDialog has done so already unless the run stopped).
+  if (ownerWasEnabled && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);
   if (IsWindow(dialog)) DestroyWindow(dialog);
   return result;
 }
@@ -124,6 +132,11 @@ LRESULT DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   return DefDlgProc(hwnd, message, wParam, lParam);
 }
 
+bool EndedAlready(HWND dialog) {
+  Window* w = FindWindow(dialog);
+  return w && w->dialog && w->dialog->ended;
+}
+
 }  // namespace w16::user
 
 using namespace w16;
@@ -140,7 +153,9 @@ int16_t DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGP
   HWND ownerTop = owner ? TopLevelOf(owner) : 0;
   HWND dialog = CreateDialogFromTemplate(instance, *t, ownerTop, proc, initParam);
   if (!dialog) return -1;
-  // A dialog ended during WM_INITDIALOG still returns its result.
+  // A modal dialog shows whether or not its template says so, unless it
+  // ended already during WM_INITDIALOG (it still returns its result).
+  if (!IsWindowVisible(dialog) && !EndedAlready(dialog)) ShowWindow(dialog, SW_SHOW);
   return RunModalLoop(dialog, ownerTop, MSGF_DIALOGBOX);
 }
 
@@ -149,6 +164,13 @@ void EndDialog(HWND dialog, int16_t result) {
   if (!ds) return;
   ds->ended = true;
   ds->result = result;
+  // As the old platform did: the owner is enabled before the dialog hides, so
+  // the activation passes back to it.
+  if (ds->disabledOwner) {
+    HWND owner = ds->disabledOwner;
+    ds->disabledOwner = 0;
+    EnableWindow(owner, TRUE);
+  }
   ShowWindow(dialog, SW_HIDE);
 }
 
@@ -164,7 +186,9 @@ HWND GetDlgItem(HWND dialog, int16_t id) {
 
 int16_t GetDlgCtrlID(HWND hwnd) { return static_cast<int16_t>(GetWindowWord(hwnd, GWW_ID)); }
 
-void SetDlgItemText(HWND dialog, int16_t id, LPCSTR text) { SetWindowText(GetDlgItem(dialog, id), text); }
+void SetDlgItemText(HWND dialog, int16_t id, LPCSTR text) {
+  SetWindowText(GetDlgItem(dialog, id), text);
+}
 
 int16_t GetDlgItemText(HWND dialog, int16_t id, LPSTR buffer, int16_t bufferSize) {
   HWND c = GetDlgItem(dialog, id);

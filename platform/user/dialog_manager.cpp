@@ -1,5 +1,7 @@
 // The dialog manager: the default dialog procedure and the keyboard of a
-// dialog (Tab, Enter, Escape, Space and mnemonics).
+// dialog: Tab and Shift+Tab through the enabled tab stops, the arrow keys
+// within a group, Enter for the default (or the focused) push button, Escape
+// for Cancel, and mnemonics, with Alt or, outside edit fields, alone.
 #include <cctype>
 
 #include "user/controls/controls.h"
@@ -28,11 +30,7 @@ bool IsChildOf(HWND child, HWND dialog) {
 
 UINT CodeOf(HWND control) { return static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, 0, 0)); }
 
-void FocusControl(HWND dialog, HWND control, bool selectAll) {
-  SetFocus(control);
-  if (selectAll && (CodeOf(control) & DLGC_HASSETSEL)) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-  if (DialogState* ds = StateOf(dialog)) ds->lastFocus = control;
-}
+bool IsPushButtonCode(UINT code) { return code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON); }
 
 void Command(HWND dialog, WORD id) {
   HWND control = GetDlgItem(dialog, static_cast<int16_t>(id));
@@ -40,25 +38,26 @@ void Command(HWND dialog, WORD id) {
   SendMessage(dialog, WM_COMMAND, id, MAKELPARAM(control, BN_CLICKED));
 }
 
-// The control a mnemonic letter reaches: a button with it, or the first tab
-// stop after a static text with it.
+// The control a mnemonic letter reaches: an enabled button with it, or the
+// control right after an enabled static text with it. The search starts
+// after the focused control, so that controls sharing a letter take turns.
 HWND MnemonicTarget(HWND dialog, char letter) {
   Window* d = FindWindow(dialog);
-  if (!d || !letter) return 0;
+  if (!d || !letter || d->children.empty()) return 0;
   const auto& kids = d->children;
-  for (size_t i = 0; i < kids.size(); ++i) {
+  size_t n = kids.size(), start = n - 1;
+  for (size_t i = 0; i < n; ++i)
+    if (kids[i] == GetFocus()) start = i;
+  for (size_t step = 1; step <= n; ++step) {
+    size_t i = (start + step) % n;
     Window* w = FindWindow(kids[i]);
-    if (!w || !(w->style & WS_VISIBLE) || MnemonicOf(w->text.c_str()) != letter) continue;
-    if (CodeOf(kids[i]) & DLGC_STATIC) {
-      for (size_t j = i + 1; j < kids.size(); ++j) {
-        Window* n = FindWindow(kids[j]);
-        if (n && (CodeOf(kids[j]) & DLGC_STATIC)) continue;
-        if (n && Usable(kids[j])) return kids[j];
-        break;
-      }
-      continue;
+    if (!w || !Usable(kids[i]) || MnemonicOf(w->text.c_str()) != letter) continue;
+    if (!(CodeOf(kids[i]) & DLGC_STATIC)) return kids[i];
+    for (size_t j = i + 1; j < n; ++j) {
+      if (CodeOf(kids[j]) & DLGC_STATIC) continue;
+      if (Usable(kids[j])) return kids[j];
+      break;
     }
-    if (Usable(kids[i])) return kids[i];
   }
   return 0;
 }
@@ -68,17 +67,27 @@ bool DoMnemonic(HWND dialog, BYTE ch) {
   HWND target = MnemonicTarget(dialog, letter);
   if (!target) return false;
   if (CodeOf(target) & DLGC_BUTTON) {
-    Window* w = FindWindow(target);
-    DWORD kind = w->style & 0x0F;
-    FocusControl(dialog, target, false);
-    if (kind != BS_GROUPBOX) PressButton(target);
+    SetDialogFocus(dialog, target);
+    PressButton(target);
   } else {
-    FocusControl(dialog, target, true);
+    SetDialogFocus(dialog, target);
   }
   return true;
 }
 
+bool StartsGroup(HWND hwnd, size_t index) {
+  Window* w = FindWindow(hwnd);
+  return index == 0 || (w && (w->style & WS_GROUP));
+}
+
 }  // namespace
+
+void SetDialogFocus(HWND dialog, HWND control) {
+  SetFocus(control);
+  if (GetFocus() != control) return;
+  if (CodeOf(control) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  if (DialogState* ds = StateOf(dialog)) ds->lastFocus = control;
+}
 
 }  // namespace w16::user
 
@@ -90,7 +99,8 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   if (!d || d->children.empty()) return 0;
   const auto& kids = d->children;
   size_t n = kids.size();
-  size_t start = n - 1;
+  // From no control, forward starts at the first and backward at the last.
+  size_t start = previous ? 0 : n - 1;
   for (size_t i = 0; i < n; ++i)
     if (kids[i] == control) start = i;
   for (size_t step = 1; step <= n; ++step) {
@@ -99,6 +109,26 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     if (w && (w->style & WS_TABSTOP) && Usable(kids[i])) return kids[i];
   }
   return 0;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+  Window* d = FindWindow(dialog);
+  if (!d) return 0;
+  const auto& kids = d->children;
+  size_t n = kids.size(), at = n;
+  for (size_t i = 0; i < n; ++i)
+    if (kids[i] == control) at = i;
+  if (at == n) return 0;
+  size_t first = at, last = at;
+  while (!StartsGroup(kids[first], first)) --first;
+  while (last + 1 < n && !StartsGroup(kids[last + 1], last + 1)) ++last;
+  size_t size = last - first + 1;
+  for (size_t step = 1; step < size; ++step) {
+    size_t offset = previous ? (at - first + size - step) % size : (at - first + step) % size;
+    HWND h = kids[first + offset];
+    if (Usable(h) && !(CodeOf(h) & DLGC_STATIC)) return h;
+  }
+  return control;
 }
 
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -115,16 +145,18 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       HWND old = GetDlgItem(dialog, static_cast<int16_t>(ds->defId));
       ds->defId = wParam;
       HWND now = GetDlgItem(dialog, static_cast<int16_t>(wParam));
-      if (old && old != now) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-      if (now) SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+      if (old && old != now && (CodeOf(old) & DLGC_DEFPUSHBUTTON))
+        SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+      if (now && (CodeOf(now) & DLGC_UNDEFPUSHBUTTON))
+        SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
       return TRUE;
     }
     case DM_GETDEFID:
       return ds ? MAKELONG(ds->defId, 0x534B) : 0;
     case WM_NEXTDLGCTL: {
-      HWND target = lParam ? static_cast<HWND>(wParam)
-                           : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
-      if (target) FocusControl(dialog, target, !lParam);
+      HWND target =
+          lParam ? static_cast<HWND>(wParam) : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
+      if (target && IsChildOf(target, dialog)) SetDialogFocus(dialog, target);
       return 0;
     }
     case WM_ACTIVATE:
@@ -142,7 +174,9 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETFOCUS:
       if (ds) {
-        HWND f = ds->lastFocus && IsWindow(ds->lastFocus) ? ds->lastFocus : GetNextDlgTabItem(dialog, 0, FALSE);
+        HWND f = ds->lastFocus && IsWindow(ds->lastFocus) && Usable(ds->lastFocus)
+                     ? ds->lastFocus
+                     : GetNextDlgTabItem(dialog, 0, FALSE);
         if (f) SetFocus(f);
       }
       return 0;
@@ -156,19 +190,30 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
   if (!msg || !IsWindow(dialog)) return FALSE;
   if (msg->hwnd != dialog && !IsChildOf(msg->hwnd, dialog)) return FALSE;
   HWND focus = GetFocus();
+  if (focus && !IsChildOf(focus, dialog)) focus = 0;
   UINT code = focus ? CodeOf(focus) : 0;
   DialogState* ds = StateOf(dialog);
   switch (msg->message) {
     case WM_KEYDOWN:
+      if (code & DLGC_WANTALLKEYS) break;
       switch (msg->wParam) {
         case VK_TAB:
           if (code & DLGC_WANTTAB) break;
           if (HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0))
-            FocusControl(dialog, next, true);
+            SetDialogFocus(dialog, next);
           return TRUE;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN: {
+          if (!focus || (code & DLGC_WANTARROWS)) break;
+          bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
+          HWND next = GetNextDlgGroupItem(dialog, focus, back);
+          if (next && next != focus) SetDialogFocus(dialog, next);
+          return TRUE;
+        }
         case VK_RETURN:
-          if (code & DLGC_WANTALLKEYS) break;
-          if (focus && (code & DLGC_DEFPUSHBUTTON || code & DLGC_UNDEFPUSHBUTTON))
+          if (focus && IsPushButtonCode(code))
             Command(dialog, static_cast<WORD>(GetDlgCtrlID(focus)));
           else if (ds)
             Command(dialog, ds->defId);
@@ -181,11 +226,17 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
       }
       break;
     case WM_CHAR:
-      if (!(code & DLGC_WANTCHARS) && msg->wParam > ' ' && DoMnemonic(dialog, static_cast<BYTE>(msg->wParam)))
+      // Tab, Enter and Escape typed no character into the dialog.
+      if (msg->wParam == '\t' || msg->wParam == '\r' || msg->wParam == 27) {
+        if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTTAB))) return TRUE;
+        break;
+      }
+      if (!(code & DLGC_WANTCHARS) && msg->wParam > ' ' &&
+          DoMnemonic(dialog, static_cast<BYTE>(msg->wParam)))
         return TRUE;
       break;
     case WM_SYSCHAR:
-      if (DoMnemonic(dialog, static_cast<BYTE>(msg->wParam))) return TRUE;
+      if (msg->wParam > ' ' && DoMnemonic(dialog, static_cast<BYTE>(msg->wParam))) return TRUE;
       break;
     default:
       break;

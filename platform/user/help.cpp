@@ -1,16 +1,25 @@
-// WinHelp: the help viewer for a topic of a help file in the profile folder.
-#include <sys/stat.h>
-
+// WinHelp: shows a topic of a help file from the profile folder in the help
+// viewer, and closes the viewer.
 #include <string>
 
 #include "kernel/settings_folder.h"
+#include "user/help_viewer.h"
 #include "w16/user.h"
 
-BOOL WinHelp(HWND /*hwnd*/, LPCSTR helpFile, UINT command, DWORD /*data*/) {
-  if (command == HELP_QUIT) return TRUE;
-  if (!helpFile) return FALSE;
-  std::string path = w16::kernel::ProfilePath(helpFile);
-  struct stat st{};
-  if (stat(path.c_str(), &st) != 0) return FALSE;
-  return FALSE;  // FIXME: the help viewer window
+BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
+  using namespace w16;
+  switch (command) {
+    case HELP_QUIT:
+      user::CloseHelpViewer();
+      return TRUE;
+    case HELP_CONTEXT: {
+      if (!helpFile || !*helpFile) return FALSE;
+      std::optional<user::HelpTopic> topic =
+          user::FindHelpTopic(kernel::ProfilePath(helpFile), data);
+      if (!topic) return FALSE;
+      return user::ShowHelpViewer(*topic, hwnd) ? TRUE : FALSE;
+    }
+    default:
+      return FALSE;
+  }
 }

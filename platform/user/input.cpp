@@ -77,7 +77,10 @@ bool MouseMessage(const InputEvent& e, MSG* msg) {
                                 s.cursor.y >= w->client.top && s.cursor.y < w->client.bottom);
   if (e.kind == InputEvent::Kind::ButtonDown) {
     HWND top = TopLevelOf(target);
-    if (top && top != s.active) SetActiveWindow(top);
+    // A window may ask not to be activated by a click (a drop-down menu).
+    if (top && top != s.active &&
+        SendMessage(target, WM_MOUSEACTIVATE, top, MAKELPARAM(HTCLIENT, static_cast<WORD>(message))) != MA_NOACTIVATE)
+      SetActiveWindow(top);
     if (!IsWindow(target)) return false;
   }
   int16_t hit = HTCLIENT;

@@ -11,11 +11,24 @@ void DestroyMenuObject(HMENU menu) { Handles().Remove(menu); }
 
 void ResetMenus() {}
 
+bool MenuItemEnabled(HMENU menu, UINT command) {
+  Menu* m = FindMenu(menu);
+  if (!m) return true;
+  for (const MenuItem& it : m->items)
+    if (!it.separator() && it.command == command) return it.enabled();
+  return true;
+}
+
 namespace {
 std::vector<MenuItem> DefaultSystemMenu() {
-  return {{SC_RESTORE, "&Restore", MF_GRAYED}, {SC_MOVE, "&Move", 0},
-          {SC_SIZE, "&Size", MF_GRAYED},       {SC_MINIMIZE, "Mi&nimize", MF_GRAYED},
-          {SC_MAXIMIZE, "Ma&ximize", MF_GRAYED}, {SC_CLOSE, "&Close\tAlt+F4", 0},
+  return {{SC_RESTORE, "&Restore", MF_GRAYED},
+          {SC_MOVE, "&Move", 0},
+          {SC_SIZE, "&Size", MF_GRAYED},
+          {SC_MINIMIZE, "Mi&nimize", MF_GRAYED},
+          {SC_MAXIMIZE, "Ma&ximize", MF_GRAYED},
+          {0, "", 0},
+          {SC_CLOSE, "&Close\tAlt+F4", 0},
+          {0, "", 0},
           {SC_TASKLIST, "S&witch To...\tCtrl+Esc", 0}};
 }
 }  // namespace
@@ -40,12 +53,13 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   return w->systemMenu;
 }
 
+// Returns the item's previous state, or -1 when the menu has no such item.
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
   Menu* m = FindMenu(menu);
   if (!m) return -1;
   for (size_t i = 0; i < m->items.size(); ++i) {
     MenuItem& it = m->items[i];
-    bool match = (flags & MF_BYPOSITION) ? i == item : it.command == item;
+    bool match = (flags & MF_BYPOSITION) ? i == item : (!it.separator() && it.command == item);
     if (!match) continue;
     UINT previous = it.state;
     it.state = flags & (MF_GRAYED | MF_DISABLED);

@@ -98,7 +98,12 @@ HWND DeepestChild(HWND hwnd, POINT p) {
   if (!w) return 0;
   for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
     Window* c = FindWindow(*it);
-    if (c && (c->style & WS_VISIBLE) && Contains(c->rect, p)) return DeepestChild(*it, p);
+    if (!c || !(c->style & WS_VISIBLE) || !Contains(c->rect, p)) continue;
+    // A child that answers HTTRANSPARENT (a group box) lets the point through.
+    if (SendMessage(*it, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))) ==
+        HTTRANSPARENT)
+      continue;
+    return DeepestChild(*it, p);
   }
   return hwnd;
 }

@@ -26,6 +26,7 @@ struct DialogState {
   bool ended = false;
   WORD defId = IDOK;
   HWND lastFocus = 0;
+  HWND disabledOwner = 0;  // the owner the modal loop disabled, enabled again on EndDialog
   int baseX = 6;  // dialog base units in pixels
   int baseY = 13;
   HFONT font = 0;

@@ -154,7 +154,9 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   else w->style |= WS_DISABLED;
   if (!enable && GetFocus() == hwnd) SetFocus(0);
   SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
-  InvalidateRect(hwnd, nullptr, TRUE);
+  // Controls repaint greyed or not; a top-level window looks the same, and
+  // repainting it would wipe what it shows when a dialog over it closes.
+  if ((w = FindWindow(hwnd)) && !IsTopLevel(*w)) InvalidateRect(hwnd, nullptr, TRUE);
   return wasDisabled;
 }
 
@@ -163,8 +165,9 @@ BOOL ShowWindow(HWND hwnd, int16_t cmdShow) {
   if (!w) return FALSE;
   BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
   bool show = cmdShow != SW_HIDE;
+  bool activate = cmdShow != SW_SHOWNA && cmdShow != SW_SHOWNOACTIVATE;
   if (show == static_cast<bool>(wasVisible)) {
-    if (show && IsTopLevel(*w) && (w->style & WS_POPUP) && GetActiveWindow() != hwnd &&
+    if (show && activate && IsTopLevel(*w) && (w->style & WS_POPUP) && GetActiveWindow() != hwnd &&
         !(w->style & WS_DISABLED))
       SetActiveWindow(hwnd);
     return wasVisible;
@@ -180,12 +183,12 @@ BOOL ShowWindow(HWND hwnd, int16_t cmdShow) {
     TouchGeometry();
     InvalidateWindow(*w, nullptr, true, true);
     w->needsNcPaint = true;
-    if (IsTopLevel(*w) && !(w->style & WS_DISABLED)) SetActiveWindow(hwnd);
+    if (activate && IsTopLevel(*w) && !(w->style & WS_DISABLED)) SetActiveWindow(hwnd);
   } else {
     w->style &= ~WS_VISIBLE;
     TouchGeometry();
-    if (GetActiveWindow() == hwnd || (GetFocus() && TopLevelOf(GetFocus()) == hwnd))
-      ForgetWindowInput(hwnd);
+    // What the window covered comes back before the activation moves on, so
+    // that the window taking it paints its new look over the restored bits.
     if (IsTopLevel(*w)) {
       if (!RestoreBitsUnder(*w)) InvalidateScreenArea(ToDirty(w->rect));
     } else if (Window* p = FindWindow(w->parent)) {
@@ -194,6 +197,8 @@ BOOL ShowWindow(HWND hwnd, int16_t cmdShow) {
       r.top -= p->client.top; r.bottom -= p->client.top;
       InvalidateWindow(*p, &r, true, false);
     }
+    if (GetActiveWindow() == hwnd || (GetFocus() && TopLevelOf(GetFocus()) == hwnd))
+      ForgetWindowInput(hwnd);
   }
   return wasVisible;
 }

@@ -1,38 +1,17 @@
 // The SLUDGER module: its definition, exports, string table and the
 // configure dialog's template.
 #include "host/host.h"
+#include "host/saver_resources.h"
 #include "password/password.h"
+#include "password/templates.h"
 #include "savers/dripfall/dripfall.h"
 
 namespace {
 
-const W16EXPORT kExports[] = {
-    {"SCREENSAVERPROC", 1, W16_EXPORT_PROC(SCREENSAVERPROC)},
-    {"SCREENSAVERCONFIGUREDIALOG", 2, W16_EXPORT_PROC(SCREENSAVERCONFIGUREDIALOG)},
-    {"ARROWCONTROLPROC", 3, W16_EXPORT_PROC(ARROWCONTROLPROC)},
-    {"DLGCHANGEPASSWORD", 4, W16_EXPORT_PROC(DLGCHANGEPASSWORD)},
-    {"DLGGETPASSWORD", 5, W16_EXPORT_PROC(DLGGETPASSWORD)},
-    {"DLGINVALIDPASSWORD", 6, W16_EXPORT_PROC(DLGINVALIDPASSWORD)},
-    {"HELPMESSAGEFILTERHOOKFUNCTION", 7, W16_EXPORT_PROC(HELPMESSAGEFILTERHOOKFUNCTION)},
-};
 
-constexpr W16STRING kStrings[] = {
-    {IDS_PWPROTECTED_KEY, "PWProtected"},
-    {IDS_PROFILE_FILE, "control.ini"},
-    {IDS_SHARED_SECTION, "ScreenSaver"},
-    {IDS_PASSWORD_KEY, "Password"},
-    {IDS_PASSWORD_MISMATCH,
-     "The values for New Password and Retype New Password do not match.\n\nTry again."},
-    {IDS_CHANGE_PASSWORD_CAPTION, "Change Password"},
-    {IDS_OLD_PASSWORD_WRONG,
-     "The value for Old Password is not correct.\n\nCheck your sludger-saver password, and "
-     "then try again."},
-    {IDS_SAVER_SECTION, "ScreenSaver.Dripfall"},
-    {IDS_HELP_NO_MEMORY,
-     "Not enough memory to start Help.\n\nQuit one or more applications to increase available "
-     "memory, and then try again."},
-    {IDS_HELP_FILE, "control.hlp"},
-};
+constexpr auto kStrings = SaverStringTable(
+    "The value for Old Password is not correct.\n\nCheck your sludger-saver password, and then try again.",
+    "ScreenSaver.Dripfall");
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr WORD kNoId = 0xFFFF;
@@ -72,14 +51,24 @@ constexpr W16DLGTEMPLATE kConfigureTemplate = {
     DLG_SCRNSAVECONFIGURE, kConfigureStyle, 34, 32, 199, 149, "Screen Saver", "Helv", 8,
     kConfigureItems};
 
-// The password dialogs (2000 to 2002) join this list once password/ defines
-// their templates.
 constexpr const W16DLGTEMPLATE* kDialogs[] = {
+    &ChangePasswordTemplate,
+    &PasswordPromptTemplate,
+    &InvalidPasswordTemplate,
     &kConfigureTemplate,
 };
 
 }  // namespace
 
+// This program's texts of the password prompt and the incorrect-password notice.
+const char PasswordPromptCaption[] = "<name of screen saver>";
+const char PasswordPromptText[] =
+    "The sludger saver you are using is password protected.  You must type in the sludger "
+    "saver password to turn off the sludger saver.";
+const char InvalidPasswordText[] = "Incorrect password;\n\nCheck your sludger saver password and try again.";
+const int16_t PromptIconWidth = 18, PromptIconHeight = 20;
+const int16_t NoticeIconWidth = 18, NoticeIconHeight = 20;
+
 const W16MODULEDEF w16ProgramModule = {
-    "SLUDGER", "SCRNSAVE :Dripfall", 4000, 5000, kExports, kStrings, kDialogs,
+    "SLUDGER", "SCRNSAVE :Dripfall", 4000, 5000, SaverExports, kStrings, kDialogs,
 };

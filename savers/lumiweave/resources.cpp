@@ -1,37 +1,16 @@
 // The LOOMER module: its definition, exports, string table and dialogs.
 #include "host/host.h"
+#include "host/saver_resources.h"
 #include "password/password.h"
+#include "password/templates.h"
 #include "savers/lumiweave/lumiweave.h"
 
 namespace {
 
-const W16EXPORT kExports[] = {
-    {"SCREENSAVERPROC", 1, W16_EXPORT_PROC(SCREENSAVERPROC)},
-    {"SCREENSAVERCONFIGUREDIALOG", 2, W16_EXPORT_PROC(SCREENSAVERCONFIGUREDIALOG)},
-    {"ARROWCONTROLPROC", 3, W16_EXPORT_PROC(ARROWCONTROLPROC)},
-    {"DLGCHANGEPASSWORD", 4, W16_EXPORT_PROC(DLGCHANGEPASSWORD)},
-    {"DLGGETPASSWORD", 5, W16_EXPORT_PROC(DLGGETPASSWORD)},
-    {"DLGINVALIDPASSWORD", 6, W16_EXPORT_PROC(DLGINVALIDPASSWORD)},
-    {"HELPMESSAGEFILTERHOOKFUNCTION", 7, W16_EXPORT_PROC(HELPMESSAGEFILTERHOOKFUNCTION)},
-};
 
-constexpr W16STRING kStrings[] = {
-    {IDS_PWPROTECTED_KEY, "PWProtected"},
-    {IDS_PROFILE_FILE, "control.ini"},
-    {IDS_SHARED_SECTION, "ScreenSaver"},
-    {IDS_PASSWORD_KEY, "Password"},
-    {IDS_PASSWORD_MISMATCH,
-     "The values for New Password and Retype New Password do not match.\n\nTry again."},
-    {IDS_CHANGE_PASSWORD_CAPTION, "Change Password"},
-    {IDS_OLD_PASSWORD_WRONG,
-     "The value for Old Password is not correct.\n\n"
-     "Check your screen-saver password, and then try again."},
-    {IDS_SAVER_SECTION, "ScreenSaver.Lumiweave"},
-    {IDS_HELP_NO_MEMORY,
-     "Not enough memory to start Help.\n\n"
-     "Quit one or more applications to increase available memory, and then try again."},
-    {IDS_HELP_FILE, "control.hlp"},
-};
+constexpr auto kStrings = SaverStringTable(
+    "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.",
+    "ScreenSaver.Lumiweave");
 
 // Dialog 2003, the configure dialog, in tab order. The group box and the
 // last static share id 1005; neither is addressed by id.
@@ -53,14 +32,24 @@ const W16DLGTEMPLATE kConfigureTemplate = {
     DLG_SCRNSAVECONFIGURE, 0x90C800C0, 34, 32, 188, 84, "Lumiweave", "Helv", 8, kConfigureItems,
 };
 
-// FIXME: add the password dialogs 2000 to 2002 (ChangePasswordTemplate,
-// PasswordPromptTemplate, InvalidPasswordTemplate) once they are defined.
 const W16DLGTEMPLATE* const kDialogs[] = {
+    &ChangePasswordTemplate,
+    &PasswordPromptTemplate,
+    &InvalidPasswordTemplate,
     &kConfigureTemplate,
 };
 
 }  // namespace
 
+// This program's texts of the password prompt and the incorrect-password notice.
+const char PasswordPromptCaption[] = "<name of screensaver>";
+const char PasswordPromptText[] =
+    "The screen saver you are using is password protected.  You must type in the screen "
+    "saver password to turn off the screen saver.";
+const char InvalidPasswordText[] = "Incorrect password;\n\nCheck your screen saver password and try again.";
+const int16_t PromptIconWidth = 32, PromptIconHeight = 32;
+const int16_t NoticeIconWidth = 0, NoticeIconHeight = 0;
+
 const W16MODULEDEF w16ProgramModule = {
-    "LOOMER", "SCRNSAVE :Lumiweave", 4000, 5000, kExports, kStrings, kDialogs,
+    "LOOMER", "SCRNSAVE :Lumiweave", 4000, 5000, SaverExports, kStrings, kDialogs,
 };

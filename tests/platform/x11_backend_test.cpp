@@ -9,10 +9,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +21,7 @@
 
 #include "display/screen.h"
 #include "display/x11/x11_image.h"
+#include "support/xvfb.h"
 #include "w16/user.h"
 
 namespace w16 {
@@ -31,79 +29,26 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 
-bool CommandExists(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// One Xvfb for the test suite. It picks a free display number itself and
-// writes it to a pipe (-displayfd). -noreset: a server that resets when its
-// last client leaves refuses connections for a moment, between two tests.
-class Xvfb {
- public:
-  bool Start() {
-    if (!CommandExists("Xvfb")) return false;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
-      Stop();
-      return false;
-    }
-    name_ = ":" + number;
-    return true;
-  }
-  void Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    pid_ = -1;
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
+using w16::testing::CommandExists;
+using w16::testing::Xvfb;
 
 class X11BackendTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (const char* d = std::getenv("DISPLAY")) savedDisplay_ = d;
-    server_ = new Xvfb;
-    if (!server_->Start()) {
-      delete server_;
-      server_ = nullptr;
-      return;
-    }
-    setenv("DISPLAY", server_->name().c_str(), 1);
+    server_ = new Xvfb(kWidth, kHeight);
+    started_ = server_->Start();
+    if (started_ == Xvfb::Started::Yes) setenv("DISPLAY", server_->name().c_str(), 1);
   }
   static void TearDownTestSuite() {
-    if (server_) server_->Stop();
     delete server_;
     server_ = nullptr;
     if (savedDisplay_) setenv("DISPLAY", savedDisplay_->c_str(), 1); else unsetenv("DISPLAY");
   }
 
   void SetUp() override {
-    if (!server_) GTEST_SKIP() << "Xvfb is not installed or would not start";
+    if (started_ == Xvfb::Started::NotInstalled) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_EQ(started_, Xvfb::Started::Yes) << "Xvfb is installed but would not start";
     unsetenv("W16_SCALE");
     probe_ = XOpenDisplay(server_->name().c_str());
     ASSERT_NE(probe_, nullptr);
@@ -170,6 +115,7 @@ class X11BackendTest : public ::testing::Test {
   }
 
   static Xvfb* server_;
+  static Xvfb::Started started_;
   static std::optional<std::string> savedDisplay_;
   Display* probe_ = nullptr;
   Window root_ = 0;
@@ -177,6 +123,7 @@ class X11BackendTest : public ::testing::Test {
 };
 
 Xvfb* X11BackendTest::server_ = nullptr;
+Xvfb::Started X11BackendTest::started_ = Xvfb::Started::Failed;
 std::optional<std::string> X11BackendTest::savedDisplay_;
 
 TEST_F(X11BackendTest, FullScreenCoversTheDesktopAndHoldsInput) {

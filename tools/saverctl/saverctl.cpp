@@ -1,5 +1,6 @@
 // saverctl: a small control panel for the savers. Lists the installed savers
 // and runs one with the switch the old control panel used.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -71,6 +72,23 @@ int Exec(const Saver& saver, const std::string& switchText) {
   execv(saver.path.c_str(), argv.data());
   std::fprintf(stderr, "saverctl: cannot run %s: %s\n", saver.path.c_str(), std::strerror(errno));
   return 1;
+}
+
+// Runs the program as a child and waits for it. A recording ends at its
+// length, which the program reports as 124; the recording is then complete.
+int RunToEnd(const Saver& saver, const std::string& switchText) {
+  pid_t pid = fork();
+  if (pid < 0) {
+    std::fprintf(stderr, "saverctl: cannot start %s: %s\n", saver.path.c_str(), std::strerror(errno));
+    return 1;
+  }
+  if (pid == 0) _exit(Exec(saver, switchText));
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status)) return 1;
+  int code = WEXITSTATUS(status);
+  return code == 124 ? 0 : code;
 }
 
 bool Lookup(const std::string& name, Saver* out) {
@@ -150,7 +168,7 @@ int Record(std::vector<std::string> args) {
   setenv("W16_SCREEN", size.c_str(), 1);
   setenv("W16_RUN", (seconds + "s").c_str(), 1);
   setenv("W16_RECORD", args[1].c_str(), 1);
-  return Exec(saver, "/s");
+  return RunToEnd(saver, "/s");
 }
 
 }  // namespace

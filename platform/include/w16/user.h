@@ -92,6 +92,7 @@ constexpr UINT DLGC_STATIC = 0x0100;
 constexpr UINT DLGC_BUTTON = 0x2000;
 
 // Hit-test codes
+constexpr int16_t HTTRANSPARENT = -1;  // the window below takes the mouse
 constexpr int16_t HTNOWHERE = 0;
 constexpr int16_t HTCLIENT = 1;
 constexpr int16_t HTCAPTION = 2;
@@ -133,7 +134,10 @@ constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD ES_PASSWORD = 0x0020;
 constexpr DWORD SS_LEFT = 0x00;
+constexpr DWORD SS_CENTER = 0x01;
+constexpr DWORD SS_RIGHT = 0x02;
 constexpr DWORD SS_ICON = 0x03;
+constexpr DWORD SS_NOPREFIX = 0x80;
 
 // Class styles
 constexpr UINT CS_VREDRAW = 0x0001;
@@ -169,6 +173,7 @@ constexpr WPARAM SC_MAXIMIZE = 0xF030;
 constexpr WPARAM SC_NEXTWINDOW = 0xF040;
 constexpr WPARAM SC_PREVWINDOW = 0xF050;
 constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_MOUSEMENU = 0xF090;
 constexpr WPARAM SC_KEYMENU = 0xF100;
 constexpr WPARAM SC_RESTORE = 0xF120;
 constexpr WPARAM SC_TASKLIST = 0xF130;
@@ -181,11 +186,18 @@ constexpr UINT MF_ENABLED = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_SEPARATOR = 0x0800;
 
 // ShowWindow
 constexpr int16_t SW_HIDE = 0;
 constexpr int16_t SW_SHOWNORMAL = 1;
+constexpr int16_t SW_SHOWNOACTIVATE = 4;
 constexpr int16_t SW_SHOW = 5;
+constexpr int16_t SW_SHOWNA = 8;
+
+// WM_MOUSEACTIVATE results
+constexpr LRESULT MA_ACTIVATE = 1;
+constexpr LRESULT MA_NOACTIVATE = 3;
 
 // WM_ACTIVATE states
 constexpr WPARAM WA_INACTIVE = 0;
@@ -333,6 +345,7 @@ LONG SendDlgItemMessage(HWND dialog, int16_t id, UINT message, WPARAM wParam, LP
 void CheckDlgButton(HWND dialog, int16_t id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int16_t id);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 void MapDialogRect(HWND dialog, RECT* rect);
 
 // Message boxes, menus, icons, help

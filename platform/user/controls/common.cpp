@@ -7,7 +7,9 @@ namespace w16::user {
 
 void Notify(HWND control, WORD code) {
   HWND parent = GetParent(control);
-  if (parent) SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)), MAKELPARAM(control, code));
+  if (parent)
+    SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)),
+                MAKELPARAM(control, code));
 }
 
 void PressButton(HWND button) {

@@ -1,0 +1,20 @@
+// The pictures of the platform's stock icons, drawn by DrawIcon.
+#pragma once
+
+#include <array>
+
+#include "w16/types.h"
+
+namespace w16::gdi {
+
+constexpr int kIconSize = 32;
+constexpr COLORREF kIconClear = 0xFFFFFFFF;  // leaves the pixel below as it is
+
+struct IconPicture {
+  std::array<COLORREF, kIconSize * kIconSize> pixels;
+};
+
+// 32513: the stop sign, 32515: the exclamation mark; null for any other.
+const IconPicture* StockIconPicture(WORD stockId);
+
+}  // namespace w16::gdi

@@ -1,0 +1,118 @@
+// The installed tree, as a package would lay it out: the programs, their
+// manual pages and the screen saver host's entries, and a saverctl that
+// finds the savers beside it.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "support/run_program.h"
+
+namespace w16::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Installed : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string pattern = (fs::temp_directory_path() / "install-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    prefix_ = new fs::path(pattern);
+    install_ = new ChildRun(RunChild(W16_CMAKE_COMMAND, {"--install", W16_BUILD_DIR, "--prefix", pattern},
+                                     {"PATH=/usr/bin:/bin", "HOME=" + pattern}, 60000));
+  }
+  static void TearDownTestSuite() {
+    if (prefix_) {
+      std::error_code ignored;
+      fs::remove_all(*prefix_, ignored);
+    }
+    delete prefix_;
+    delete install_;
+    prefix_ = nullptr;
+    install_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_NE(prefix_, nullptr) << "cannot make a folder to install into";
+    ASSERT_FALSE(install_->timedOut) << "cmake --install hung";
+    ASSERT_EQ(install_->status, 0) << "cmake --install failed: " << install_->errors;
+  }
+
+  static std::string At(const std::string& relative) { return (*prefix_ / relative).string(); }
+
+  static ChildRun Saverctl(const std::vector<std::string>& arguments) {
+    return RunChild(At("bin/saverctl"), arguments,
+                    {"PATH=/usr/bin:/bin", "HOME=" + prefix_->string(), "W16_PROFILE_DIR=" + prefix_->string()},
+                    30000);
+  }
+
+  static fs::path* prefix_;
+  static ChildRun* install_;
+};
+
+fs::path* Installed::prefix_ = nullptr;
+ChildRun* Installed::install_ = nullptr;
+
+TEST_F(Installed, LaysOutTheProgramsManualPagesAndHostEntries) {
+  for (const char* program : {"bin/sludger", "bin/loomer", "bin/saverctl"}) {
+    EXPECT_EQ(access(At(program).c_str(), X_OK), 0) << program << " is missing or cannot run";
+  }
+  for (const char* file : {"share/man/man6/sludger.6", "share/man/man6/loomer.6", "share/man/man1/saverctl.1",
+                           "share/xscreensaver/config/sludger.xml", "share/xscreensaver/config/loomer.xml"}) {
+    std::error_code error;
+    EXPECT_GT(fs::file_size(At(file), error), 0u) << file << " is missing or empty";
+  }
+}
+
+TEST_F(Installed, SaverctlFindsBothSaversBesideIt) {
+  ChildRun list = Saverctl({"list"});
+  EXPECT_EQ(list.status, 0) << list.errors;
+  EXPECT_NE(list.output.find("Dripfall"), std::string::npos) << list.output;
+  EXPECT_NE(list.output.find("Lumiweave"), std::string::npos) << list.output;
+  // The installed programs, not the ones in the build.
+  EXPECT_NE(list.output.find(At("bin/sludger")), std::string::npos) << list.output;
+  EXPECT_NE(list.output.find(At("bin/loomer")), std::string::npos) << list.output;
+}
+
+TEST_F(Installed, SaverctlRecordsASaverIntoAGif) {
+  std::string gif = At("out.gif");
+  ChildRun record = Saverctl({"record", "dripfall", gif, "--seconds", "3", "--size", "160x120"});
+  // A recording that reaches its length is a success.
+  EXPECT_EQ(record.status, 0) << record.errors;
+  EXPECT_FALSE(record.timedOut);
+  std::ifstream in(gif, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 13u) << "no GIF written";
+  EXPECT_EQ(bytes.substr(0, 6), "GIF89a");
+  // The logical screen is the size asked for (16-bit little-endian).
+  auto word = [&](size_t at) { return uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8; };
+  EXPECT_EQ(word(6), 160);
+  EXPECT_EQ(word(8), 120);
+  EXPECT_EQ(bytes.back(), ';') << "the GIF has no trailer";
+}
+
+TEST_F(Installed, SaverctlRefusesWhatItCannotDo) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{"bogus"}, 2, "unknown command 'bogus'"},
+      {{"record", "dripfall"}, 2, "usage: saverctl record"},
+      {{"run", "nosuch"}, 1, "no saver named 'nosuch'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
+    ChildRun run = Saverctl(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+  }
+}
+
+}  // namespace
+}  // namespace w16::testing

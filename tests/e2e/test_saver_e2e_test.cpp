@@ -1,0 +1,111 @@
+// The test saver as a program: started headless with the platform settings
+// in its environment, it leaves the desktop picture as it was, wakes on a key
+// or a large enough move, and refuses bad settings before it starts.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "display/picture_load.h"
+#include "display/snapshot_png.h"
+#include "support/run_program.h"
+
+namespace w16::testing {
+namespace {
+
+class TestSaverProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "saver-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::string WriteFile(const std::string& name, const std::string& text) {
+    std::ofstream(Path(name)) << text;
+    return Path(name);
+  }
+
+  // Runs "test_saver /s" with these settings on top of a headless screen, a
+  // profile folder of its own and a run limit of two seconds.
+  ChildRun RunSaver(std::vector<std::string> settings) {
+    std::vector<std::string> environment = {"W16_DISPLAY=headless",
+                                            "W16_PROFILE_DIR=" + dir_.string(), "W16_RUN=2s",
+                                            "W16_SCREEN=160x120x24"};
+    for (std::string& s : settings) {
+      std::string name = s.substr(0, s.find('='));
+      std::erase_if(environment, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
+      environment.push_back(std::move(s));
+    }
+    return RunChild(W16_BUILD_DIR "/test_saver", {"/s"}, environment);
+  }
+
+  std::filesystem::path dir_;
+};
+
+RgbImage Stripes(int width, int height) {
+  RgbImage image{width, height, std::vector<uint8_t>(size_t(width) * height * 3)};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = image.pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 255 / width);
+      p[1] = static_cast<uint8_t>((y / 8) % 2 ? 200 : 40);
+      p[2] = static_cast<uint8_t>((x + y) % 256);
+    }
+  return image;
+}
+
+TEST_F(TestSaverProgram, RunningSaverLeavesTheDesktopPictureAsItWas) {
+  RgbImage desktop = Stripes(160, 120);
+  std::string error;
+  ASSERT_TRUE(WritePng(Path("desktop.png"), desktop, &error)) << error;
+
+  ChildRun run =
+      RunSaver({"W16_PICTURE=" + Path("desktop.png"), "W16_SNAPSHOT=" + Path("shot.png")});
+
+  EXPECT_EQ(run.status, 124) << "nothing woke it; " << run.errors;
+  RgbImage shot;
+  ASSERT_TRUE(LoadPicture(Path("shot.png"), &shot, &error)) << error;
+  ASSERT_EQ(shot.width, desktop.width);
+  ASSERT_EQ(shot.height, desktop.height);
+  EXPECT_TRUE(shot.rgb == desktop.rgb) << "the saver painted over the desktop";
+}
+
+TEST_F(TestSaverProgram, WakesOnAKeyOrAMoveOfFourAndNotOnThree) {
+  struct Case {
+    const char* behaviour;
+    const char* script;
+    int status;
+  };
+  const Case cases[] = {
+      {"a key", "100 key A\n", 0},
+      {"a move of 4", "100 mousemove 50 50\n200 mousemove 52 52\n", 0},
+      {"a move of 3", "100 mousemove 50 50\n200 mousemove 52 51\n", 124},
+  };
+  for (const Case& c : cases) {
+    ChildRun run = RunSaver({"W16_INPUT=" + WriteFile("input.txt", c.script)});
+    EXPECT_EQ(run.status, c.status) << c.behaviour << "; " << run.errors;
+    EXPECT_FALSE(run.timedOut) << c.behaviour;
+  }
+}
+
+TEST_F(TestSaverProgram, BadSettingsStopItBeforeItStarts) {
+  ChildRun screen = RunSaver({"W16_SCREEN=160by120"});
+  EXPECT_EQ(screen.status, 2);
+  EXPECT_NE(screen.errors.find("W16_SCREEN"), std::string::npos) << screen.errors;
+
+  ChildRun script =
+      RunSaver({"W16_INPUT=" + WriteFile("input.txt", "100 key A\n# fine\n300 jump 4\n")});
+  EXPECT_EQ(script.status, 2);
+  EXPECT_NE(script.errors.find("line 3"), std::string::npos) << script.errors;
+}
+
+}  // namespace
+}  // namespace w16::testing
