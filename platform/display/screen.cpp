@@ -20,25 +20,66 @@ bool Screen::Reset(int width, int height, int depth) {
   ++paletteVersion_;
   dirty_ = DirtyRect{};
   bool ok = surface_.Allocate(width, height, depth);
-  MarkAllDirty();
+  // Zeroed pixels are static black: all of it changed, none of it animates.
+  tiles_.Reset(this->width(), this->height());
+  DirtyRect all{0, 0, this->width(), this->height()};
+  Note(&all);
   return ok;
 }
 
-void Screen::MarkDirty(int left, int top, int right, int bottom) {
-  left = std::max(left, 0);
-  top = std::max(top, 0);
-  right = std::min(right, width());
-  bottom = std::min(bottom, height());
-  if (right <= left || bottom <= top) return;
+bool Screen::Note(DirtyRect* r) {
+  r->left = std::max(r->left, 0);
+  r->top = std::max(r->top, 0);
+  r->right = std::min(r->right, width());
+  r->bottom = std::min(r->bottom, height());
+  if (r->empty()) return false;
+  if (tiles_.width() != width() || tiles_.height() != height()) {
+    tiles_.Reset(width(), height());
+    tiles_.MarkUnknown(DirtyRect{0, 0, width(), height()});
+  }
   ++changeCount_;
   if (dirty_.empty()) {
-    dirty_ = DirtyRect{left, top, right, bottom};
-    return;
+    dirty_ = *r;
+  } else {
+    dirty_.left = std::min(dirty_.left, r->left);
+    dirty_.top = std::min(dirty_.top, r->top);
+    dirty_.right = std::max(dirty_.right, r->right);
+    dirty_.bottom = std::max(dirty_.bottom, r->bottom);
   }
-  dirty_.left = std::min(dirty_.left, left);
-  dirty_.top = std::min(dirty_.top, top);
-  dirty_.right = std::max(dirty_.right, right);
-  dirty_.bottom = std::max(dirty_.bottom, bottom);
+  return true;
+}
+
+void Screen::MarkDirty(int left, int top, int right, int bottom) {
+  DirtyRect r{left, top, right, bottom};
+  if (!Note(&r)) return;
+  if (palette()) {
+    tiles_.MarkUnknown(r);
+  } else {
+    tiles_.MarkChanged(r);
+  }
+}
+
+void Screen::MarkPixel(int x, int y, uint32_t value) {
+  DirtyRect r{x, y, x + 1, y + 1};
+  if (!Note(&r)) return;
+  // Depth 24 has no palette: every value is as good as a static one.
+  tiles_.MarkPixel(x, y, palette() ? value & 0xFF : 0);
+}
+
+void Screen::MarkFilled(const DirtyRect& rect, uint32_t value) {
+  DirtyRect r = rect;
+  if (!Note(&r)) return;
+  tiles_.MarkFilled(r, palette() ? value & 0xFF : 0);
+}
+
+void Screen::MarkInverted(const DirtyRect& rect) {
+  DirtyRect r = rect;
+  if (!Note(&r)) return;
+  if (palette()) {
+    tiles_.MarkInverted(r);
+  } else {
+    tiles_.MarkChanged(r);
+  }
 }
 
 uint32_t Screen::ColourOf(uint32_t pixel) const {

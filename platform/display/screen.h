@@ -5,15 +5,11 @@
 #include <array>
 #include <cstdint>
 
+#include "display/screen_tiles.h"
 #include "gdi/surface.h"
 #include "w16/types.h"
 
 namespace w16 {
-
-struct DirtyRect {
-  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
-  bool empty() const { return right <= left || bottom <= top; }
-};
 
 class Screen {
  public:
@@ -32,11 +28,21 @@ class Screen {
   void PaletteChanged() { ++paletteVersion_; }
   uint64_t paletteVersion() const { return paletteVersion_; }
 
-  // Every drawing operation marks the screen pixels it may have changed.
-  void MarkDirty(int left, int top, int right, int bottom);
+  // Every drawing operation marks the screen pixels it may have changed;
+  // the ones that know what they wrote say so, which keeps the tiles'
+  // palette record tight. Rectangles are clipped here.
+  void MarkDirty(int left, int top, int right, int bottom);  // anything may be there
   void MarkAllDirty() { MarkDirty(0, 0, width(), height()); }
+  void MarkPixel(int x, int y, uint32_t value);
+  void MarkFilled(const DirtyRect& r, uint32_t value);
+  void MarkInverted(const DirtyRect& r);
+  // The bounding box of what changed, and the changed tiles themselves.
   const DirtyRect& dirty() const { return dirty_; }
-  void ClearDirty() { dirty_ = DirtyRect{}; }
+  const TileRecord& tiles() const { return tiles_; }
+  void ClearDirty() {
+    dirty_ = DirtyRect{};
+    tiles_.ClearDirty();
+  }
   // Counts every change, so a consumer can tell whether anything moved.
   uint64_t changeCount() const { return changeCount_ + paletteVersion_; }
 
@@ -49,6 +55,13 @@ class Screen {
   uint64_t paletteVersion_ = 0;
   uint64_t changeCount_ = 0;
   DirtyRect dirty_;
+  TileRecord tiles_;
+
+  // Clips r, counts the change and grows the bounding box; false when
+  // nothing is left. The tiles follow the surface when it was reallocated
+  // behind the screen's back.
+  bool Note(DirtyRect* r);
+  bool palette() const { return surface_.depth() == 8; }
 };
 
 Screen& TheScreen();

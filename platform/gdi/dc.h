@@ -113,15 +113,22 @@ inline DirtyRect Intersect(const DirtyRect& a, const DirtyRect& b) {
 }
 
 // Calls draw(rect) for each part of the surface rectangle that the context may
-// write, then marks it changed when the context draws on the screen.
-template <typename Draw>
-void ForEachClipped(DeviceContext& dc, const DirtyRect& rect, Draw&& draw) {
+// write, then, when the context draws on the screen, mark(screen, rect) to
+// record the change (by default: anything may be there now).
+template <typename Draw, typename Mark>
+void ForEachClipped(DeviceContext& dc, const DirtyRect& rect, Draw&& draw, Mark&& mark) {
   for (const DirtyRect& c : dc.clip) {
     DirtyRect r = Intersect(rect, c);
     if (r.empty()) continue;
     draw(r);
-    if (dc.onScreen()) TheScreen().MarkDirty(r.left, r.top, r.right, r.bottom);
+    if (dc.onScreen()) mark(TheScreen(), r);
   }
+}
+template <typename Draw>
+void ForEachClipped(DeviceContext& dc, const DirtyRect& rect, Draw&& draw) {
+  ForEachClipped(dc, rect, draw, [](Screen& screen, const DirtyRect& r) {
+    screen.MarkDirty(r.left, r.top, r.right, r.bottom);
+  });
 }
 
 }  // namespace w16::gdi

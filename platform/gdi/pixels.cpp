@@ -42,8 +42,10 @@ void InvertSurface(Surface& s, const DirtyRect& r) {
 void FillPixels(DeviceContext& dc, int left, int top, int right, int bottom, uint32_t pixel) {
   if (right <= left || bottom <= top || !Refresh(dc)) return;
   Surface& s = *dc.surface;
-  ForEachClipped(dc, OnSurface(dc, left, top, right, bottom),
-                 [&](const DirtyRect& r) { FillSurface(s, r, pixel); });
+  ForEachClipped(
+      dc, OnSurface(dc, left, top, right, bottom),
+      [&](const DirtyRect& r) { FillSurface(s, r, pixel); },
+      [pixel](Screen& screen, const DirtyRect& r) { screen.MarkFilled(r, pixel); });
 }
 
 bool PatternFill(DeviceContext& dc, int left, int top, int right, int bottom, DWORD rop) {
@@ -62,8 +64,9 @@ bool PatternFill(DeviceContext& dc, int left, int top, int right, int bottom, DW
   if (rop != DSTINVERT) return false;
   if (right <= left || bottom <= top || !Refresh(dc)) return true;
   Surface& s = *dc.surface;
-  ForEachClipped(dc, OnSurface(dc, left, top, right, bottom),
-                 [&](const DirtyRect& r) { InvertSurface(s, r); });
+  ForEachClipped(
+      dc, OnSurface(dc, left, top, right, bottom), [&](const DirtyRect& r) { InvertSurface(s, r); },
+      [](Screen& screen, const DirtyRect& r) { screen.MarkInverted(r); });
   return true;
 }
 
@@ -73,7 +76,7 @@ bool PutPixel(DeviceContext& dc, int x, int y, uint32_t pixel) {
   for (const DirtyRect& c : dc.clip) {
     if (!Contains(c, sx, sy)) continue;
     dc.surface->Set(sx, sy, pixel);
-    if (dc.onScreen()) TheScreen().MarkDirty(sx, sy, sx + 1, sy + 1);
+    if (dc.onScreen()) TheScreen().MarkPixel(sx, sy, pixel);
     return true;
   }
   return false;

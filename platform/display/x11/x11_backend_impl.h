@@ -1,6 +1,6 @@
-// The X11 backend's state, shared by its three source files: opening the
-// window (x11_window.cpp), turning X events into input (x11_input.cpp), and
-// the clock and frames (x11_backend.cpp).
+// The X11 backend's state, shared by its source files: opening the window
+// (x11_window.cpp), turning X events into input (x11_input.cpp), the clock
+// (x11_backend.cpp) and frames (x11_present.cpp).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -12,6 +12,7 @@
 #include "display/x11/x11_backend.h"
 #include "display/x11/x11_convert.h"
 #include "display/x11/x11_image.h"
+#include "display/x11/x11_present_plan.h"
 #include "display/x11/x11_signals.h"
 
 namespace w16::x11 {
@@ -56,8 +57,13 @@ class X11BackendImpl final : public X11Backend {
   InputEvent PointerEvent(InputEvent::Kind kind, int x, int y) const;
 
   // x11_backend.cpp
-  void PutExposed();
   int64_t NowMicros() const;
+
+  // x11_present.cpp
+  void PutExposed();
+  // Rebuilds the index table after a palette change; true when the whole
+  // screen must be converted, else the slots whose pixel changed.
+  bool UpdateLut(const Screen& screen, SlotSet* changed);
 
   Display* display_ = nullptr;
   Window window_ = 0;
@@ -88,6 +94,7 @@ class X11BackendImpl final : public X11Backend {
   bool convertAll_ = true;
   int shownWidth_ = 0, shownHeight_ = 0, shownDepth_ = 0;
   DirtyRect exposed_;  // display pixels waiting to be put again
+  PresentPlan plan_;
 
   std::deque<InputEvent> input_;
   bool focused_ = true;

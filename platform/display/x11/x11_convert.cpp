@@ -158,6 +158,69 @@ void ConvertDirect(const Surface& src, const DirtyRect& rect, const PixelFormat&
   }
 }
 
+namespace {
+// True when one of the eight indices of v is a free slot (10-245): one
+// whose byte plus 10 (mod 256) is 20 or more.
+bool AnyFreeSlot(uint64_t v) {
+  constexpr uint64_t kHigh = 0x8080808080808080u, kLow = 0x7F7F7F7F7F7F7F7Fu;
+  constexpr uint64_t kTen = 0x0A0A0A0A0A0A0A0Au, kTwenty = 0x1414141414141414u;
+  uint64_t y = ((v & kLow) + kTen) ^ (v & kHigh);
+  return ((((y | kHigh) - kTwenty) | y) & kHigh) != 0;
+}
+}  // namespace
+
+void RecolourIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* lut,
+                     uint32_t* out, ptrdiff_t outStride, int scale) {
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const uint8_t* in = src.row8(y);
+    uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride;
+    int x = rect.left;
+    for (; x + 8 <= rect.right; x += 8) {
+      uint64_t v;
+      std::memcpy(&v, in + x, sizeof v);
+      if (!AnyFreeSlot(v)) continue;
+      if (scale == 1) {
+        if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) row[x + k] = lut[(v >> (8 * k)) & 0xFF];
+      } else {
+        ConvertIndexed(src, DirtyRect{x, y, x + 8, y + 1}, lut, out, outStride, scale);
+      }
+    }
+    if (x < rect.right) {
+      ConvertIndexed(src, DirtyRect{x, y, rect.right, y + 1}, lut, out, outStride, scale);
+    }
+  }
+}
+
+void ConvertPixels(const Surface& src, const std::vector<uint32_t>& pixels, int width,
+                   int height, const uint32_t* lut, const PixelFormat& format, uint32_t* out,
+                   ptrdiff_t outStride, int scale) {
+  bool indexed = src.depth() == 8;
+  bool plain = !indexed && format.rgb888();
+  for (uint32_t p : pixels) {
+    int x = static_cast<int>(p & 0xFFFF), y = static_cast<int>(p >> 16);
+    if (x >= width || y >= height) continue;
+    uint32_t pixel;
+    if (indexed) {
+      pixel = lut[src.row8(y)[x]];
+    } else if (plain) {
+      pixel = (src.row32(y)[x] & 0xFFFFFF) | format.fillBits;
+    } else {
+      uint32_t c = src.row32(y)[x];
+      pixel = format.Pack(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                          static_cast<uint8_t>(c));
+    }
+    uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride +
+                    static_cast<ptrdiff_t>(x) * scale;
+    if (scale == 1) {
+      *row = pixel;
+    } else {
+      for (int k = 0; k < scale; ++k) std::fill_n(row + k * outStride, scale, pixel);
+    }
+  }
+}
+
 void ResampleToRgb(const uint32_t* pixels, ptrdiff_t stride, int w, int h,
                    const PixelFormat& format, int dstW, int dstH, std::vector<uint8_t>* rgb) {
   rgb->assign(static_cast<size_t>(std::max(dstW, 0)) * std::max(dstH, 0) * 3, 0);

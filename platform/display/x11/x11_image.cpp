@@ -74,6 +74,7 @@ bool X11Image::CreateShared(Visual* visual, int depth) {
   }
   image_ = image;
   shared_ = true;
+  completionEvent_ = XShmGetEventBase(display_) + ShmCompletion;
   pixels_ = reinterpret_cast<uint32_t*>(image->data);
   stride_ = image->bytes_per_line / 4;
   Clear();
@@ -120,6 +121,7 @@ void X11Image::Reset() {
   image_ = nullptr;
   shared_ = false;
   putPending_ = false;
+  completionEvent_ = 0;
   own_.reset();
   pixels_ = nullptr;
   stride_ = 0;
@@ -131,17 +133,24 @@ void X11Image::Clear() {
   std::memset(pixels_, 0, static_cast<size_t>(stride_) * height_ * sizeof(uint32_t));
 }
 
-void X11Image::Put(Drawable drawable, GC gc, int x, int y, int w, int h) {
+void X11Image::Put(Drawable drawable, GC gc, int x, int y, int w, int h, bool notify) {
   if (!image_) return;
   int x0 = std::max(x, 0), y0 = std::max(y, 0);
   int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
   if (x1 <= x0 || y1 <= y0) return;
   if (shared_) {
-    XShmPutImage(display_, drawable, gc, image_, x0, y0, x0, y0, x1 - x0, y1 - y0, False);
+    if (notify) lastNotified_ = NextRequest(display_);
+    XShmPutImage(display_, drawable, gc, image_, x0, y0, x0, y0, x1 - x0, y1 - y0,
+                 notify ? True : False);
     putPending_ = true;
   } else {
     XPutImage(display_, drawable, gc, image_, x0, y0, x0, y0, x1 - x0, y1 - y0);
   }
+}
+
+void X11Image::PutRead(const XEvent& event) {
+  // A note about an older put says nothing about the newer ones.
+  if (putPending_ && event.xany.serial >= lastNotified_) putPending_ = false;
 }
 
 void X11Image::WaitUntilRead() {

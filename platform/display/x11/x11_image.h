@@ -35,8 +35,15 @@ class X11Image {
   void Clear();
 
   // Sends the part x, y, w, h (clipped to the image) to the same place of
-  // the drawable.
-  void Put(Drawable drawable, GC gc, int x, int y, int w, int h);
+  // the drawable. With shared memory the server reads the pixels later; a
+  // put that notifies asks it to say when it has (the last of a frame's
+  // puts is enough: the server reads them in order).
+  void Put(Drawable drawable, GC gc, int x, int y, int w, int h, bool notify = true);
+  // The event type of the server's note that a put has been read, 0 when
+  // puts are not shared; the backend hands such events to PutRead.
+  int completionEvent() const { return completionEvent_; }
+  void PutRead(const XEvent& event);
+  bool putPending() const { return putPending_; }
   // Waits until the server has read the last put, so the pixels can change.
   void WaitUntilRead();
 
@@ -49,6 +56,8 @@ class X11Image {
   XShmSegmentInfo segment_{};
   bool shared_ = false;
   bool putPending_ = false;
+  int completionEvent_ = 0;
+  unsigned long lastNotified_ = 0;  // request serial of the last notifying put
   struct Free {
     void operator()(uint32_t* p) const { std::free(p); }
   };

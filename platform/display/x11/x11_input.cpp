@@ -24,6 +24,10 @@ void X11BackendImpl::Pump() {
 
 void X11BackendImpl::Handle(XEvent& event) {
   using Kind = InputEvent::Kind;
+  if (event.type == image_.completionEvent() && event.type != 0) {
+    image_.PutRead(event);
+    return;
+  }
   switch (event.type) {
     case Expose: {
       const XExposeEvent& e = event.xexpose;

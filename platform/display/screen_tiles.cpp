@@ -1,0 +1,186 @@
+#include "display/screen_tiles.h"
+
+#include <algorithm>
+
+namespace w16 {
+
+namespace {
+
+SlotSet MakeAllFree() {
+  SlotSet s{};
+  for (unsigned slot = 0; slot < 256; ++slot) {
+    if (!IsStaticSlot(slot)) s[slot >> 6] |= uint64_t{1} << (slot & 63);
+  }
+  return s;
+}
+
+void AddSlot(SlotSet& s, unsigned slot) {
+  if (!IsStaticSlot(slot)) s[(slot >> 6) & 3] |= uint64_t{1} << (slot & 63);
+}
+
+SlotSet Inverted(const SlotSet& s) {
+  SlotSet out{};
+  for (unsigned slot = 0; slot < 256; ++slot) {
+    if (s[slot >> 6] >> (slot & 63) & 1) AddSlot(out, 255 - slot);
+  }
+  return out;
+}
+
+// Bits x0 .. x1 - 1 of a row of words.
+template <typename Apply>
+void ForWords(uint64_t* row, int x0, int x1, Apply&& apply) {
+  if (x1 <= x0) return;
+  int w0 = x0 >> 6, w1 = (x1 - 1) >> 6;
+  uint64_t first = ~uint64_t{0} << (x0 & 63);
+  uint64_t last = ~uint64_t{0} >> (63 - ((x1 - 1) & 63));
+  if (w0 == w1) {
+    apply(row[w0], first & last);
+    return;
+  }
+  apply(row[w0], first);
+  for (int w = w0 + 1; w < w1; ++w) apply(row[w], ~uint64_t{0});
+  apply(row[w1], last);
+}
+
+}  // namespace
+
+const SlotSet& AllFreeSlots() {
+  static const SlotSet all = MakeAllFree();
+  return all;
+}
+
+void TileRecord::Reset(int width, int height, int tileShiftX, int tileShiftY, int regionShift) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  shiftX_ = tileShiftX;
+  shiftY_ = tileShiftY;
+  regionShift_ = regionShift;
+  tilesX_ = (width_ + (1 << shiftX_) - 1) >> shiftX_;
+  tilesY_ = (height_ + (1 << shiftY_) - 1) >> shiftY_;
+  words_ = (tilesX_ + 63) / 64;
+  regionsX_ = (tilesX_ + (1 << regionShift_) - 1) >> regionShift_;
+  regionsY_ = (tilesY_ + (1 << regionShift_) - 1) >> regionShift_;
+  dirty_.assign(size_t(tilesY_) * words_, 0);
+  whole_.assign(size_t(tilesY_) * words_, 0);
+  logged_.clear();
+  logged_.reserve(kMaxLoggedPixels);
+  free_.assign(size_t(tilesY_) * words_, 0);
+  slots_.assign(size_t(regionsX_) * regionsY_, SlotSet{});
+  anyDirty_ = false;
+  SetDirty(Span{0, tilesX_, 0, tilesY_});
+}
+
+TileRecord::Span TileRecord::TilesOf(const DirtyRect& r) const {
+  return Span{r.left >> shiftX_, ((r.right - 1) >> shiftX_) + 1, r.top >> shiftY_,
+              ((r.bottom - 1) >> shiftY_) + 1};
+}
+
+TileRecord::Span TileRecord::WholeTilesOf(const DirtyRect& r) const {
+  // A tile cut by the screen's edge is whole when r reaches that edge.
+  int tw = 1 << shiftX_, th = 1 << shiftY_;
+  Span s{(r.left + tw - 1) >> shiftX_, r.right >= width_ ? tilesX_ : r.right >> shiftX_,
+         (r.top + th - 1) >> shiftY_, r.bottom >= height_ ? tilesY_ : r.bottom >> shiftY_};
+  if (s.x1 < s.x0) s.x1 = s.x0;
+  if (s.y1 < s.y0) s.y1 = s.y0;
+  return s;
+}
+
+void TileRecord::SetBits(std::vector<uint64_t>& bits, const Span& s) {
+  for (int ty = s.y0; ty < s.y1; ++ty) {
+    ForWords(bits.data() + size_t(ty) * words_, s.x0, s.x1,
+             [](uint64_t& w, uint64_t m) { w |= m; });
+  }
+}
+
+void TileRecord::ClearBits(std::vector<uint64_t>& bits, const Span& s) {
+  for (int ty = s.y0; ty < s.y1; ++ty) {
+    ForWords(bits.data() + size_t(ty) * words_, s.x0, s.x1,
+             [](uint64_t& w, uint64_t m) { w &= ~m; });
+  }
+}
+
+void TileRecord::SetDirty(const Span& s) {
+  if (s.x1 <= s.x0 || s.y1 <= s.y0) return;
+  SetBits(dirty_, s);
+  SetBits(whole_, s);
+  anyDirty_ = true;
+}
+
+template <typename Update>
+void TileRecord::ForRegions(const DirtyRect& r, Update&& update) {
+  int shiftX = shiftX_ + regionShift_, shiftY = shiftY_ + regionShift_;
+  int rw = 1 << shiftX, rh = 1 << shiftY;
+  int rx0 = r.left >> shiftX, rx1 = (r.right - 1) >> shiftX;
+  int ry0 = r.top >> shiftY, ry1 = (r.bottom - 1) >> shiftY;
+  for (int ry = ry0; ry <= ry1; ++ry) {
+    bool wholeY = r.top <= ry * rh && r.bottom >= std::min((ry + 1) * rh, height_);
+    for (int rx = rx0; rx <= rx1; ++rx) {
+      bool wholeX = r.left <= rx * rw && r.right >= std::min((rx + 1) * rw, width_);
+      update(slots_[size_t(ry) * regionsX_ + rx], wholeX && wholeY);
+    }
+  }
+}
+
+void TileRecord::MarkChanged(const DirtyRect& r) {
+  if (r.empty()) return;
+  SetDirty(TilesOf(r));
+}
+
+void TileRecord::MarkUnknown(const DirtyRect& r) {
+  if (r.empty()) return;
+  Span s = TilesOf(r);
+  SetDirty(s);
+  SetBits(free_, s);
+  ForRegions(r, [](SlotSet& set, bool) { set = AllFreeSlots(); });
+}
+
+void TileRecord::MarkPixel(int x, int y, unsigned slot) {
+  int tx = x >> shiftX_, ty = y >> shiftY_;
+  size_t word = size_t(ty) * words_ + (tx >> 6);
+  uint64_t bit = uint64_t{1} << (tx & 63);
+  dirty_[word] |= bit;
+  anyDirty_ = true;
+  if (logged_.size() < kMaxLoggedPixels) {
+    logged_.push_back(uint32_t(y) << 16 | uint32_t(x));
+  } else {
+    whole_[word] |= bit;
+  }
+  if (IsStaticSlot(slot)) return;
+  free_[word] |= bit;
+  int shift = regionShift_;
+  AddSlot(slots_[size_t(ty >> shift) * regionsX_ + (tx >> shift)], slot);
+}
+
+void TileRecord::MarkFilled(const DirtyRect& r, unsigned slot) {
+  if (r.empty()) return;
+  SetDirty(TilesOf(r));
+  bool isStatic = IsStaticSlot(slot);
+  if (isStatic) {
+    ClearBits(free_, WholeTilesOf(r));
+  } else {
+    SetBits(free_, TilesOf(r));
+  }
+  ForRegions(r, [&](SlotSet& set, bool whole) {
+    if (whole) set = SlotSet{};
+    AddSlot(set, slot);
+  });
+}
+
+void TileRecord::MarkInverted(const DirtyRect& r) {
+  if (r.empty()) return;
+  SetDirty(TilesOf(r));
+  ForRegions(r, [](SlotSet& set, bool) {
+    SlotSet inverted = Inverted(set);
+    for (int i = 0; i < 4; ++i) set[i] |= inverted[i];
+  });
+}
+
+void TileRecord::ClearDirty() {
+  if (!anyDirty_) return;
+  std::fill(dirty_.begin(), dirty_.end(), 0);
+  std::fill(whole_.begin(), whole_.end(), 0);
+  logged_.clear();
+  anyDirty_ = false;
+}
+
+}  // namespace w16
