@@ -101,11 +101,15 @@ Frame Present(Screen& screen, const SlotSet* changed, const uint32_t* lut, Image
     x11::ConvertIndexed(s, r, lut, image.pixels, image.width, 1);
     f.converted += int64_t{r.right - r.left} * (r.bottom - r.top);
   }
-  for (const DirtyRect& r : plan.recolour) {
-    x11::RecolourIndexed(s, r, lut, image.pixels, image.width, 1);
-    f.converted += int64_t{r.right - r.left} * (r.bottom - r.top);
+  x11::RecolourIndexed(s, plan.recolour, lut, image.pixels, image.width, 1);
+  for (const DirtyRect& r : plan.recolour) f.converted += int64_t{r.right - r.left} * (r.bottom - r.top);
+  if (plan.slotPixels) {
+    x11::ConvertPixelsInRegions(s, screen.tiles().slotPixels(), s.width(), s.height(),
+                                plan.regionHit, screen.tiles().regionsX(),
+                                screen.tiles().regionShift(), lut, image.pixels, image.width, 1);
+    f.converted += static_cast<int64_t>(screen.tiles().slotPixels().size());
   }
-  if (plan.pixels) {
+  if (plan.loggedPixels) {
     x11::ConvertPixels(s, screen.tiles().loggedPixels(), s.width(), s.height(), lut,
                        x11::PixelFormat{}, image.pixels, image.width, 1);
     f.converted += static_cast<int64_t>(screen.tiles().loggedPixels().size());

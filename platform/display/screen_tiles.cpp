@@ -1,6 +1,8 @@
 #include "display/screen_tiles.h"
 
 #include <algorithm>
+#include <bit>
+#include <initializer_list>
 
 namespace w16 {
 
@@ -54,20 +56,27 @@ void TileRecord::Reset(int width, int height, int tileShiftX, int tileShiftY, in
   height_ = std::max(height, 0);
   shiftX_ = tileShiftX;
   shiftY_ = tileShiftY;
-  regionShift_ = regionShift;
+  regionShift_ = std::max({regionShift, tileShiftX, tileShiftY});
   tilesX_ = (width_ + (1 << shiftX_) - 1) >> shiftX_;
   tilesY_ = (height_ + (1 << shiftY_) - 1) >> shiftY_;
   words_ = (tilesX_ + 63) / 64;
-  regionsX_ = (tilesX_ + (1 << regionShift_) - 1) >> regionShift_;
-  regionsY_ = (tilesY_ + (1 << regionShift_) - 1) >> regionShift_;
-  dirty_.assign(size_t(tilesY_) * words_, 0);
-  whole_.assign(size_t(tilesY_) * words_, 0);
+  regionsX_ = (width_ + (1 << regionShift_) - 1) >> regionShift_;
+  regionsY_ = (height_ + (1 << regionShift_) - 1) >> regionShift_;
+  size_t words = size_t(tilesY_) * words_;
+  for (auto* bits : {&dirty_, &whole_, &bulk_, &listed_}) bits->assign(words, 0);
   logged_.clear();
   logged_.reserve(kMaxLoggedPixels);
-  free_.assign(size_t(tilesY_) * words_, 0);
+  ClearSlotPixels();
   slots_.assign(size_t(regionsX_) * regionsY_, SlotSet{});
   anyDirty_ = false;
   SetDirty(Span{0, tilesX_, 0, tilesY_});
+}
+
+void TileRecord::ClearSlotPixels() {
+  slotPixels_.clear();
+  std::fill(listed_.begin(), listed_.end(), 0);
+  listGivenUp_ = false;
+  slotPixelLimit_ = std::min<size_t>(65536, kMaxSlotPixels);
 }
 
 TileRecord::Span TileRecord::TilesOf(const DirtyRect& r) const {
@@ -108,10 +117,10 @@ void TileRecord::SetDirty(const Span& s) {
 
 template <typename Update>
 void TileRecord::ForRegions(const DirtyRect& r, Update&& update) {
-  int shiftX = shiftX_ + regionShift_, shiftY = shiftY_ + regionShift_;
-  int rw = 1 << shiftX, rh = 1 << shiftY;
-  int rx0 = r.left >> shiftX, rx1 = (r.right - 1) >> shiftX;
-  int ry0 = r.top >> shiftY, ry1 = (r.bottom - 1) >> shiftY;
+  int shift = regionShift_;
+  int rw = 1 << shift, rh = 1 << shift;
+  int rx0 = r.left >> shift, rx1 = (r.right - 1) >> shift;
+  int ry0 = r.top >> shift, ry1 = (r.bottom - 1) >> shift;
   for (int ry = ry0; ry <= ry1; ++ry) {
     bool wholeY = r.top <= ry * rh && r.bottom >= std::min((ry + 1) * rh, height_);
     for (int rx = rx0; rx <= rx1; ++rx) {
@@ -130,7 +139,7 @@ void TileRecord::MarkUnknown(const DirtyRect& r) {
   if (r.empty()) return;
   Span s = TilesOf(r);
   SetDirty(s);
-  SetBits(free_, s);
+  SetBits(bulk_, s);
   ForRegions(r, [](SlotSet& set, bool) { set = AllFreeSlots(); });
 }
 
@@ -138,27 +147,70 @@ void TileRecord::MarkPixel(int x, int y, unsigned slot) {
   int tx = x >> shiftX_, ty = y >> shiftY_;
   size_t word = size_t(ty) * words_ + (tx >> 6);
   uint64_t bit = uint64_t{1} << (tx & 63);
+  uint32_t position = PackPixel(x, y);
   dirty_[word] |= bit;
   anyDirty_ = true;
   if (logged_.size() < kMaxLoggedPixels) {
-    logged_.push_back(uint32_t(y) << 16 | uint32_t(x));
+    logged_.push_back(position);
   } else {
     whole_[word] |= bit;
   }
   if (IsStaticSlot(slot)) return;
-  free_[word] |= bit;
-  int shift = regionShift_;
-  AddSlot(slots_[size_t(ty >> shift) * regionsX_ + (tx >> shift)], slot);
+  AddSlot(slots_[size_t(y >> regionShift_) * regionsX_ + (x >> regionShift_)], slot);
+  if (listGivenUp_) {
+    bulk_[word] |= bit;
+  } else {
+    listed_[word] |= bit;
+    slotPixels_.push_back(position);
+  }
+}
+
+void TileRecord::RebuildSlotPixels(const Surface& pixels) {
+  slotPixels_.clear();
+  bool fits = pixels.depth() == 8 && pixels.width() == width_ && pixels.height() == height_;
+  int tw = 1 << shiftX_, th = 1 << shiftY_;
+  for (int ty = 0; ty < tilesY_ && fits; ++ty) {
+    uint64_t* row = listed_.data() + size_t(ty) * words_;
+    for (int w = 0; w < words_ && fits; ++w) {
+      for (uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
+        int tx = w * 64 + std::countr_zero(bits);
+        bool any = false;
+        for (int y = ty * th; y < std::min((ty + 1) * th, height_); ++y) {
+          const uint8_t* in = pixels.row8(y);
+          for (int x = tx * tw; x < std::min((tx + 1) * tw, width_); ++x) {
+            if (IsStaticSlot(in[x])) continue;
+            slotPixels_.push_back(PackPixel(x, y));
+            any = true;
+          }
+        }
+        if (!any) row[w] &= ~(uint64_t{1} << (tx & 63));
+      }
+      fits = slotPixels_.size() <= kMaxSlotPixels / 2;
+    }
+  }
+  if (fits) {
+    slotPixelLimit_ = std::clamp<size_t>(2 * slotPixels_.size(), 65536, kMaxSlotPixels);
+    return;
+  }
+  // Too many to list: their tiles are scanned instead, until a fill clears them.
+  for (size_t i = 0; i < bulk_.size(); ++i) bulk_[i] |= listed_[i];
+  ClearSlotPixels();
+  listGivenUp_ = true;
 }
 
 void TileRecord::MarkFilled(const DirtyRect& r, unsigned slot) {
   if (r.empty()) return;
   SetDirty(TilesOf(r));
-  bool isStatic = IsStaticSlot(slot);
-  if (isStatic) {
-    ClearBits(free_, WholeTilesOf(r));
+  if (IsStaticSlot(slot)) {
+    Span whole = WholeTilesOf(r);
+    ClearBits(bulk_, whole);
+    if (r.left == 0 && r.top == 0 && r.right >= width_ && r.bottom >= height_) {
+      ClearSlotPixels();
+        } else {
+      ClearBits(listed_, whole);
+    }
   } else {
-    SetBits(free_, TilesOf(r));
+    SetBits(bulk_, TilesOf(r));
   }
   ForRegions(r, [&](SlotSet& set, bool whole) {
     if (whole) set = SlotSet{};

@@ -1,15 +1,25 @@
 // The screen's record of what changed since it was last shown, kept by tiles,
-// so that scattered pixels cost only the tiles they fall in. Beside it, what
-// each part of the screen may hold: a bit per tile for "may hold a free
-// palette slot (10-245)", and per region of tiles the set of those slots. A
-// palette change then reconverts only the tiles that can show it; the static
-// colours never animate, so a black background costs nothing.
+// so that scattered pixels cost only the tiles they fall in, and of where
+// the free palette slots (10-245) may be, so that a palette change costs
+// only the pixels that can show it: the static colours never animate, so a
+// black background costs nothing.
+//
+// Where the free slots may be is kept two ways. Pixels set one at a time
+// with a free slot are listed by position (bounded; when the list grows too
+// long it is rebuilt from the pixels, or given up for the tile bits).
+// Anything else that may leave a free slot behind (a block copy, a fill
+// with a free slot) sets a bit on its tiles, which a palette change scans.
+// A fill with a static colour clears both for the tiles it covers whole.
+// Per region of 64 x 64 pixels a set of the free slots that may be there
+// lets a palette change skip regions whose slots did not move.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "gdi/surface.h"
 
 namespace w16 {
 
@@ -25,16 +35,28 @@ constexpr bool IsStaticSlot(unsigned slot) { return slot < 10 || slot > 245; }
 inline bool Intersects(const SlotSet& a, const SlotSet& b) {
   return ((a[0] & b[0]) | (a[1] & b[1]) | (a[2] & b[2]) | (a[3] & b[3])) != 0;
 }
-// Every free slot: what a tile may hold after a write nobody described.
+// Every free slot: what a region may hold after a write nobody described.
 const SlotSet& AllFreeSlots();
+
+// A pixel's position in the record's lists.
+constexpr uint32_t PackPixel(int x, int y) { return uint32_t(y) << 16 | uint32_t(x); }
+constexpr int PixelX(uint32_t p) { return int(p & 0xFFFF); }
+constexpr int PixelY(uint32_t p) { return int(p >> 16); }
 
 class TileRecord {
  public:
-  // Tiles of 8 x 8 pixels and regions of 8 x 8 tiles, measured against
-  // other sizes with bench/present_bench (docs/performance.md).
-  static constexpr int kTileShiftX = 3, kTileShiftY = 3, kRegionShift = 3;
+  // Tiles of 16 x 2 pixels (a cache line of a 32-bit image row, two rows
+  // high) and regions of 64 x 64; docs/performance.md says how they were
+  // chosen.
+  static constexpr int kTileShiftX = 4, kTileShiftY = 1, kRegionShift = 6;
+  // Pixels logged one by one a frame; past it, their tiles convert whole.
+  static constexpr std::size_t kMaxLoggedPixels = 16384;
+  // Free-slot pixels listed at most; past it the list is given up.
+  static constexpr std::size_t kMaxSlotPixels = std::size_t{1} << 20;
 
-  // Everything dirty, nothing known to hold a free slot (zeroed pixels).
+  // Everything dirty, nothing holding a free slot (zeroed pixels). The
+  // shifts are log2 of the tile's width and height and of the region's
+  // side, in pixels; a region is at least a tile.
   void Reset(int width, int height, int tileShiftX = kTileShiftX, int tileShiftY = kTileShiftY,
              int regionShift = kRegionShift);
 
@@ -47,41 +69,51 @@ class TileRecord {
   // Every pixel of r holds slot.
   void MarkFilled(const DirtyRect& r, unsigned slot);
   // Every pixel of r was inverted: slot s became 255 - s, which keeps the
-  // static colours static.
+  // static colours static and the free ones free.
   void MarkInverted(const DirtyRect& r);
+
+  // The list of free-slot pixels has grown to its limit: the caller calls
+  // RebuildSlotPixels with the pixels, which keeps the positions that still
+  // hold a free slot.
+  bool slotPixelsFull() const { return slotPixels_.size() >= slotPixelLimit_; }
+  void RebuildSlotPixels(const Surface& pixels);
 
   void ClearDirty();
   bool anyDirty() const { return anyDirty_; }
-
-  // Single pixels are remembered one by one, up to this many a frame, so
-  // that a frame of scattered pixels converts just those; past it, their
-  // tiles are converted whole.
-  static constexpr std::size_t kMaxLoggedPixels = 16384;
-  // (y << 16) | x of each pixel logged since ClearDirty, in order, repeats
-  // possible.
-  const std::vector<uint32_t>& loggedPixels() const { return logged_; }
 
   int width() const { return width_; }
   int height() const { return height_; }
   int tileShiftX() const { return shiftX_; }
   int tileShiftY() const { return shiftY_; }
-  int regionShift() const { return regionShift_; }
+  int regionShift() const { return regionShift_; }  // pixels
   int tilesX() const { return tilesX_; }
   int tilesY() const { return tilesY_; }
   int regionsX() const { return regionsX_; }
+  int regionsY() const { return regionsY_; }
   int wordsPerRow() const { return words_; }
-  // Row ty of tiles, a bit a tile (tile tx is bit tx % 64 of word tx / 64):
-  // the tiles changed in any way, the tiles changed by more than the logged
-  // pixels, and the tiles that may hold a free slot.
-  const uint64_t* dirtyRow(int ty) const { return dirty_.data() + std::size_t(ty) * words_; }
-  const uint64_t* wholeRow(int ty) const { return whole_.data() + std::size_t(ty) * words_; }
-  const uint64_t* freeSlotRow(int ty) const { return free_.data() + std::size_t(ty) * words_; }
-  const SlotSet& regionSlots(int rx, int ry) const { return slots_[std::size_t(ry) * regionsX_ + rx]; }
+
+  // Rows of tiles, a bit a tile (tile tx is bit tx % 64 of word tx / 64):
+  // changed in any way; changed by more than the logged pixels; may hold a
+  // free slot from a write other than a listed pixel; holds listed pixels.
+  const uint64_t* dirtyRow(int ty) const { return Row(dirty_, ty); }
+  const uint64_t* wholeRow(int ty) const { return Row(whole_, ty); }
+  const uint64_t* bulkRow(int ty) const { return Row(bulk_, ty); }
+  const uint64_t* listedRow(int ty) const { return Row(listed_, ty); }
+  const SlotSet& regionSlots(int rx, int ry) const {
+    return slots_[std::size_t(ry) * regionsX_ + rx];
+  }
+  // PackPixel positions: set one by one since ClearDirty (repeats
+  // possible), and set with a free slot since they were last cleared.
+  const std::vector<uint32_t>& loggedPixels() const { return logged_; }
+  const std::vector<uint32_t>& slotPixels() const { return slotPixels_; }
 
  private:
   struct Span {
     int x0, x1, y0, y1;  // tiles, exclusive ends
   };
+  const uint64_t* Row(const std::vector<uint64_t>& bits, int ty) const {
+    return bits.data() + std::size_t(ty) * words_;
+  }
   Span TilesOf(const DirtyRect& r) const;
   // The tiles r covers whole, possibly none.
   Span WholeTilesOf(const DirtyRect& r) const;
@@ -90,16 +122,17 @@ class TileRecord {
   void ClearBits(std::vector<uint64_t>& bits, const Span& s);
   template <typename Update>
   void ForRegions(const DirtyRect& r, Update&& update);
+  void ClearSlotPixels();
 
   int width_ = 0, height_ = 0;
   int shiftX_ = kTileShiftX, shiftY_ = kTileShiftY, regionShift_ = kRegionShift;
   int tilesX_ = 0, tilesY_ = 0, words_ = 0;
   int regionsX_ = 0, regionsY_ = 0;
   bool anyDirty_ = false;
-  std::vector<uint64_t> dirty_;
-  std::vector<uint64_t> whole_;
-  std::vector<uint64_t> free_;
-  std::vector<uint32_t> logged_;
+  bool listGivenUp_ = false;
+  std::size_t slotPixelLimit_ = 0;
+  std::vector<uint64_t> dirty_, whole_, bulk_, listed_;
+  std::vector<uint32_t> logged_, slotPixels_;
   std::vector<SlotSet> slots_;
 };
 

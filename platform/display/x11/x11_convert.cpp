@@ -167,10 +167,9 @@ bool AnyFreeSlot(uint64_t v) {
   uint64_t y = ((v & kLow) + kTen) ^ (v & kHigh);
   return ((((y | kHigh) - kTwenty) | y) & kHigh) != 0;
 }
-}  // namespace
 
-void RecolourIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* lut,
-                     uint32_t* out, ptrdiff_t outStride, int scale) {
+void RecolourRect(const Surface& src, const DirtyRect& rect, const uint32_t* lut,
+                  uint32_t* out, ptrdiff_t outStride, int scale) {
   for (int y = rect.top; y < rect.bottom; ++y) {
     const uint8_t* in = src.row8(y);
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride;
@@ -193,13 +192,35 @@ void RecolourIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* 
   }
 }
 
+void Prefetch(const Surface& src, const DirtyRect& rect, uint32_t* out, ptrdiff_t outStride,
+              int scale) {
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    __builtin_prefetch(src.row8(y) + rect.left, 0);
+    __builtin_prefetch(out + static_cast<ptrdiff_t>(y) * scale * outStride +
+                           static_cast<ptrdiff_t>(rect.left) * scale,
+                       1);
+  }
+}
+}  // namespace
+
+void RecolourIndexed(const Surface& src, const std::vector<DirtyRect>& rects,
+                     const uint32_t* lut, uint32_t* out, ptrdiff_t outStride, int scale) {
+  constexpr size_t kAhead = 16;
+  size_t n = rects.size();
+  for (size_t i = 0; i < std::min(n, kAhead); ++i) Prefetch(src, rects[i], out, outStride, scale);
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) Prefetch(src, rects[i + kAhead], out, outStride, scale);
+    RecolourRect(src, rects[i], lut, out, outStride, scale);
+  }
+}
+
 void ConvertPixels(const Surface& src, const std::vector<uint32_t>& pixels, int width,
                    int height, const uint32_t* lut, const PixelFormat& format, uint32_t* out,
                    ptrdiff_t outStride, int scale) {
   bool indexed = src.depth() == 8;
   bool plain = !indexed && format.rgb888();
   for (uint32_t p : pixels) {
-    int x = static_cast<int>(p & 0xFFFF), y = static_cast<int>(p >> 16);
+    int x = PixelX(p), y = PixelY(p);
     if (x >= width || y >= height) continue;
     uint32_t pixel;
     if (indexed) {
@@ -211,6 +232,25 @@ void ConvertPixels(const Surface& src, const std::vector<uint32_t>& pixels, int 
       pixel = format.Pack(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
                           static_cast<uint8_t>(c));
     }
+    uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride +
+                    static_cast<ptrdiff_t>(x) * scale;
+    if (scale == 1) {
+      *row = pixel;
+    } else {
+      for (int k = 0; k < scale; ++k) std::fill_n(row + k * outStride, scale, pixel);
+    }
+  }
+}
+
+void ConvertPixelsInRegions(const Surface& src, const std::vector<uint32_t>& pixels, int width,
+                            int height, const std::vector<uint8_t>& regionHit, int regionsX,
+                            int regionShift, const uint32_t* lut, uint32_t* out,
+                            ptrdiff_t outStride, int scale) {
+  for (uint32_t p : pixels) {
+    int x = PixelX(p), y = PixelY(p);
+    if (x >= width || y >= height) continue;
+    if (!regionHit[static_cast<size_t>(y >> regionShift) * regionsX + (x >> regionShift)]) continue;
+    uint32_t pixel = lut[src.row8(y)[x]];
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride +
                     static_cast<ptrdiff_t>(x) * scale;
     if (scale == 1) {

@@ -43,16 +43,23 @@ void ConvertIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* l
 // The same for a 24-bit surface (0x00RRGGBB pixels).
 void ConvertDirect(const Surface& src, const DirtyRect& rect, const PixelFormat& format,
                    uint32_t* out, ptrdiff_t outStride, int scale);
-// ConvertIndexed for the pixels of rect that may have changed colour when
-// only free palette slots did: pixels in groups of eight of the static
-// colours alone are skipped, so a black background costs a read of it.
-void RecolourIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* lut,
-                     uint32_t* out, ptrdiff_t outStride, int scale);
-// Converts single pixels ((y << 16) | x each) of an 8-bit (lut) or 24-bit
+// ConvertIndexed for the pixels of the rects that may have changed colour
+// when only free palette slots did: pixels in groups of eight of the static
+// colours alone are skipped, so a black background costs a read of it. The
+// rects are small and scattered: their rows are fetched a few rects ahead.
+void RecolourIndexed(const Surface& src, const std::vector<DirtyRect>& rects,
+                     const uint32_t* lut, uint32_t* out, ptrdiff_t outStride, int scale);
+// Converts single pixels (PackPixel positions) of an 8-bit (lut) or 24-bit
 // (format) surface; those outside width x height are left out.
 void ConvertPixels(const Surface& src, const std::vector<uint32_t>& pixels, int width,
                    int height, const uint32_t* lut, const PixelFormat& format, uint32_t* out,
                    ptrdiff_t outStride, int scale);
+// The same for the pixels of an 8-bit surface that lie in a region hit
+// (regionHit row by row, regionsX a row, regions 1 << regionShift a side).
+void ConvertPixelsInRegions(const Surface& src, const std::vector<uint32_t>& pixels, int width,
+                            int height, const std::vector<uint8_t>& regionHit, int regionsX,
+                            int regionShift, const uint32_t* lut, uint32_t* out,
+                            ptrdiff_t outStride, int scale);
 
 // Resamples a w x h picture of X pixels to dstW x dstH RGB bytes (3 a
 // pixel), averaging the source pixels each destination pixel covers.

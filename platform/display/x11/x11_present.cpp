@@ -69,12 +69,15 @@ void X11BackendImpl::Present(Screen& screen) {
       ConvertDirect(surface, r, format_, image_.pixels(), image_.stride(), scale_);
     }
   }
-  for (const DirtyRect& r : plan_.recolour) {
-    RecolourIndexed(surface, r, lut_.data(), image_.pixels(), image_.stride(), scale_);
-  }
-  if (plan_.pixels) {
+  RecolourIndexed(surface, plan_.recolour, lut_.data(), image_.pixels(), image_.stride(), scale_);
+  if (plan_.loggedPixels) {
     ConvertPixels(surface, tiles.loggedPixels(), visibleWidth, visibleHeight, lut_.data(),
                   format_, image_.pixels(), image_.stride(), scale_);
+  }
+  if (plan_.slotPixels) {
+    ConvertPixelsInRegions(surface, tiles.slotPixels(), visibleWidth, visibleHeight,
+                           plan_.regionHit, tiles.regionsX(), tiles.regionShift(), lut_.data(),
+                           image_.pixels(), image_.stride(), scale_);
   }
   if (reshaped) {
     image_.Put(window_, gc_, 0, 0, image_.width(), image_.height());

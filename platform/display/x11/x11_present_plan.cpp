@@ -7,16 +7,26 @@ namespace w16::x11 {
 
 namespace {
 
-// The tiles of each column whose region may hold a changed slot, for one
-// row of regions.
-void RegionHits(const TileRecord& tiles, const SlotSet& changed, int ry,
-                std::vector<uint64_t>* hits) {
-  hits->assign(size_t(tiles.wordsPerRow()), 0);
-  int shift = tiles.regionShift();
+// Which regions hold a slot that moved.
+void RegionHits(const TileRecord& tiles, const SlotSet& changed, std::vector<uint8_t>* hit) {
+  hit->assign(size_t(tiles.regionsX()) * tiles.regionsY(), 0);
+  for (int ry = 0; ry < tiles.regionsY(); ++ry) {
+    for (int rx = 0; rx < tiles.regionsX(); ++rx) {
+      (*hit)[size_t(ry) * tiles.regionsX() + rx] = Intersects(tiles.regionSlots(rx, ry), changed);
+    }
+  }
+}
+
+// The tiles of one row of tiles that lie in a region hit, for the regions'
+// row ry.
+void TileHits(const TileRecord& tiles, const std::vector<uint8_t>& hit, int ry,
+              std::vector<uint64_t>* bits) {
+  bits->assign(size_t(tiles.wordsPerRow()), 0);
+  int perRegion = tiles.regionShift() - tiles.tileShiftX();
   for (int rx = 0; rx < tiles.regionsX(); ++rx) {
-    if (!Intersects(tiles.regionSlots(rx, ry), changed)) continue;
-    int x0 = rx << shift, x1 = std::min((rx + 1) << shift, tiles.tilesX());
-    for (int tx = x0; tx < x1; ++tx) (*hits)[size_t(tx >> 6)] |= uint64_t{1} << (tx & 63);
+    if (!hit[size_t(ry) * tiles.regionsX() + rx]) continue;
+    int x0 = rx << perRegion, x1 = std::min((rx + 1) << perRegion, tiles.tilesX());
+    for (int tx = x0; tx < x1; ++tx) (*bits)[size_t(tx >> 6)] |= uint64_t{1} << (tx & 63);
   }
 }
 
@@ -108,7 +118,7 @@ void PlanAll(int width, int height, PresentPlan* plan) {
   plan->convert.clear();
   plan->recolour.clear();
   plan->put.clear();
-  plan->pixels = false;
+  plan->loggedPixels = plan->slotPixels = false;
   if (width <= 0 || height <= 0) return;
   plan->convert.push_back(DirtyRect{0, 0, width, height});
   plan->put.push_back(DirtyRect{0, 0, width, height});
@@ -120,45 +130,60 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
   width = std::min(width, tiles.width());
   height = std::min(height, tiles.height());
   if (width <= 0 || height <= 0 || (!tiles.anyDirty() && !changed)) return;
-  plan->pixels = !tiles.loggedPixels().empty();
+  plan->loggedPixels = !tiles.loggedPixels().empty();
+  if (changed) {
+    RegionHits(tiles, *changed, &plan->regionHit);
+    plan->slotPixels = !tiles.slotPixels().empty();
+  }
   int tw = 1 << tiles.tileShiftX(), th = 1 << tiles.tileShiftY();
   int tilesX = (width + tw - 1) / tw, tilesY = (height + th - 1) / th;
   int words = (tilesX + 63) / 64;
-  int gap = kPutGapArea / th;
-  std::vector<uint64_t>& hits = plan->hits;
+  int bandRows = std::max(1, kPutBandHeight / th);
+  int gap = kPutGapArea / (bandRows * th);
   int hitsRow = -1;
   plan->recolourBits.resize(size_t(words));
   plan->putBits.resize(size_t(words));
   uint64_t* recolour = plan->recolourBits.data();
   uint64_t* put = plan->putBits.data();
   PutMerger merger(&plan->put, &plan->above, &plan->current);
-  for (int ty = 0; ty < tilesY; ++ty) {
-    const uint64_t* dirty = tiles.dirtyRow(ty);
-    const uint64_t* whole = tiles.wholeRow(ty);
-    const uint64_t* free = tiles.freeSlotRow(ty);
-    if (changed && (ty >> tiles.regionShift()) != hitsRow) {
-      hitsRow = ty >> tiles.regionShift();
-      RegionHits(tiles, *changed, hitsRow, &hits);
-    }
-    bool anyRecolour = false, anyPut = false;
-    for (int w = 0; w < words; ++w) {
-      recolour[w] = changed ? free[w] & hits[size_t(w)] & ~whole[w] : 0;
-      put[w] = dirty[w] | recolour[w];
-      anyRecolour |= recolour[w] != 0;
-      anyPut |= put[w] != 0;
-    }
-    if (anyPut) {
+  for (int band = 0; band < tilesY; band += bandRows) {
+    std::fill_n(put, words, 0);
+    bool anyPut = false;
+    for (int ty = band; ty < std::min(band + bandRows, tilesY); ++ty) {
+      const uint64_t* dirty = tiles.dirtyRow(ty);
+      const uint64_t* whole = tiles.wholeRow(ty);
+      const uint64_t* bulk = tiles.bulkRow(ty);
+      const uint64_t* listed = tiles.listedRow(ty);
       int top = ty * th, bottom = std::min(top + th, height);
+      if (changed && (top >> tiles.regionShift()) != hitsRow) {
+        hitsRow = top >> tiles.regionShift();
+        TileHits(tiles, plan->regionHit, hitsRow, &plan->hits);
+      }
+      const uint64_t* hits = plan->hits.data();
+      bool anyWhole = false, anyRecolour = false;
+      for (int w = 0; w < words; ++w) {
+        uint64_t moved = changed ? hits[w] : 0;
+        recolour[w] = bulk[w] & moved & ~whole[w];
+        uint64_t touched = dirty[w] | recolour[w] | (listed[w] & moved);
+        put[w] |= touched;
+        anyWhole |= whole[w] != 0;
+        anyRecolour |= recolour[w] != 0;
+        anyPut |= touched != 0;
+      }
       auto rect = [&](int a, int b) {
         return DirtyRect{a * tw, top, std::min(b * tw, width), bottom};
       };
-      ForRuns(whole, tilesX, [&](int a, int b) { plan->convert.push_back(rect(a, b)); });
+      if (anyWhole) {
+        ForRuns(whole, tilesX, [&](int a, int b) { plan->convert.push_back(rect(a, b)); });
+      }
       if (anyRecolour) {
         ForRuns(recolour, tilesX, [&](int a, int b) { plan->recolour.push_back(rect(a, b)); });
       }
+    }
+    if (anyPut) {
+      int top = band * th, bottom = std::min((band + bandRows) * th, height);
       ForRuns(put, tilesX, [&](int a, int b) {
-        DirtyRect r = rect(a, b);
-        merger.Span(r.left, r.right, r.top, r.bottom, gap);
+        merger.Span(a * tw, std::min(b * tw, width), top, bottom, gap);
       });
     }
     merger.EndRow();

@@ -1,11 +1,12 @@
 // Which parts of the screen a frame converts and which it sends. Tiles
 // changed by more than single pixels are converted whole; the pixels logged
-// one by one are converted one by one; after a palette change, the tiles
-// that may hold a slot whose colour moved are recoloured, which converts
-// only their pixels that hold a palette slot. What is sent are runs of the
-// tiles touched, merged across short gaps (the image there is already
-// right, and a few more pixels cost less than another request) and down
-// identical runs of the rows below.
+// one by one are converted one by one. After a palette change, the listed
+// free-slot pixels in regions whose slots moved are converted one by one,
+// and the tiles that may hold a free slot otherwise are recoloured (only
+// their pixels that hold one are converted). What is sent are runs of the
+// tiles touched, in bands a few tiles high, merged across short gaps (the
+// image there is already right, and a few more pixels cost less than
+// another request) and down identical runs of the bands below.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,9 @@ namespace w16::x11 {
 struct PresentPlan {
   std::vector<DirtyRect> convert;   // screen pixels, every one converted
   std::vector<DirtyRect> recolour;  // screen pixels, the ones with a free slot converted
-  bool pixels = false;              // convert the record's logged pixels too
+  bool loggedPixels = false;        // convert the record's logged pixels
+  bool slotPixels = false;          // convert its listed pixels in the regions hit
+  std::vector<uint8_t> regionHit;   // per region (row by row): its slots moved
   std::vector<DirtyRect> put;       // screen pixels, covering everything converted
   bool empty() const { return put.empty(); }
 
@@ -29,8 +32,10 @@ struct PresentPlan {
   std::vector<size_t> above, current;
 };
 
-// A gap of up to this many pixels (its width times the tile height)
-// between two runs is sent along rather than split into another request.
+// The bands of what is sent are whole rows of tiles about kPutBandHeight
+// pixels high; a gap of up to kPutGapArea pixels (its width times the
+// band's height) between two runs in a band is sent along.
+constexpr int kPutBandHeight = 8;
 constexpr int kPutGapArea = 512;
 
 // Plans the part width x height (what the window shows, at most the

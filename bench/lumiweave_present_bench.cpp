@@ -1,0 +1,45 @@
+// Lumiweave's frames as the X11 backend presents them: the real saver run
+// headless at its default settings, thirty frames (ticks) taken from 10 s
+// in, each replayed through planning and conversion; next to a memcpy of
+// the bytes a frame sends. /cold evicts the caches before every frame.
+// With DISPLAY set, the frames are also sent to that X server.
+#include "present_replay.h"
+
+namespace {
+
+const std::vector<present_replay::Frame>& Frames(int w, int h) {
+  static std::vector<present_replay::Frame> frames1080, frames2160;
+  auto& frames = w > 1920 ? frames2160 : frames1080;
+  if (frames.empty()) frames = present_replay::Capture(w, h, 8, 8000, 9600, 30);
+  return frames;
+}
+
+// Args: width, height, cold.
+void BM_LumiweavePresent(benchmark::State& state) {
+  present_replay::Replay(state, Frames(int(state.range(0)), int(state.range(1))),
+                         state.range(2) != 0);
+}
+
+// The same sent to the X server of DISPLAY (a screen of at least that size).
+void BM_LumiweavePresentToServer(benchmark::State& state) {
+  present_replay::Replay(state, Frames(int(state.range(0)), int(state.range(1))),
+                         state.range(2) != 0, true);
+}
+
+void BM_LumiweaveMemcpy(benchmark::State& state) {
+  present_replay::MemcpyOfSent(state, Frames(int(state.range(0)), int(state.range(1))),
+                               state.range(2) != 0);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int cold : {0, 1}) b->Args({1920, 1080, cold})->Args({3840, 2160, cold});
+  b->ArgNames({"w", "h", "cold"})->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_LumiweavePresent)->Apply(Sizes);
+BENCHMARK(BM_LumiweaveMemcpy)->Apply(Sizes);
+BENCHMARK(BM_LumiweavePresentToServer)->Apply(Sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
