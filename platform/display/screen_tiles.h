@@ -26,6 +26,7 @@ namespace w16 {
 struct DirtyRect {
   int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
   bool empty() const { return right <= left || bottom <= top; }
+  bool operator==(const DirtyRect&) const = default;
 };
 
 // Bit s stands for system palette slot s.

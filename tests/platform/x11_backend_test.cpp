@@ -219,6 +219,61 @@ TEST_F(X11BackendTest, PresentShowsTheScreenWithAndWithoutSharedMemory) {
   }
 }
 
+TEST_F(X11BackendTest, PaletteMovesRecolourOnlyWhatHoldsTheSlotsThatMoved) {
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    X11Options options;
+    options.scale = scale;
+    X11Backend& b = Open(options);
+    Window w = b.window();
+    Screen screen;
+    ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), 8));
+    auto& palette = screen.systemPalette();
+    palette[20] = PALETTEENTRY{255, 0, 0, 0};
+    palette[21] = PALETTEENTRY{0, 255, 0, 0};
+    screen.PaletteChanged();
+    // A pixel set one by one, a block written by a copy, and a pixel of a
+    // slot that will not move.
+    screen.surface().Set(7, 9, 20);
+    screen.MarkPixel(7, 9, 20);
+    for (int y = 30; y < 34; ++y) {
+      for (int x = 40; x < 44; ++x) screen.surface().Set(x, y, 20);
+    }
+    screen.MarkDirty(40, 30, 44, 34);
+    screen.surface().Set(60, 5, 21);
+    screen.MarkPixel(60, 5, 21);
+    b.Present(screen);
+    auto at = [&](int x, int y) { return PixelAt(w, x * scale, y * scale); };
+    ASSERT_TRUE(Eventually([&] { return at(7, 9) == 0xFF0000u && at(43, 33) == 0xFF0000u; }));
+    EXPECT_EQ(at(60, 5), 0x00FF00u);
+
+    // Pixels changed behind the record's back show only what the record
+    // says may move.
+    screen.surface().Set(100, 100, 20);  // never marked
+    palette[20] = PALETTEENTRY{0, 0, 255, 0};
+    screen.PaletteChanged();
+    b.Present(screen);
+    EXPECT_TRUE(Eventually([&] { return at(7, 9) == 0x0000FFu && at(40, 30) == 0x0000FFu; }));
+    EXPECT_EQ(at(60, 5), 0x00FF00u);
+    EXPECT_EQ(at(100, 100), 0x000000u);
+
+    // A static fill over them leaves nothing to move.
+    for (int y = 0; y < screen.height(); ++y) {
+      for (int x = 0; x < screen.width(); ++x) screen.surface().Set(x, y, 0);
+    }
+    screen.MarkFilled(DirtyRect{0, 0, screen.width(), screen.height()}, 0);
+    b.Present(screen);
+    EXPECT_TRUE(Eventually([&] { return at(7, 9) == 0u && at(60, 5) == 0u; }));
+    palette[20] = PALETTEENTRY{255, 255, 255, 0};
+    screen.PaletteChanged();
+    screen.surface().Set(7, 9, 20);  // behind the record's back again
+    b.Present(screen);
+    b.WaitUntil(b.Now() + 50);
+    EXPECT_EQ(at(7, 9), 0u);
+    backend_.reset();
+  }
+}
+
 TEST_F(X11BackendTest, ImageIsSharedWhenTheServerOffersIt) {
   Visual* visual = DefaultVisual(probe_, 0);
   int depth = DefaultDepth(probe_, 0);

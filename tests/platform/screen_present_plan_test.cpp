@@ -1,0 +1,107 @@
+// Planning a frame from the screen's tile record: what is converted whole,
+// what one pixel at a time, and which rectangles are sent.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "display/screen_tiles.h"
+#include "display/x11/x11_present_plan.h"
+
+namespace w16 {
+void PrintTo(const DirtyRect& r, std::ostream* out) {
+  *out << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
+}
+}  // namespace w16
+
+namespace {
+
+using w16::DirtyRect;
+using w16::x11::PresentPlan;
+
+// A 256 x 64 record of 16 x 2 tiles, nothing dirty.
+w16::TileRecord Clean(int width = 256, int height = 64) {
+  w16::TileRecord t;
+  t.Reset(width, height, 4, 1, 6);
+  t.ClearDirty();
+  return t;
+}
+
+PresentPlan Plan(const w16::TileRecord& t, int width = 256, int height = 64) {
+  PresentPlan plan;
+  w16::x11::PlanPresent(t, nullptr, width, height, &plan);
+  return plan;
+}
+
+TEST(PresentPlan, ChangedRectsAreConvertedByRowsOfTilesAndSentByBands) {
+  w16::TileRecord t = Clean();
+  t.MarkChanged(DirtyRect{20, 1, 40, 4});  // tiles 1-2 of rows 0-1
+  PresentPlan plan = Plan(t);
+  EXPECT_EQ(plan.convert, (std::vector<DirtyRect>{{16, 0, 48, 2}, {16, 2, 48, 4}}));
+  EXPECT_EQ(plan.put, (std::vector<DirtyRect>{{16, 0, 48, 8}}));
+  EXPECT_FALSE(plan.loggedPixels);
+}
+
+TEST(PresentPlan, SentSpansMergeAcrossShortGapsAndDownIdenticalBands) {
+  struct Case {
+    const char* name;
+    std::vector<DirtyRect> changed;
+    std::vector<DirtyRect> put;
+  };
+  const int gap = w16::x11::kPutGapArea / w16::x11::kPutBandHeight;
+  const Case cases[] = {
+      {"a short gap is sent along", {{0, 0, 16, 1}, {16 + gap, 0, 32 + gap, 1}},
+       {{0, 0, 32 + gap, 8}}},
+      {"a long gap splits", {{0, 0, 16, 1}, {32 + gap, 0, 48 + gap, 1}},
+       {{0, 0, 16, 8}, {32 + gap, 0, 48 + gap, 8}}},
+      {"the same span in the next band extends it", {{32, 0, 48, 20}}, {{32, 0, 48, 24}}},
+      {"a different span below starts another", {{32, 0, 48, 8}, {32, 8, 64, 9}},
+       {{32, 0, 48, 8}, {32, 8, 64, 16}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w16::TileRecord t = Clean();
+    for (const DirtyRect& r : c.changed) t.MarkChanged(r);
+    EXPECT_EQ(Plan(t).put, c.put);
+  }
+}
+
+TEST(PresentPlan, LoggedPixelsConvertOneByOneButAreSentWithTheirTiles) {
+  w16::TileRecord t = Clean();
+  t.MarkPixel(100, 30, 0);
+  t.MarkPixel(5, 3, 0);
+  PresentPlan plan = Plan(t);
+  EXPECT_TRUE(plan.convert.empty());
+  EXPECT_TRUE(plan.loggedPixels);
+  EXPECT_EQ(plan.put, (std::vector<DirtyRect>{{0, 0, 16, 8}, {96, 24, 112, 32}}));
+}
+
+TEST(PresentPlan, TooManyPixelsInAFrameConvertTheirTilesWhole) {
+  w16::TileRecord t = Clean();
+  for (size_t i = 0; i <= w16::TileRecord::kMaxLoggedPixels; ++i) t.MarkPixel(1, 1, 0);
+  t.MarkPixel(200, 40, 0);
+  PresentPlan plan = Plan(t);
+  EXPECT_EQ(plan.convert, (std::vector<DirtyRect>{{0, 0, 16, 2}, {192, 40, 208, 42}}));
+}
+
+TEST(PresentPlan, OnlyTheShownPartIsPlanned) {
+  w16::TileRecord t = Clean(250, 61);  // edge tiles cut by the screen
+  t.MarkChanged(DirtyRect{0, 0, 250, 61});
+  PresentPlan plan = Plan(t, 100, 50);
+  ASSERT_FALSE(plan.convert.empty());
+  for (const DirtyRect& r : plan.convert) {
+    EXPECT_LE(r.right, 100);
+    EXPECT_LE(r.bottom, 50);
+  }
+  EXPECT_EQ(plan.put, (std::vector<DirtyRect>{{0, 0, 100, 50}}));
+  EXPECT_EQ(Plan(t, 250, 61).put, (std::vector<DirtyRect>{{0, 0, 250, 61}}));
+}
+
+TEST(PresentPlan, NothingChangedPlansNothing) {
+  w16::TileRecord t = Clean();
+  EXPECT_TRUE(Plan(t).empty());
+  PresentPlan plan;
+  w16::x11::PlanAll(30, 20, &plan);
+  EXPECT_EQ(plan.put, (std::vector<DirtyRect>{{0, 0, 30, 20}}));
+}
+
+}  // namespace
