@@ -13,6 +13,7 @@ fi
 profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT
 export W16_PROFILE_DIR="$profile"
+cp docs/control.hlp "$profile/"  # the help the Change Password dialog's Help button shows
 
 if [ -n "${DISPLAY:-}" ] && [ "${W16_DISPLAY:-x11}" = "x11" ]; then
   echo "Dripfall in a window for 30 seconds (a key, a click or a mouse move ends it)..."

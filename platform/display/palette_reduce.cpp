@@ -126,11 +126,20 @@ std::vector<PaletteColour> ReducePalette(const uint8_t* rgb, size_t pixelCount, 
 }
 
 NearestColour::NearestColour(const std::vector<PaletteColour>& palette)
-    : palette_(palette), cells_(32 * 32 * 32) {
+    : palette_(palette), cells_(32 * 32 * 32), memo_(1 << 16) {
   assert(!palette.empty() && palette.size() <= 256);
 }
 
 uint8_t NearestColour::Find(int r, int g, int b) {
+  uint32_t key = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+  Memo& memo = memo_[(key * 2654435761u) >> 16];
+  if (memo.key == key) return memo.index;
+  memo.key = key;
+  memo.index = Nearest(r, g, b);
+  return memo.index;
+}
+
+uint8_t NearestColour::Nearest(int r, int g, int b) {
   int cell = (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
   if (!cells_[size_t(cell)].listed) ListCandidates(cell);
   const Cell& c = cells_[size_t(cell)];

@@ -35,10 +35,18 @@ class NearestColour {
     bool listed = false;
   };
   void ListCandidates(int cell);
+  uint8_t Nearest(int r, int g, int b);
 
   std::vector<PaletteColour> palette_;
   std::vector<Cell> cells_;
   std::vector<uint8_t> candidates_;  // every listed cell's entries, in index order
+  // Colours found before, by exact value: diffused pixels repeat a lot, and a
+  // palette of near colours gives long candidate lists.
+  struct Memo {
+    uint32_t key = 0xFFFFFFFF;
+    uint8_t index = 0;
+  };
+  std::vector<Memo> memo_;
 };
 
 // Maps width x height rgb pixels to indices into palette (1 to 256 entries)

@@ -33,7 +33,9 @@ DeviceContext::~DeviceContext() {
   live.erase(std::remove(live.begin(), live.end(), handle), live.end());
 }
 
-DeviceContext* LookupDC(HDC hdc) { return Handles().Get<DeviceContext>(hdc, ObjectKind::DC); }
+namespace detail {
+uint64_t paletteEpoch = 1;
+}
 
 const std::vector<HDC>& LiveDCs() { return LiveList(); }
 
@@ -45,7 +47,7 @@ void AttachBitmap(DeviceContext& dc, BitmapObject* bitmap) {
   dc.readable = all;
 }
 
-bool Refresh(DeviceContext& dc) {
+bool RefreshGeometry(DeviceContext& dc) {
   if (dc.memory) return dc.surface && !dc.surface->empty();
   Screen& screen = TheScreen();
   dc.surface = &screen.surface();

@@ -11,6 +11,8 @@
 
 #include "display/screen.h"
 #include "gdi/objects.h"
+#include "kernel/handles.h"
+#include "user/window_geometry.h"
 
 namespace w16::gdi {
 
@@ -46,14 +48,34 @@ struct DeviceContext : GdiObject {
   uint64_t geometryVersion = 0;
   bool geometryKnown = false;
 
+  // The last colour SetPixel resolved, while no palette has changed since.
+  COLORREF memoColour = 0xFFFFFFFF;
+  uint32_t memoPixel = 0;
+  COLORREF memoShown = 0;
+  uint64_t memoEpoch = 0;
+
   bool onScreen() const { return !memory; }
   int depth() const { return surface ? surface->depth() : TheScreen().depth(); }
 };
 
-DeviceContext* LookupDC(HDC hdc);
+inline DeviceContext* LookupDC(HDC hdc) { return Handles().Get<DeviceContext>(hdc, ObjectKind::DC); }
+
+// Moves on whenever a palette is selected, realized, animated or deleted, or
+// the system palette changes: colours resolved before then may be stale.
+namespace detail {
+extern uint64_t paletteEpoch;
+}
+inline uint64_t PaletteEpoch() { return detail::paletteEpoch + TheScreen().paletteVersion(); }
+inline void PalettesChanged() { ++detail::paletteEpoch; }
 // Brings a window context's clip up to date when windows have moved since it
 // last looked; returns false when the context has no surface to draw on.
-bool Refresh(DeviceContext& dc);
+bool RefreshGeometry(DeviceContext& dc);
+inline bool Refresh(DeviceContext& dc) {
+  // The common case, once per drawing call: nothing has moved since.
+  if (!dc.memory && dc.geometryKnown && dc.geometryVersion == user::GeometryVersion())
+    return !dc.surface->empty();
+  return RefreshGeometry(dc);
+}
 // Points a memory context at the bitmap now selected into it.
 void AttachBitmap(DeviceContext& dc, BitmapObject* bitmap);
 // Every live device context, for objects that must be deselected on deletion.

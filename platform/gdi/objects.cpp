@@ -116,6 +116,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
+  PalettesChanged();
   ObjectKind kind;
   GdiObject* o = FindObject(object, &kind);
   if (!o || kind == ObjectKind::DC) return FALSE;

@@ -124,6 +124,7 @@ HPALETTE CreatePalette(const LOGPALETTE* description) {
 }
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) {
+  PalettesChanged();
   DeviceContext* dc = LookupDC(hdc);
   if (!dc || !Find<PaletteObject>(palette, ObjectKind::Palette)) return 0;
   HPALETTE previous = dc->palette ? dc->palette : StockObject(DEFAULT_PALETTE);
@@ -133,6 +134,7 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) {
 }
 
 UINT RealizePalette(HDC hdc) {
+  PalettesChanged();
   DeviceContext* dc = LookupDC(hdc);
   if (!dc || TheScreen().depth() != 8) return 0;
   auto* palette = Find<PaletteObject>(dc->palette, ObjectKind::Palette);
@@ -145,6 +147,7 @@ UINT RealizePalette(HDC hdc) {
 }
 
 void AnimatePalette(HPALETTE handle, UINT start, UINT count, const PALETTEENTRY* entries) {
+  PalettesChanged();
   auto* palette = Find<PaletteObject>(handle, ObjectKind::Palette);
   if (!palette || palette->stock || !entries) return;
   size_t end = std::min<size_t>(size_t{start} + count, palette->entries.size());

@@ -98,8 +98,15 @@ using namespace w16::gdi;
 COLORREF SetPixel(HDC hdc, int16_t x, int16_t y, COLORREF color) {
   DeviceContext* dc = LookupDC(hdc);
   if (!dc) return CLR_INVALID;
-  uint32_t pixel = ResolveColour(*dc, color);
-  return PutPixel(*dc, x, y, pixel) ? ColourOfPixel(*dc, pixel) : CLR_INVALID;
+  // A saver plots runs of pixels in one colour: resolve each colour once.
+  uint64_t epoch = PaletteEpoch();
+  if (dc->memoColour != color || dc->memoEpoch != epoch) {
+    dc->memoColour = color;
+    dc->memoEpoch = epoch;
+    dc->memoPixel = ResolveColour(*dc, color);
+    dc->memoShown = ColourOfPixel(*dc, dc->memoPixel);
+  }
+  return PutPixel(*dc, x, y, dc->memoPixel) ? dc->memoShown : CLR_INVALID;
 }
 
 COLORREF GetPixel(HDC hdc, int16_t x, int16_t y) {

@@ -108,6 +108,7 @@ PaletteObject& DefaultPalette() {
 namespace w16 {
 
 void ResetGdi() {
+  gdi::PalettesChanged();
   using namespace gdi;
   // Contexts go first, so that no bitmap is still selected when it goes.
   constexpr ObjectKind kOrder[] = {ObjectKind::DC,   ObjectKind::Bitmap,  ObjectKind::Brush,

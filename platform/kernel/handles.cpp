@@ -23,13 +23,6 @@ HANDLE HandleTable::Add(ObjectKind kind, std::unique_ptr<Object> object) {
   return static_cast<HANDLE>(slots_.size() * 2);
 }
 
-Object* HandleTable::Find(HANDLE handle, ObjectKind kind) const {
-  if (handle == 0 || handle % 2 != 0) return nullptr;
-  size_t i = SlotOf(handle);
-  if (i >= slots_.size() || !slots_[i].object || slots_[i].kind != kind) return nullptr;
-  return slots_[i].object.get();
-}
-
 bool HandleTable::Remove(HANDLE handle) {
   if (handle == 0 || handle % 2 != 0) return false;
   size_t i = SlotOf(handle);
@@ -46,9 +39,8 @@ void HandleTable::Clear() {
   freeHint_ = 0;
 }
 
-HandleTable& Handles() {
-  static HandleTable table;
-  return table;
+namespace detail {
+HandleTable handleTable;
 }
 
 }  // namespace w16

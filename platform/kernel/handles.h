@@ -19,7 +19,13 @@ class HandleTable {
  public:
   // Returns 0 when the table is full.
   HANDLE Add(ObjectKind kind, std::unique_ptr<Object> object);
-  Object* Find(HANDLE handle, ObjectKind kind) const;
+  // Inline: every drawing call looks its device context up here.
+  Object* Find(HANDLE handle, ObjectKind kind) const {
+    if (handle == 0 || handle % 2 != 0) return nullptr;
+    size_t i = static_cast<size_t>(handle / 2) - 1;
+    if (i >= slots_.size() || slots_[i].kind != kind) return nullptr;
+    return slots_[i].object.get();
+  }
   template <typename T>
   T* Get(HANDLE handle, ObjectKind kind) const {
     return static_cast<T*>(Find(handle, kind));
@@ -36,6 +42,9 @@ class HandleTable {
   size_t freeHint_ = 0;
 };
 
-HandleTable& Handles();
+namespace detail {
+extern HandleTable handleTable;
+}
+inline HandleTable& Handles() { return detail::handleTable; }
 
 }  // namespace w16

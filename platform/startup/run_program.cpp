@@ -173,7 +173,8 @@ int RunProgram(int argc, char** argv) {
     session.onFrame = [&recorder](Screen& s, uint32_t now) { recorder.AddFrame(s, now); };
   }
   std::optional<RgbImage> finalFrame;
-  session.onStop = [&finalFrame, &screen]() { finalFrame = CaptureScreen(screen); };
+  if (!settings.snapshot.empty())
+    session.onStop = [&finalFrame, &screen]() { finalFrame = CaptureScreen(screen); };
 
   bool otherRunning = false;
   InstanceLock lock;

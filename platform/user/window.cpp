@@ -14,7 +14,6 @@ namespace {
 struct WindowState {
   std::vector<std::unique_ptr<WindowClass>> classes;
   std::vector<HWND> zOrder;  // top-level windows, bottom first
-  uint64_t geometryVersion = 1;
 };
 
 WindowState& State() {
@@ -138,8 +137,10 @@ void UpdateClientRect(Window& w) {
   if (w.client.bottom < w.client.top) w.client.bottom = w.client.top;
 }
 
-void TouchGeometry() { ++State().geometryVersion; }
-uint64_t GeometryVersion() { return State().geometryVersion; }
+namespace detail {
+uint64_t geometryVersion = 1;
+}
+void TouchGeometry() { ++detail::geometryVersion; }
 
 DirtyRect ToDirty(const RECT& r) { return DirtyRect{r.left, r.top, r.right, r.bottom}; }
 RECT ToRect(const DirtyRect& d) {
@@ -217,7 +218,7 @@ void ResetWindows() {
   WindowState& s = State();
   s.zOrder.clear();
   s.classes.clear();
-  ++s.geometryVersion;
+  ++detail::geometryVersion;
 }
 
 namespace {

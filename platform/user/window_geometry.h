@@ -22,6 +22,9 @@ struct DcGeometry {
 bool GetDcGeometry(HWND hwnd, DcGeometry* out);
 // Changes whenever any window is created, moved, shown, hidden or destroyed,
 // so a device context can tell that its geometry went stale.
-uint64_t GeometryVersion();
+namespace detail {
+extern uint64_t geometryVersion;
+}
+inline uint64_t GeometryVersion() { return detail::geometryVersion; }
 
 }  // namespace w16::user

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Measures both savers side by side with the screen hacks a user would pick
+# instead, under a private Xvfb: whole-process CPU (program + X server) at the
+# default settings. Dripfall is measured in its melt phase and after it (a
+# profile with Melt=0). Needs the peer scripts (PEERS=folder of run-suite.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+peers=${PEERS:-../shared/peers}
+[ -x "$peers/run-suite.sh" ] || { echo "run-peers: no $peers/run-suite.sh (set PEERS)" >&2; exit 2; }
+
+sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+for p in xvfb xscreensaver-data xscreensaver-data-extra imagemagick x11-utils; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+    $sudo apt-get install -y -qq "$p"
+done
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target sludger loomer >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/melt" "$work/after"
+printf '[ScreenSaver.Dripfall]\nMelt=0\n' > "$work/after/control.ini"
+bin=$(pwd)/build
+cat > "$work/cases" <<CASES
+decay.melt    | decayscreen      | 1920x1080x24 | -mode melt -delay 100000 -duration 600
+decay.melt    | decayscreen      | 3840x2160x24 | -mode melt -delay 100000 -duration 600
+attraction3   | attraction       | 1920x1080x24 | -points 3
+attraction3   | attraction       | 3840x2160x24 | -points 3
+dripfall.melt | $bin/sludger     | 1920x1080x24 | /s | PEER_FRAMES=$(( ${SUITE_SECONDS:-10} * 10 )) W16_DISPLAY=x11 W16_PROFILE_DIR=$work/melt
+dripfall.melt | $bin/sludger     | 3840x2160x24 | /s | PEER_FRAMES=$(( ${SUITE_SECONDS:-10} * 10 )) W16_DISPLAY=x11 W16_PROFILE_DIR=$work/melt
+dripfall.after| $bin/sludger     | 1920x1080x24 | /s | PEER_FRAMES=$(( ${SUITE_SECONDS:-10} * 10 )) W16_DISPLAY=x11 W16_PROFILE_DIR=$work/after
+dripfall.after| $bin/sludger     | 3840x2160x24 | /s | PEER_FRAMES=$(( ${SUITE_SECONDS:-10} * 10 )) W16_DISPLAY=x11 W16_PROFILE_DIR=$work/after
+lumiweave     | $bin/loomer      | 1920x1080x24 | /s | PEER_FRAMES=$(( ${SUITE_SECONDS:-10} * 20 )) W16_DISPLAY=x11 W16_PROFILE_DIR=$work/melt
+lumiweave     | $bin/loomer      | 3840x2160x24 | /s | PEER_FRAMES=$(( ${SUITE_SECONDS:-10} * 20 )) W16_DISPLAY=x11 W16_PROFILE_DIR=$work/melt
+CASES
+
+out="$work/results.tsv"
+SUITE_CASES="$work/cases" SUITE_OUT="$out" SUITE_SECONDS=${SUITE_SECONDS:-10} SUITE_REPS=${SUITE_REPS:-3} \
+  "$peers/run-suite.sh" >&2
+
+# Whole-process CPU per second, median over the repetitions, and the ratios.
+python3 - "$out" <<'PY'
+import csv, statistics, sys
+rows = {}
+with open(sys.argv[1]) as f:
+    for r in csv.DictReader(f, delimiter="\t"):
+        rows.setdefault(r["tag"], []).append(float(r["total_pct"]))
+med = {k: statistics.median(v) for k, v in rows.items()}
+def ratio(ours, peer, target):
+    for size in ("1920x1080x24", "3840x2160x24"):
+        a, b = med.get(f"{ours}@{size}"), med.get(f"{peer}@{size}")
+        if a is None or b is None:
+            continue
+        print(f"{ours:15} {size:13} {a:6.2f}%   {peer:12} {b:6.2f}%   {a / b:5.2f}x  (target {target})")
+print("case            screen         CPU      peer           CPU      ratio")
+ratio("dripfall.melt", "decay.melt", "<= 1.0x")
+ratio("dripfall.after", "decay.melt", "<= 0.25x")
+ratio("lumiweave", "attraction3", "<= 0.5x at 1080p, <= 1.0x at 4K")
+PY
