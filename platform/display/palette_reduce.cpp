@@ -126,13 +126,13 @@ std::vector<PaletteColour> ReducePalette(const uint8_t* rgb, size_t pixelCount, 
 }
 
 NearestColour::NearestColour(const std::vector<PaletteColour>& palette)
-    : palette_(palette), cells_(32 * 32 * 32), memo_(1 << 16) {
+    : palette_(palette), cells_(32 * 32 * 32), memo_(1 << 14) {
   assert(!palette.empty() && palette.size() <= 256);
 }
 
 uint8_t NearestColour::Find(int r, int g, int b) {
   uint32_t key = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
-  Memo& memo = memo_[(key * 2654435761u) >> 16];
+  Memo& memo = memo_[(key * 2654435761u) >> 18];
   if (memo.key == key) return memo.index;
   memo.key = key;
   memo.index = Nearest(r, g, b);
@@ -157,7 +157,7 @@ void NearestColour::ListCandidates(int cell) {
   // An entry can win somewhere in the cell only if its nearest approach to the
   // cell is no farther than the entry whose farthest corner is nearest.
   int lo[3] = {(cell >> 10) * 8, (cell >> 5 & 31) * 8, (cell & 31) * 8};
-  std::vector<int> nearest(palette_.size()), farthest(palette_.size());
+  int nearest[256];  // the palette has at most 256 entries
   int bound = INT32_MAX;
   for (size_t i = 0; i < palette_.size(); ++i) {
     int v[3] = {palette_[i].r, palette_[i].g, palette_[i].b};
@@ -170,7 +170,6 @@ void NearestColour::ListCandidates(int cell) {
       f += reach * reach;
     }
     nearest[i] = n;
-    farthest[i] = f;
     bound = std::min(bound, f);
   }
   Cell& c = cells_[size_t(cell)];

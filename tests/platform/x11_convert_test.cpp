@@ -104,5 +104,21 @@ TEST(X11Convert, ResamplingAveragesWhenShrinkingAndRepeatsWhenGrowing) {
                                        255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST(X11Convert, ResamplingAtTheSameSizeUnpacksEachPixel) {
+  PixelFormat rgb565{0xF800, 0x07E0, 0x001F, 0};
+  const uint32_t pixels[] = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x8410, 0};
+  std::vector<uint8_t> rgb;
+  ResampleToRgb(pixels, 3, 3, 2, rgb565, 3, 2, &rgb);
+  std::vector<uint8_t> want;
+  for (uint32_t p : pixels) {
+    uint32_t c = rgb565.Unpack(p);
+    want.insert(want.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+  }
+  EXPECT_EQ(rgb, want);
+  const uint32_t wide[] = {0xFF123456, 0x00ABCDEF};  // the alpha byte is dropped
+  ResampleToRgb(wide, 2, 2, 1, PixelFormat{}, 2, 1, &rgb);
+  EXPECT_EQ(rgb, (std::vector<uint8_t>{0x12, 0x34, 0x56, 0xAB, 0xCD, 0xEF}));
+}
+
 }  // namespace
 }  // namespace w16::x11

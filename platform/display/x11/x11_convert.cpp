@@ -261,10 +261,40 @@ void ConvertPixelsInRegions(const Surface& src, const std::vector<uint32_t>& pix
   }
 }
 
+namespace {
+// One channel of pixels, unpacked with the shift and scale worked out once.
+struct Channel {
+  explicit Channel(uint32_t mask)
+      : mask(mask), shift(mask ? std::countr_zero(mask) : 0), max(mask ? mask >> shift : 1) {}
+  uint8_t operator()(uint32_t pixel) const {
+    if (max == 255) return static_cast<uint8_t>((pixel & mask) >> shift);
+    return mask ? static_cast<uint8_t>((((pixel & mask) >> shift) * 255 + max / 2) / max) : 0;
+  }
+  uint32_t mask;
+  int shift;
+  uint32_t max;
+};
+}  // namespace
+
 void ResampleToRgb(const uint32_t* pixels, ptrdiff_t stride, int w, int h,
                    const PixelFormat& format, int dstW, int dstH, std::vector<uint8_t>* rgb) {
   rgb->assign(static_cast<size_t>(std::max(dstW, 0)) * std::max(dstH, 0) * 3, 0);
   if (w <= 0 || h <= 0 || dstW <= 0 || dstH <= 0) return;
+  Channel red(format.redMask), green(format.greenMask), blue(format.blueMask);
+  if (w == dstW && h == dstH) {
+    // Pixel for pixel: the common case of a desktop as large as the screen.
+    for (int y = 0; y < h; ++y) {
+      const uint32_t* row = pixels + y * stride;
+      uint8_t* out = rgb->data() + static_cast<size_t>(y) * w * 3;
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = row[x];
+        out[3 * x] = red(p);
+        out[3 * x + 1] = green(p);
+        out[3 * x + 2] = blue(p);
+      }
+    }
+    return;
+  }
   // Source column span of each destination column: at least one pixel, so
   // enlarging picks the nearest and shrinking averages.
   std::vector<int> x0(dstW), x1(dstW);
@@ -281,10 +311,10 @@ void ResampleToRgb(const uint32_t* pixels, ptrdiff_t stride, int w, int h,
       const uint32_t* row = pixels + sy * stride;
       for (int x = 0; x < dstW; ++x) {
         for (int sx = x0[x]; sx < x1[x]; ++sx) {
-          uint32_t c = format.Unpack(row[sx]);
-          sums[3 * x] += (c >> 16) & 0xFF;
-          sums[3 * x + 1] += (c >> 8) & 0xFF;
-          sums[3 * x + 2] += c & 0xFF;
+          uint32_t p = row[sx];
+          sums[3 * x] += red(p);
+          sums[3 * x + 1] += green(p);
+          sums[3 * x + 2] += blue(p);
         }
       }
     }

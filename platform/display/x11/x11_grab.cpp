@@ -11,6 +11,7 @@
 #include "display/x11/x11_backend.h"
 #include "display/x11/x11_convert.h"
 #include "display/x11/x11_errors.h"
+#include "display/x11/x11_image.h"
 #include "display/x11/x11_scale.h"
 
 namespace w16 {
@@ -44,8 +45,21 @@ x11::PixelFormat FormatOf(const Visual* visual) {
 // Reads a drawable of the default visual's depth and resamples it.
 bool GrabDrawable(Display* display, Drawable drawable, int w, int h, int width, int height,
                   std::vector<uint8_t>* rgb) {
-  const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+  Visual* visual = DefaultVisual(display, DefaultScreen(display));
   if (visual->c_class != TrueColor && visual->c_class != DirectColor) return false;
+  {
+    // Through shared memory the server writes the pixels in place, which
+    // is several times faster than sending them over the connection.
+    x11::X11Image shared;
+    std::string ignored;
+    if (shared.Create(display, visual, DefaultDepth(display, DefaultScreen(display)), w, h, true,
+                      &ignored) &&
+        shared.shared() && shared.Get(drawable)) {
+      x11::ResampleToRgb(shared.pixels(), shared.stride(), w, h, FormatOf(visual), width, height,
+                         rgb);
+      return true;
+    }
+  }
   XImage* image = nullptr;
   {
     x11::ErrorTrap trap(display);

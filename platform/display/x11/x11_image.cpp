@@ -153,6 +153,13 @@ void X11Image::PutRead(const XEvent& event) {
   if (putPending_ && event.xany.serial >= lastNotified_) putPending_ = false;
 }
 
+bool X11Image::Get(Drawable drawable) {
+  if (!image_ || !shared_) return false;
+  WaitUntilRead();
+  ErrorTrap trap(display_);
+  return XShmGetImage(display_, drawable, image_, 0, 0, AllPlanes) && trap.Check() == 0;
+}
+
 void X11Image::WaitUntilRead() {
   if (!putPending_) return;
   // The server handles requests in order: once the sync is answered, the

@@ -46,6 +46,9 @@ class X11Image {
   bool putPending() const { return putPending_; }
   // Waits until the server has read the last put, so the pixels can change.
   void WaitUntilRead();
+  // Reads the drawable's pixels from 0, 0 into the image (shared images
+  // only: the server writes them in place); false when it cannot.
+  bool Get(Drawable drawable);
 
  private:
   bool CreateShared(Visual* visual, int depth);
