@@ -1,6 +1,6 @@
 // The drawing calls a saver tick makes, at 1920 x 1080 x 8: Lumiweave's
 // scattered SetPixel calls through a realized palette of reserved entries,
-// and Dripfall's per-tick context and bitmap set-up. /cold evicts the
+// and Dripfall's per-tick context and bitmap set-up and its smudge tick. /cold evicts the
 // caches before every tick, as a sleep between ticks on a busy machine does.
 #include <benchmark/benchmark.h>
 
@@ -119,6 +119,45 @@ void BM_DripfallTickSetup(benchmark::State& state) {
   }
 }
 
+// Dripfall's smudge tick at its default settings: a 150 x 50 block lifted
+// and laid down one step along, fifty times.
+void BM_SmudgeTick(benchmark::State& state) {
+  bool cold = state.range(0) != 0;
+  Session session(1920, 1080, 8);
+  w16::Surface& s = w16::TheScreen().surface();
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x) s.Set(x, y, (x * 7 + y * 13) & 0xFF);
+  int bx = 300, by = 200;
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      EvictCaches();
+      state.ResumeTiming();
+    }
+    HDC dc = GetDC(0);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 150, 50);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    for (int i = 0; i < 50; ++i) {
+      BitBlt(mem, 0, 0, 150, 50, dc, static_cast<int16_t>(bx), static_cast<int16_t>(by), SRCCOPY);
+      bx = (bx + 1) % 1700;
+      by = (by + 1) % 1000;
+      BitBlt(dc, static_cast<int16_t>(bx + 1), static_cast<int16_t>(by), 150, 50, mem, 0, 0,
+             SRCCOPY);
+      bx = (bx + 1) % 1700;
+      by = (by + 1) % 1000;
+    }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bitmap);
+    ReleaseDC(0, dc);
+    state.PauseTiming();
+    w16::TheScreen().ClearDirty();  // as a present would
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_SmudgeTick)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetPixelTick)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DripfallTickSetup)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond);
 

@@ -89,6 +89,21 @@ uint32_t Screen::ColourOf(uint32_t pixel) const {
   return (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
 }
 
+void Screen::MarkMoved(const DirtyRect& from, int toX, int toY) {
+  DirtyRect r{toX, toY, toX + (from.right - from.left), toY + (from.bottom - from.top)};
+  DirtyRect clipped = r;
+  if (!Note(&clipped)) return;
+  bool inside = clipped == r && from.left >= 0 && from.top >= 0 && from.right <= width() &&
+                from.bottom <= height();
+  if (!inside && palette()) {
+    tiles_.MarkUnknown(clipped);
+  } else if (!inside) {
+    tiles_.MarkChanged(clipped);
+  } else {
+    tiles_.MarkMoved(from, toX, toY);
+  }
+}
+
 Screen& TheScreen() {
   static Screen screen;
   return screen;

@@ -36,6 +36,8 @@ class Screen {
   void MarkPixel(int x, int y, uint32_t value);
   void MarkFilled(const DirtyRect& r, uint32_t value);
   void MarkInverted(const DirtyRect& r);
+  // The pixels of from (on the screen) were copied to (toX, toY).
+  void MarkMoved(const DirtyRect& from, int toX, int toY);
   // The bounding box of what changed, and the changed tiles themselves.
   const DirtyRect& dirty() const { return dirty_; }
   const TileRecord& tiles() const { return tiles_; }

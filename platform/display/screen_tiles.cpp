@@ -63,7 +63,8 @@ void TileRecord::Reset(int width, int height, int tileShiftX, int tileShiftY, in
   regionsX_ = (width_ + (1 << regionShift_) - 1) >> regionShift_;
   regionsY_ = (height_ + (1 << regionShift_) - 1) >> regionShift_;
   size_t words = size_t(tilesY_) * words_;
-  for (auto* bits : {&dirty_, &whole_, &bulk_, &listed_}) bits->assign(words, 0);
+  for (auto* bits : {&dirty_, &whole_, &bulk_, &listed_, &moved_}) bits->assign(words, 0);
+  moves_.clear();
   logged_.clear();
   logged_.reserve(kMaxLoggedPixels);
   ClearSlotPixels();
@@ -227,10 +228,36 @@ void TileRecord::MarkInverted(const DirtyRect& r) {
   });
 }
 
+bool TileRecord::AnyBit(const std::vector<uint64_t>& bits, const Span& s) const {
+  bool any = false;
+  for (int ty = s.y0; ty < s.y1 && !any; ++ty) {
+    ForWords(const_cast<uint64_t*>(bits.data()) + size_t(ty) * words_, s.x0, s.x1,
+             [&](uint64_t& w, uint64_t m) { any |= (w & m) != 0; });
+  }
+  return any;
+}
+
+void TileRecord::MarkMoved(const DirtyRect& from, int toX, int toY) {
+  DirtyRect to{toX, toY, toX + (from.right - from.left), toY + (from.bottom - from.top)};
+  if (to.empty()) return;
+  if (moves_.size() >= kMaxMoves || AnyBit(dirty_, TilesOf(from))) {
+    MarkUnknown(to);
+    return;
+  }
+  moves_.push_back(Move{from, toX, toY});
+  Span s = TilesOf(to);
+  SetBits(moved_, s);
+  SetBits(bulk_, s);
+  anyDirty_ = true;
+  ForRegions(to, [](SlotSet& set, bool) { set = AllFreeSlots(); });
+}
+
 void TileRecord::ClearDirty() {
   if (!anyDirty_) return;
   std::fill(dirty_.begin(), dirty_.end(), 0);
   std::fill(whole_.begin(), whole_.end(), 0);
+  std::fill(moved_.begin(), moved_.end(), 0);
+  moves_.clear();
   logged_.clear();
   anyDirty_ = false;
 }

@@ -29,6 +29,12 @@ struct DirtyRect {
   bool operator==(const DirtyRect&) const = default;
 };
 
+inline DirtyRect Overlap(const DirtyRect& a, const DirtyRect& b) {
+  DirtyRect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+              a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+  return r.empty() ? DirtyRect{} : r;
+}
+
 // Bit s stands for system palette slot s.
 using SlotSet = std::array<uint64_t, 4>;
 
@@ -72,6 +78,11 @@ class TileRecord {
   // Every pixel of r was inverted: slot s became 255 - s, which keeps the
   // static colours static and the free ones free.
   void MarkInverted(const DirtyRect& r);
+  // The pixels of from were copied to (toX, toY). When from holds nothing
+  // that is still to be shown, the copy is kept as a move, which a display
+  // can repeat with what it already shows; otherwise its destination is
+  // marked like any write.
+  void MarkMoved(const DirtyRect& from, int toX, int toY);
 
   // The list of free-slot pixels has grown to its limit: the caller calls
   // RebuildSlotPixels with the pixels, which keeps the positions that still
@@ -108,6 +119,18 @@ class TileRecord {
   const std::vector<uint32_t>& loggedPixels() const { return logged_; }
   const std::vector<uint32_t>& slotPixels() const { return slotPixels_; }
 
+  // The moves since ClearDirty, in order, and the tiles they wrote (which
+  // are not dirty unless something else wrote there too).
+  struct Move {
+    DirtyRect from;
+    int toX, toY;
+  };
+  // Few moves a frame pay: many are blocks dragged over the same pixels.
+  static constexpr std::size_t kMaxMoves = 8;
+  bool movesFull() const { return moves_.size() >= kMaxMoves; }
+  const std::vector<Move>& moves() const { return moves_; }
+  const uint64_t* movedRow(int ty) const { return Row(moved_, ty); }
+
  private:
   struct Span {
     int x0, x1, y0, y1;  // tiles, exclusive ends
@@ -124,6 +147,7 @@ class TileRecord {
   template <typename Update>
   void ForRegions(const DirtyRect& r, Update&& update);
   void ClearSlotPixels();
+  bool AnyBit(const std::vector<uint64_t>& bits, const Span& s) const;
 
   int width_ = 0, height_ = 0;
   int shiftX_ = kTileShiftX, shiftY_ = kTileShiftY, regionShift_ = kRegionShift;
@@ -132,7 +156,8 @@ class TileRecord {
   bool anyDirty_ = false;
   bool listGivenUp_ = false;
   std::size_t slotPixelLimit_ = 0;
-  std::vector<uint64_t> dirty_, whole_, bulk_, listed_;
+  std::vector<uint64_t> dirty_, whole_, bulk_, listed_, moved_;
+  std::vector<Move> moves_;
   std::vector<uint32_t> logged_, slotPixels_;
   std::vector<SlotSet> slots_;
 };

@@ -52,6 +52,43 @@ struct BlockCopy {
   }
 };
 
+// The last block lifted from the screen into a bitmap: laying it down
+// again elsewhere is a move of screen pixels, which a display can do
+// without the pixels (see Screen::MarkMoved). The surface is only compared,
+// never read: a lay-down is taken for a move only when its pixels are found
+// equal to the screen's where they were lifted from.
+struct Lift {
+  const Surface* bitmap = nullptr;
+  DirtyRect inBitmap;  // where the lifted pixels are in the bitmap
+  int toScreenX = 0, toScreenY = 0;  // screen position = bitmap position + these
+};
+Lift& LastLift() {
+  static Lift lift;
+  return lift;
+}
+
+// The screen rectangle that held the bitmap pixels of piece (screen
+// coordinates, shifted onto the bitmap by shiftX, shiftY) when they were
+// lifted, if they still equal it; empty otherwise.
+DirtyRect LiftedFrom(const Surface& bitmap, const DirtyRect& piece, int shiftX, int shiftY) {
+  const Lift& lift = LastLift();
+  const Surface& screen = TheScreen().surface();
+  if (TheScreen().tiles().movesFull()) return DirtyRect{};  // not worth comparing
+  DirtyRect b = Shifted(piece, shiftX, shiftY);
+  if (&bitmap != lift.bitmap || !(Intersect(b, lift.inBitmap) == b)) return DirtyRect{};
+  DirtyRect from = Shifted(b, lift.toScreenX, lift.toScreenY);
+  if (!(Intersect(from, DirtyRect{0, 0, screen.width(), screen.height()}) == from)) return {};
+  int bpp = screen.bytesPerPixel();
+  size_t n = static_cast<size_t>(b.right - b.left) * bpp;
+  for (int k = 0; k < b.bottom - b.top; ++k) {
+    if (std::memcmp(bitmap.row8(b.top + k) + static_cast<ptrdiff_t>(b.left) * bpp,
+                    screen.row8(from.top + k) + static_cast<ptrdiff_t>(from.left) * bpp, n) != 0) {
+      return DirtyRect{};
+    }
+  }
+  return from;
+}
+
 bool CopyBlock(DeviceContext& d, int x, int y, int width, int height, DeviceContext& s, int sx,
                int sy, DWORD rop) {
   int destX = x + d.originX, destY = y + d.originY;
@@ -85,7 +122,35 @@ bool CopyBlock(DeviceContext& d, int x, int y, int width, int height, DeviceCont
       }
     }
   }
-  ForEachClipped(d, area, [&](const DirtyRect& r) { copy.Rows(r); });
+  if (rop != SRCCOPY || !d.onScreen()) {
+    ForEachClipped(d, area, [&](const DirtyRect& r) { copy.Rows(r); });
+    if (rop == SRCCOPY && s.onScreen() && d.clip.size() == 1) {
+      LastLift() = Lift{d.surface, Intersect(area, d.clip[0]), copy.shiftX, copy.shiftY};
+    }
+    return true;
+  }
+  // A copy onto the screen from the screen, or of a lifted block, moves
+  // screen pixels.
+  DirtyRect from;
+  ForEachClipped(
+      d, area,
+      [&](const DirtyRect& r) {
+        if (copy.inPlace) {
+          from = Shifted(r, copy.shiftX, copy.shiftY);
+        } else if (!s.onScreen()) {
+          from = LiftedFrom(*s.surface, r, copy.shiftX, copy.shiftY);
+        } else {
+          from = DirtyRect{};
+        }
+        copy.Rows(r);
+      },
+      [&](Screen& screen, const DirtyRect& r) {
+        if (from.empty()) {
+          screen.MarkDirty(r.left, r.top, r.right, r.bottom);
+        } else {
+          screen.MarkMoved(from, r.left, r.top);
+        }
+      });
   return true;
 }
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -272,6 +273,44 @@ TEST_F(X11BackendTest, PaletteMovesRecolourOnlyWhatHoldsTheSlotsThatMoved) {
     EXPECT_EQ(at(7, 9), 0u);
     backend_.reset();
   }
+}
+
+TEST_F(X11BackendTest, MovesAreRepeatedOnTheWindowAndTheImageCatchesUp) {
+  X11Backend& b = Open({});
+  Window w = b.window();
+  Screen screen;
+  ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), 8));
+  Surface& s = screen.surface();
+  for (int y = 0; y < s.height(); ++y) {
+    for (int x = 0; x < s.width(); ++x) s.Set(x, y, (x / 8 + y / 8) % 2 ? 1 : 2);
+  }
+  screen.MarkAllDirty();
+  b.Present(screen);
+  auto shows = [&](int x, int y) {
+    return PixelAt(w, x, y) == (s.Get(x, y) == 1 ? 0x800000u : 0x008000u);
+  };
+  ASSERT_TRUE(Eventually([&] { return shows(5, 5) && shows(13, 5); }));
+
+  // A block moved down and right by three pixels.
+  Surface before;
+  ASSERT_TRUE(before.Allocate(s.width(), s.height(), 8));
+  std::memcpy(before.bytes(), s.bytes(), static_cast<size_t>(s.stride()) * s.height());
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 50; ++x) s.Set(103 + x, 103 + y, before.Get(100 + x, 100 + y));
+  }
+  screen.MarkMoved(DirtyRect{100, 100, 150, 140}, 103, 103);
+  ASSERT_EQ(screen.tiles().moves().size(), 1u);
+  b.Present(screen);
+  EXPECT_TRUE(Eventually([&] { return shows(103, 103) && shows(152, 142) && shows(120, 130); }));
+
+  // A pixel set in the moved block: the image did not hold the block, so
+  // its tile is converted whole before it is sent.
+  s.Set(120, 130, 4);  // (0, 0, 128)
+  screen.MarkPixel(120, 130, 4);
+  b.Present(screen);
+  EXPECT_TRUE(PixelBecomes(w, 120, 130, 0x000080));
+  for (int x = 112; x < 128; ++x) EXPECT_TRUE(x == 120 || shows(x, 130)) << x;
+  backend_.reset();
 }
 
 TEST_F(X11BackendTest, ImageIsSharedWhenTheServerOffersIt) {

@@ -40,11 +40,14 @@ void X11BackendImpl::WaitUntil(uint32_t deadline) {
     int timeout = deadline == kForever ? -1 : static_cast<int>(deadline - now);
     pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {term_.fd(), POLLIN, 0}};
     if (poll(fds, 2, timeout) < 0 && errno != EINTR) return;
+    if (fds[1].revents & POLLIN) term_.Drain();
   }
 }
 
 bool X11BackendImpl::PollInput(InputEvent* event) {
-  Pump();
+  // Between messages the connection is read a few times a frame at most:
+  // each read is a system call, and a wait reads it anyway.
+  Pump(std::chrono::steady_clock::now() - lastRead_ >= std::chrono::milliseconds(4));
   if (input_.empty()) return false;
   *event = input_.front();
   input_.pop_front();

@@ -48,11 +48,15 @@ class X11BackendImpl final : public X11Backend {
   void GrabInput();
 
   // x11_input.cpp
-  void Pump();
+  // Handles the queued events, first reading what the server sent when
+  // readConnection (one system call).
+  void Pump(bool readConnection = true);
   void Handle(XEvent& event);
   void HandleKey(XKeyEvent& key, bool down);
   void HandleFocus(const XFocusChangeEvent& focus);
   void HandleConfigure(const XConfigureEvent& configure);
+  // Gathers exposed display pixels; with no more to come, sends them again.
+  void Exposed(const DirtyRect& r, int more);
   void Push(const InputEvent& event);
   InputEvent PointerEvent(InputEvent::Kind kind, int x, int y) const;
 
@@ -64,6 +68,11 @@ class X11BackendImpl final : public X11Backend {
   // Rebuilds the index table after a palette change; true when the whole
   // screen must be converted, else the slots whose pixel changed.
   bool UpdateLut(const Screen& screen, SlotSet* changed);
+  // Repeats the record's moves on the window when it can; false when not.
+  bool ShowMoves(const TileRecord& tiles, int visibleWidth, int visibleHeight);
+  // For the stale tiles in r (screen pixels): converts them from screen, or
+  // without one, has the next frame send them; true when there were any.
+  bool TakeStale(const DirtyRect& r, const Screen* screen);
 
   Display* display_ = nullptr;
   Window window_ = 0;
@@ -95,6 +104,12 @@ class X11BackendImpl final : public X11Backend {
   int shownWidth_ = 0, shownHeight_ = 0, shownDepth_ = 0;
   DirtyRect exposed_;  // display pixels waiting to be put again
   PresentPlan plan_;
+  // Tiles of the screen's record: shown right, not held right in the image
+  // (moved by the server); to be converted and sent with the next frame.
+  std::vector<uint64_t> stale_, forced_;
+  int staleShiftX_ = 0, staleShiftY_ = 0, staleWords_ = 0;
+  bool movesInvalid_ = false;  // the window may not show what the moves expect
+  const Screen* shownScreen_ = nullptr;  // the program's screen, once shown
 
   std::deque<InputEvent> input_;
   bool focused_ = true;
@@ -103,6 +118,7 @@ class X11BackendImpl final : public X11Backend {
   TermSignal term_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   int64_t nextFrameMicros_ = 0;
+  std::chrono::steady_clock::time_point lastRead_;
 };
 
 }  // namespace w16::x11

@@ -13,9 +13,12 @@
 
 namespace w16::x11 {
 
-void X11BackendImpl::Pump() {
+void X11BackendImpl::Pump(bool readConnection) {
   if (term_.Take()) Push(InputEvent{.kind = InputEvent::Kind::Close});
-  while (XPending(display_) > 0) {
+  // One read of the connection at most: the queue is then handled as it is.
+  int mode = readConnection ? QueuedAfterFlush : QueuedAlready;
+  if (readConnection) lastRead_ = std::chrono::steady_clock::now();
+  for (int n = XEventsQueued(display_, mode); n > 0; n = XEventsQueued(display_, QueuedAlready)) {
     XEvent event;
     XNextEvent(display_, &event);
     Handle(event);
@@ -29,20 +32,19 @@ void X11BackendImpl::Handle(XEvent& event) {
     return;
   }
   switch (event.type) {
-    case Expose: {
-      const XExposeEvent& e = event.xexpose;
-      if (e.window != window_) break;
-      DirtyRect r{e.x, e.y, e.x + e.width, e.y + e.height};
-      if (exposed_.empty()) {
-        exposed_ = r;
-      } else {
-        exposed_ = DirtyRect{std::min(exposed_.left, r.left), std::min(exposed_.top, r.top),
-                             std::max(exposed_.right, r.right),
-                             std::max(exposed_.bottom, r.bottom)};
+    case Expose:
+      if (event.xexpose.window == window_) {
+        const XExposeEvent& e = event.xexpose;
+        Exposed(DirtyRect{e.x, e.y, e.x + e.width, e.y + e.height}, e.count);
       }
-      if (e.count == 0) PutExposed();
       break;
-    }
+    case GraphicsExpose:
+      // A move copied from a part of the window that was covered.
+      if (event.xgraphicsexpose.drawable == window_) {
+        const XGraphicsExposeEvent& e = event.xgraphicsexpose;
+        Exposed(DirtyRect{e.x, e.y, e.x + e.width, e.y + e.height}, e.count);
+      }
+      break;
     case ConfigureNotify:
       if (event.xconfigure.window == window_) HandleConfigure(event.xconfigure);
       break;
@@ -142,6 +144,16 @@ void X11BackendImpl::HandleConfigure(const XConfigureEvent& configure) {
   convertAll_ = true;
   resizePending_ = true;
   wakeForResize_ = true;
+}
+
+void X11BackendImpl::Exposed(const DirtyRect& r, int more) {
+  if (exposed_.empty()) {
+    exposed_ = r;
+  } else {
+    exposed_ = DirtyRect{std::min(exposed_.left, r.left), std::min(exposed_.top, r.top),
+                         std::max(exposed_.right, r.right), std::max(exposed_.bottom, r.bottom)};
+  }
+  if (more == 0) PutExposed();
 }
 
 void X11BackendImpl::Push(const InputEvent& event) {

@@ -3,6 +3,7 @@
 // (all of the screen when a static colour moved), then sends those parts of
 // the image. The image also answers exposures.
 #include <algorithm>
+#include <bit>
 
 #include "display/x11/x11_backend_impl.h"
 
@@ -10,6 +11,9 @@ namespace w16::x11 {
 
 namespace {
 constexpr int64_t kFrameMicros = 1'000'000 / 60;
+// Moves are repeated on the window when they copy at most this many times
+// the area they change.
+constexpr int64_t kMoveOverlap = 2;
 }  // namespace
 
 bool X11BackendImpl::UpdateLut(const Screen& screen, SlotSet* changed) {
@@ -49,12 +53,28 @@ void X11BackendImpl::Present(Screen& screen) {
     paletteMoved = changed != SlotSet{};
   }
   const TileRecord& tiles = screen.tiles();
+  size_t tileWords = size_t(tiles.tilesY()) * tiles.wordsPerRow();
+  if (stale_.size() != tileWords || staleShiftX_ != tiles.tileShiftX() ||
+      staleShiftY_ != tiles.tileShiftY() || staleWords_ != tiles.wordsPerRow()) {
+    all = true;
+    stale_.assign(tileWords, 0);
+    forced_.assign(tileWords, 0);
+    staleShiftX_ = tiles.tileShiftX();
+    staleShiftY_ = tiles.tileShiftY();
+    staleWords_ = tiles.wordsPerRow();
+  }
+  bool movesShown = false;
   if (all || tiles.width() != surface.width() || tiles.height() != surface.height()) {
     PlanAll(visibleWidth, visibleHeight, &plan_);
+    std::fill(stale_.begin(), stale_.end(), 0);
+    std::fill(forced_.begin(), forced_.end(), 0);
   } else {
-    PlanPresent(tiles, paletteMoved ? &changed : nullptr, visibleWidth, visibleHeight, &plan_);
+    movesShown = ShowMoves(tiles, visibleWidth, visibleHeight);
+    PlanPresent(tiles, paletteMoved ? &changed : nullptr, visibleWidth, visibleHeight, &plan_,
+                ImageState{&stale_, &forced_, movesShown});
   }
-  if (plan_.empty() && !reshaped) {
+  movesInvalid_ = false;
+  if (plan_.empty() && !reshaped && !movesShown) {
     screen.ClearDirty();
     return;
   }
@@ -91,17 +111,96 @@ void X11BackendImpl::Present(Screen& screen) {
   XFlush(display_);
   screen.ClearDirty();  // the logged pixels were read above
   convertAll_ = false;
+  shownScreen_ = &screen == &TheScreen() ? &screen : nullptr;
   shownWidth_ = surface.width();
   shownHeight_ = surface.height();
   shownDepth_ = surface.depth();
   nextFrameMicros_ = NowMicros() + kFrameMicros;
 }
 
+bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int visibleHeight) {
+  const auto& moves = tiles.moves();
+  if (moves.empty() || movesInvalid_) return false;
+  DirtyRect shown{0, 0, visibleWidth, visibleHeight};
+  int64_t copied = 0;
+  for (const TileRecord::Move& m : moves) {
+    DirtyRect to{m.toX, m.toY, m.toX + (m.from.right - m.from.left),
+                 m.toY + (m.from.bottom - m.from.top)};
+    if (!(Overlap(m.from, shown) == m.from) || !(Overlap(to, shown) == to)) return false;
+    copied += int64_t{to.right - to.left} * (to.bottom - to.top);
+  }
+  // Moves that write the same pixels over and over (a block dragged along)
+  // cost the server more than sending the result once.
+  int64_t movedTiles = 0;
+  for (int ty = 0; ty < tiles.tilesY(); ++ty) {
+    const uint64_t* moved = tiles.movedRow(ty);
+    for (int w = 0; w < tiles.wordsPerRow(); ++w) movedTiles += std::popcount(moved[w]);
+  }
+  int64_t movedArea = movedTiles << (tiles.tileShiftX() + tiles.tileShiftY());
+  if (copied > kMoveOverlap * movedArea) return false;
+  for (const TileRecord::Move& m : moves) {
+    XCopyArea(display_, window_, window_, gc_, m.from.left * scale_, m.from.top * scale_,
+              (m.from.right - m.from.left) * scale_, (m.from.bottom - m.from.top) * scale_,
+              m.toX * scale_, m.toY * scale_);
+  }
+  // The window shows the moved pixels; the image does not hold them.
+  for (int ty = 0; ty < tiles.tilesY(); ++ty) {
+    const uint64_t* moved = tiles.movedRow(ty);
+    uint64_t* stale = stale_.data() + size_t(ty) * tiles.wordsPerRow();
+    for (int w = 0; w < tiles.wordsPerRow(); ++w) stale[w] |= moved[w];
+  }
+  return true;
+}
+
 void X11BackendImpl::PutExposed() {
-  image_.Put(window_, gc_, exposed_.left, exposed_.top, exposed_.right - exposed_.left,
-             exposed_.bottom - exposed_.top);
+  DirtyRect e = exposed_;
   exposed_ = DirtyRect{};
+  // Tiles the image does not hold right are converted first when the
+  // screen is at hand, else sent again with the next frame; either way the
+  // window may now show newer pixels than the moves still to come expect.
+  if (!e.empty() && !stale_.empty()) {
+    DirtyRect onScreen{e.left / scale_, e.top / scale_, (e.right + scale_ - 1) / scale_,
+                       (e.bottom + scale_ - 1) / scale_};
+    onScreen = Overlap(onScreen, DirtyRect{0, 0, shownWidth_, shownHeight_});
+    // Only the program's own screen lives long enough to be read here.
+    const Screen* screen = shownScreen_;
+    bool current = screen && screen->width() == shownWidth_ &&
+                   screen->height() == shownHeight_ && screen->depth() == shownDepth_;
+    if (!onScreen.empty() && TakeStale(onScreen, current ? screen : nullptr)) {
+      movesInvalid_ = true;
+    }
+  }
+  image_.Put(window_, gc_, e.left, e.top, e.right - e.left, e.bottom - e.top);
   XFlush(display_);
+}
+
+bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
+  int sx = staleShiftX_, sy = staleShiftY_;
+  bool any = false;
+  if (screen) image_.WaitUntilRead();
+  for (int ty = r.top >> sy; ty <= (r.bottom - 1) >> sy; ++ty) {
+    uint64_t* stale = stale_.data() + size_t(ty) * staleWords_;
+    uint64_t* forced = forced_.data() + size_t(ty) * staleWords_;
+    for (int tx = r.left >> sx; tx <= (r.right - 1) >> sx; ++tx) {
+      uint64_t bit = uint64_t{1} << (tx & 63);
+      if (!(stale[tx >> 6] & bit)) continue;
+      any = true;
+      if (!screen) {
+        forced[tx >> 6] |= bit;
+        continue;
+      }
+      stale[tx >> 6] &= ~bit;
+      DirtyRect tile = Overlap(DirtyRect{tx << sx, ty << sy, (tx + 1) << sx, (ty + 1) << sy},
+                                 DirtyRect{0, 0, screen->width(), screen->height()});
+      if (screen->depth() == 8) {
+        ConvertIndexed(screen->surface(), tile, lut_.data(), image_.pixels(), image_.stride(),
+                       scale_);
+      } else {
+        ConvertDirect(screen->surface(), tile, format_, image_.pixels(), image_.stride(), scale_);
+      }
+    }
+  }
+  return any;
 }
 
 }  // namespace w16::x11

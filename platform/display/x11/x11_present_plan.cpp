@@ -125,7 +125,7 @@ void PlanAll(int width, int height, PresentPlan* plan) {
 }
 
 void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int height,
-                 PresentPlan* plan) {
+                 PresentPlan* plan, ImageState image) {
   PlanAll(0, 0, plan);
   width = std::min(width, tiles.width());
   height = std::min(height, tiles.height());
@@ -141,8 +141,10 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
   int bandRows = std::max(1, kPutBandHeight / th);
   int gap = kPutGapArea / (bandRows * th);
   int hitsRow = -1;
+  plan->wholeBits.resize(size_t(words));
   plan->recolourBits.resize(size_t(words));
   plan->putBits.resize(size_t(words));
+  uint64_t* converted = plan->wholeBits.data();
   uint64_t* recolour = plan->recolourBits.data();
   uint64_t* put = plan->putBits.data();
   PutMerger merger(&plan->put, &plan->above, &plan->current);
@@ -154,6 +156,10 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
       const uint64_t* whole = tiles.wholeRow(ty);
       const uint64_t* bulk = tiles.bulkRow(ty);
       const uint64_t* listed = tiles.listedRow(ty);
+      const uint64_t* moved = tiles.movedRow(ty);
+      size_t at = size_t(ty) * tiles.wordsPerRow();
+      uint64_t* stale = image.stale ? image.stale->data() + at : nullptr;
+      uint64_t* forcedRow = image.forced ? image.forced->data() + at : nullptr;
       int top = ty * th, bottom = std::min(top + th, height);
       if (changed && (top >> tiles.regionShift()) != hitsRow) {
         hitsRow = top >> tiles.regionShift();
@@ -162,11 +168,21 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
       const uint64_t* hits = plan->hits.data();
       bool anyWhole = false, anyRecolour = false;
       for (int w = 0; w < words; ++w) {
-        uint64_t moved = changed ? hits[w] : 0;
-        recolour[w] = bulk[w] & moved & ~whole[w];
-        uint64_t touched = dirty[w] | recolour[w] | (listed[w] & moved);
+        uint64_t hit = changed ? hits[w] : 0;
+        uint64_t forced = image.movesShown ? 0 : moved[w];
+        if (forcedRow) {
+          forced |= forcedRow[w];
+          forcedRow[w] = 0;
+        }
+        uint64_t touched = dirty[w] | ((bulk[w] | listed[w]) & hit) | forced;
+        converted[w] = whole[w] | forced;
+        if (stale) {
+          converted[w] |= stale[w] & touched;
+          stale[w] &= ~converted[w];
+        }
+        recolour[w] = bulk[w] & hit & ~converted[w];
         put[w] |= touched;
-        anyWhole |= whole[w] != 0;
+        anyWhole |= converted[w] != 0;
         anyRecolour |= recolour[w] != 0;
         anyPut |= touched != 0;
       }
@@ -174,7 +190,7 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
         return DirtyRect{a * tw, top, std::min(b * tw, width), bottom};
       };
       if (anyWhole) {
-        ForRuns(whole, tilesX, [&](int a, int b) { plan->convert.push_back(rect(a, b)); });
+        ForRuns(converted, tilesX, [&](int a, int b) { plan->convert.push_back(rect(a, b)); });
       }
       if (anyRecolour) {
         ForRuns(recolour, tilesX, [&](int a, int b) { plan->recolour.push_back(rect(a, b)); });

@@ -1,6 +1,7 @@
 // Which parts of the screen a frame converts and which it sends. Tiles
 // changed by more than single pixels are converted whole; the pixels logged
-// one by one are converted one by one. After a palette change, the listed
+// one by one are converted one by one; moves the display repeats itself
+// convert nothing until their tiles are sent again. After a palette change, the listed
 // free-slot pixels in regions whose slots moved are converted one by one,
 // and the tiles that may hold a free slot otherwise are recoloured (only
 // their pixels that hold one are converted). What is sent are runs of the
@@ -28,7 +29,7 @@ struct PresentPlan {
 
   // Working memory, kept from frame to frame so that planning allocates
   // nothing once it has grown.
-  std::vector<uint64_t> hits, recolourBits, putBits;
+  std::vector<uint64_t> hits, wholeBits, recolourBits, putBits;
   std::vector<size_t> above, current;
 };
 
@@ -38,10 +39,23 @@ struct PresentPlan {
 constexpr int kPutBandHeight = 8;
 constexpr int kPutGapArea = 512;
 
+// What the display's image holds, in tiles of the record (rows of
+// wordsPerRow words): stale tiles are shown right but not held right
+// (written by moves the display repeated itself) and are converted whole
+// before they are sent again; forced tiles are converted and sent whatever
+// the record says. The planning clears the ones it converts. movesShown:
+// the display has repeated the record's moves; otherwise their tiles are
+// converted and sent like any write.
+struct ImageState {
+  std::vector<uint64_t>* stale = nullptr;
+  std::vector<uint64_t>* forced = nullptr;
+  bool movesShown = false;
+};
+
 // Plans the part width x height (what the window shows, at most the
 // record's size). changed: the slots whose colour moved, or null.
 void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int height,
-                 PresentPlan* plan);
+                 PresentPlan* plan, ImageState image = {});
 // The whole of width x height at once.
 void PlanAll(int width, int height, PresentPlan* plan);
 

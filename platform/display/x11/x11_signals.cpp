@@ -53,13 +53,17 @@ TermSignal::~TermSignal() {
 int TermSignal::fd() const { return pipeFds[0]; }
 
 bool TermSignal::Take() {
-  if (!installed_) return false;
+  if (!installed_ || !termRequested) return false;
+  termRequested = 0;
+  Drain();
+  return true;
+}
+
+void TermSignal::Drain() {
+  if (!installed_) return;
   char buffer[64];
   while (read(pipeFds[0], buffer, sizeof buffer) > 0) {
   }
-  if (!termRequested) return false;
-  termRequested = 0;
-  return true;
 }
 
 }  // namespace w16::x11

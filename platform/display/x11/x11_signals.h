@@ -15,7 +15,10 @@ class TermSignal {
   bool Install();
   int fd() const;  // readable after a signal
   // True once for each time the signal came (several at once count as one).
+  // Costs no system call while no signal came.
   bool Take();
+  // Empties the pipe; for when a poll found it readable.
+  void Drain();
 
  private:
   bool installed_ = false;
