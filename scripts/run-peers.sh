@@ -13,8 +13,8 @@ for p in xvfb xscreensaver-data xscreensaver-data-extra imagemagick x11-utils; d
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
     $sudo apt-get install -y -qq "$p"
 done
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target sludger loomer >/dev/null
+cmake -S . -B build -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"${JOBS:-3}" --target sludger loomer >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

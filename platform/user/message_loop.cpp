@@ -89,6 +89,10 @@ bool TakeTimer(MSG* msg, HWND hwnd, bool remove) {
     // A late timer yields one message: the next fall is the first one after now.
     uint32_t late = now - best->due;
     best->due += (late / best->period + 1) * best->period;
+    // On a display a timer shorter than a frame falls due once a frame at
+    // most, so the loop sleeps between frames instead of spinning.
+    DisplayBackend& backend = Backend();
+    if (!backend.virtualClock()) best->due = std::max(best->due, backend.NextFrameTime(now));
   }
   return true;
 }
@@ -143,6 +147,8 @@ bool Fetch(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
     }
     if (sawInput) continue;
     if (TakePaint(msg, hwnd)) return true;
+    // A program kept busy by its timers still shows a frame when one is due.
+    if (!Backend().virtualClock() && Backend().NextFrameTime(Now()) <= Now()) PresentIfChanged();
     if (TakeTimer(msg, hwnd, remove)) return true;
     if (!wait) return false;
 
