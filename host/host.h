@@ -54,6 +54,11 @@ LRESULT SaverDefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL AskForPassword(HWND hwnd);
 void LoadSaverStrings();
 void WriteProfileNumber(LPCSTR section, LPCSTR key, WORD value);
+// For the configure dialogs: runs the Change Password dialog over them, then
+// moves the focus to their OK button; does nothing without a procedure instance.
+void RunChangePasswordDialog(HWND configureDialog, HWND okButton);
+// What the configure dialogs show on F1.
+inline constexpr char ConfigureHelpText[] = "Insert your call to WinHelp() here.";
 
 // Exported host procedures.
 LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int16_t code, WPARAM wParam, LPMSG msg);

@@ -2,7 +2,6 @@
 // all of them back on OK, switches password protection and runs the Change
 // Password dialog.
 #include "host/host.h"
-#include "password/password.h"
 #include "savers/dripfall/dripfall.h"
 
 const char SaverDisplayName[] = "Dripfall";
@@ -24,7 +23,6 @@ constexpr int16_t IDC_WOBBLE = 1022;
 constexpr char kCreditText[] =
     "Dripfall\n\nMelts, smudges and folds whatever is on your screen.\n\n"
     "Written for the w16 screen saver collection.";
-constexpr char kHelpText[] = "Insert your call to WinHelp() here.";
 
 HWND SetPasswordButton;
 HWND OkButton;
@@ -90,21 +88,13 @@ void TogglePasswordProtected(HWND dialog) {
   EnableWindow(SetPasswordButton, s.passwordProtected != 0);
 }
 
-void RunChangePassword(HWND dialog) {
-  DLGPROC proc = MakeProcInstance(DLGCHANGEPASSWORD, SaverInstance);
-  if (!proc) return;
-  DialogBox(SaverInstance, MAKEINTRESOURCE(DLG_CHANGE_PASSWORD), dialog, proc);
-  FreeProcInstance(proc);
-  SendMessage(dialog, WM_NEXTDLGCTL, OkButton, 1);
-}
-
 }  // namespace
 
 BOOL PrepareConfigureDialog(HINSTANCE) { return 1; }
 
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (HelpMessage != 0 && message == HelpMessage) {
-    MessageBox(dialog, kHelpText, SaverDisplayName, MB_OK);
+    MessageBox(dialog, ConfigureHelpText, SaverDisplayName, MB_OK);
     return FALSE;
   }
   switch (message) {
@@ -123,7 +113,7 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM
           TogglePasswordProtected(dialog);
           return FALSE;
         case IDC_SET_PASSWORD:
-          RunChangePassword(dialog);
+          RunChangePasswordDialog(dialog, OkButton);
           return FALSE;
         case IDC_ABOUT:
           MessageBox(dialog, kCreditText, SaverDisplayName, MB_OK);

@@ -1,7 +1,6 @@
 // The configure dialog: the time interval, the ribbon width and the password
 // options, written back on OK.
 #include "host/host.h"
-#include "password/password.h"
 #include "savers/lumiweave/lumiweave.h"
 
 const char SaverDisplayName[] = "Lumiweave";
@@ -18,7 +17,6 @@ constexpr char kAboutText[] =
     "Lumiweave\n\n"
     "Three bodies circle one another and weave ribbons of light.\n\n"
     "Written by the Lumiweave developers.";
-constexpr char kHelpText[] = "Insert your call to WinHelp() here.";
 
 // Held while the dialog is open.
 HWND SetPasswordButton;
@@ -33,14 +31,6 @@ WORD ReadEdit(HWND dialog, int16_t id) {
 void ShowPasswordProtection(HWND dialog) {
   CheckDlgButton(dialog, IDC_PWPROTECTED, LumiweaveState.PWProtected);
   EnableWindow(SetPasswordButton, LumiweaveState.PWProtected);
-}
-
-void RunChangePassword(HWND dialog) {
-  DLGPROC proc = MakeProcInstance(DLGCHANGEPASSWORD, SaverInstance);
-  if (!proc) return;
-  DialogBox(SaverInstance, MAKEINTRESOURCE(DLG_CHANGE_PASSWORD), dialog, proc);
-  FreeProcInstance(proc);
-  SendMessage(dialog, WM_NEXTDLGCTL, OkButton, 1);
 }
 
 BOOL OnCommand(HWND dialog, WPARAM id) {
@@ -65,7 +55,7 @@ BOOL OnCommand(HWND dialog, WPARAM id) {
       ShowPasswordProtection(dialog);
       return FALSE;
     case IDC_SET_PASSWORD:
-      RunChangePassword(dialog);
+      RunChangePasswordDialog(dialog, OkButton);
       return FALSE;
     case IDC_ABOUT:
       MessageBox(dialog, kAboutText, SaverDisplayName, MB_OK);
@@ -78,7 +68,7 @@ BOOL OnCommand(HWND dialog, WPARAM id) {
 
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
   if (HelpMessage != 0 && message == HelpMessage) {
-    MessageBox(dialog, kHelpText, SaverDisplayName, MB_OK);
+    MessageBox(dialog, ConfigureHelpText, SaverDisplayName, MB_OK);
     return FALSE;
   }
   LUMIWEAVESTATE& s = LumiweaveState;
