@@ -31,14 +31,21 @@ void BM_LumiweaveMemcpy(benchmark::State& state) {
                                state.range(2) != 0);
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-  for (int cold : {0, 1}) b->Args({1920, 1080, cold})->Args({3840, 2160, cold});
+void Warm(benchmark::internal::Benchmark* b) {
+  b->Args({1920, 1080, 0})->Args({3840, 2160, 0});
   b->ArgNames({"w", "h", "cold"})->Unit(benchmark::kMicrosecond);
 }
+// Cold runs have a fixed count: evicting the caches takes longer than a frame.
+void Cold(benchmark::internal::Benchmark* b) {
+  b->Args({1920, 1080, 1})->Args({3840, 2160, 1});
+  b->ArgNames({"w", "h", "cold"})->Unit(benchmark::kMicrosecond)->Iterations(200);
+}
 
-BENCHMARK(BM_LumiweavePresent)->Apply(Sizes);
-BENCHMARK(BM_LumiweaveMemcpy)->Apply(Sizes);
-BENCHMARK(BM_LumiweavePresentToServer)->Apply(Sizes);
+BENCHMARK(BM_LumiweavePresent)->Apply(Warm);
+BENCHMARK(BM_LumiweavePresent)->Apply(Cold);
+BENCHMARK(BM_LumiweaveMemcpy)->Apply(Warm);
+BENCHMARK(BM_LumiweaveMemcpy)->Apply(Cold);
+BENCHMARK(BM_LumiweavePresentToServer)->Apply(Warm);
 
 }  // namespace
 

@@ -102,7 +102,9 @@ Frame Present(Screen& screen, const SlotSet* changed, const uint32_t* lut, Image
     f.converted += int64_t{r.right - r.left} * (r.bottom - r.top);
   }
   x11::RecolourIndexed(s, plan.recolour, lut, image.pixels, image.width, 1);
-  for (const DirtyRect& r : plan.recolour) f.converted += int64_t{r.right - r.left} * (r.bottom - r.top);
+  for (const DirtyRect& r : plan.recolour) {
+    f.converted += int64_t{r.right - r.left} * (r.bottom - r.top);
+  }
   if (plan.slotPixels) {
     x11::ConvertPixelsInRegions(s, screen.tiles().slotPixels(), s.width(), s.height(),
                                 plan.regionHit, screen.tiles().regionsX(),
@@ -215,19 +217,25 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * int64_t(bytes));
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-  for (int cold : {0, 1}) {
-    b->Args({1920, 1080, cold})->Args({3840, 2160, cold});
-  }
+void Warm(benchmark::internal::Benchmark* b) {
+  b->Args({1920, 1080, 0})->Args({3840, 2160, 0});
   b->ArgNames({"w", "h", "cold"})->Unit(benchmark::kMicrosecond);
 }
+// Cold runs have a fixed count: evicting the caches takes longer than a frame.
+void Cold(benchmark::internal::Benchmark* b) {
+  b->Args({1920, 1080, 1})->Args({3840, 2160, 1});
+  b->ArgNames({"w", "h", "cold"})->Unit(benchmark::kMicrosecond)->Iterations(200);
+}
 
-BENCHMARK(BM_Present<Kind::Full>)->Name("Present/full")->Apply(Sizes);
-BENCHMARK(BM_Memcpy<Kind::Full>)->Name("Memcpy/full")->Apply(Sizes);
-BENCHMARK(BM_Present<Kind::Scatter>)->Name("Present/scatter")->Apply(Sizes);
-BENCHMARK(BM_Memcpy<Kind::Scatter>)->Name("Memcpy/scatter")->Apply(Sizes);
-BENCHMARK(BM_Present<Kind::Palette>)->Name("Present/palette")->Apply(Sizes);
-BENCHMARK(BM_Memcpy<Kind::Palette>)->Name("Memcpy/palette")->Apply(Sizes);
+#define W16_PRESENT_PAIR(kind, name)                                    \
+  BENCHMARK(BM_Present<kind>)->Name("Present/" name)->Apply(Warm);     \
+  BENCHMARK(BM_Present<kind>)->Name("Present/" name)->Apply(Cold);     \
+  BENCHMARK(BM_Memcpy<kind>)->Name("Memcpy/" name)->Apply(Warm);       \
+  BENCHMARK(BM_Memcpy<kind>)->Name("Memcpy/" name)->Apply(Cold)
+
+W16_PRESENT_PAIR(Kind::Full, "full");
+W16_PRESENT_PAIR(Kind::Scatter, "scatter");
+W16_PRESENT_PAIR(Kind::Palette, "palette");
 
 }  // namespace
 

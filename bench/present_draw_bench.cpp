@@ -157,9 +157,20 @@ void BM_SmudgeTick(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_SmudgeTick)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SetPixelTick)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DripfallTickSetup)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond);
+// Cold runs have a fixed count: evicting the caches takes longer than a tick.
+void Warm(benchmark::internal::Benchmark* b) {
+  b->Arg(0)->ArgName("cold")->Unit(benchmark::kMicrosecond);
+}
+void Cold(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond)->Iterations(300);
+}
+
+BENCHMARK(BM_SmudgeTick)->Apply(Warm);
+BENCHMARK(BM_SmudgeTick)->Apply(Cold);
+BENCHMARK(BM_SetPixelTick)->Apply(Warm);
+BENCHMARK(BM_SetPixelTick)->Apply(Cold);
+BENCHMARK(BM_DripfallTickSetup)->Apply(Warm);
+BENCHMARK(BM_DripfallTickSetup)->Apply(Cold);
 
 }  // namespace
 

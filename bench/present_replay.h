@@ -86,7 +86,8 @@ struct Image {
   Image(int w, int h, bool server = false) : width(w) {
     if (server) OpenServer(w, h);
     if (!pixels) {
-      own = static_cast<uint32_t*>(std::aligned_alloc(4096, (size_t(w) * h * 4 + 4095) / 4096 * 4096));
+      size_t bytes = (size_t(w) * h * 4 + 4095) / 4096 * 4096;
+      own = static_cast<uint32_t*>(std::aligned_alloc(4096, bytes));
       pixels = own;
     }
   }
@@ -103,6 +104,17 @@ struct Image {
     XSync(display, False);
   }
   bool serverOpen() const { return display != nullptr; }
+  // Repeats the moves on the window, as the backend does; false without a
+  // server.
+  bool Move(const std::vector<w16::TileRecord::Move>& moves) {
+    if (!display) return false;
+    for (const auto& m : moves) {
+      XCopyArea(display, window, window, gc, m.from.left, m.from.top, m.from.right - m.from.left,
+                m.from.bottom - m.from.top, m.toX, m.toY);
+    }
+    return true;
+  }
+  std::vector<uint64_t> stale;  // tiles the image does not hold right
 
   int width;
   uint32_t* pixels = nullptr;
@@ -148,7 +160,7 @@ struct Totals {
 
 // One frame as X11BackendImpl::Present handles it (scale 1, 32-bit RGB).
 inline void Present(const Frame& frame, w16::x11::IndexLut& lut, w16::x11::PresentPlan& plan,
-                    Image& image, Totals* totals) {
+                    Image& image, Totals* totals, bool moves = false) {
   namespace x11 = w16::x11;
   const w16::Surface& s = *frame.surface;
   w16::SlotSet changed{};
@@ -166,7 +178,17 @@ inline void Present(const Frame& frame, w16::x11::IndexLut& lut, w16::x11::Prese
   if (all) {
     x11::PlanAll(s.width(), s.height(), &plan);
   } else {
-    x11::PlanPresent(frame.tiles, moved ? &changed : nullptr, s.width(), s.height(), &plan);
+    bool shown = moves && !frame.tiles.moves().empty() && image.Move(frame.tiles.moves());
+    image.stale.resize(size_t(frame.tiles.tilesY()) * frame.tiles.wordsPerRow());
+    if (shown) {
+      for (int ty = 0; ty < frame.tiles.tilesY(); ++ty) {
+        for (int w = 0; w < frame.tiles.wordsPerRow(); ++w) {
+          image.stale[size_t(ty) * frame.tiles.wordsPerRow() + w] |= frame.tiles.movedRow(ty)[w];
+        }
+      }
+    }
+    x11::PlanPresent(frame.tiles, moved ? &changed : nullptr, s.width(), s.height(), &plan,
+                     x11::ImageState{&image.stale, nullptr, shown});
   }
   for (const w16::DirtyRect& r : plan.convert) {
     if (s.depth() == 8) {
@@ -202,9 +224,10 @@ inline void Present(const Frame& frame, w16::x11::IndexLut& lut, w16::x11::Prese
 
 // Plans and converts the frames over and over; "cold" evicts the caches
 // before each; "server" sends them to the X server too. Reports the pixels
-// converted and sent, and the puts, a frame.
+// converted and sent, and the puts, a frame. "moves": the server repeats the
+// frames' moves (needs the server), as the backend does.
 inline void Replay(benchmark::State& state, const std::vector<Frame>& frames, bool cold,
-                   bool server = false) {
+                   bool server = false, bool moves = false) {
   if (frames.empty()) {
     state.SkipWithError("the program showed no frames");
     return;
@@ -226,7 +249,7 @@ inline void Replay(benchmark::State& state, const std::vector<Frame>& frames, bo
       EvictCaches();
       state.ResumeTiming();
     }
-    Present(frames[next], lut, plan, image, &totals);
+    Present(frames[next], lut, plan, image, &totals, moves);
     next = (next + 1) % frames.size();
   }
   double n = static_cast<double>(std::max<int64_t>(totals.frames, 1));
