@@ -35,7 +35,10 @@ inline void CopyRow(uint8_t* __restrict dst, const uint8_t* __restrict src, size
   // so that no store straddles two cache lines; the last overlaps.
   std::memcpy(dst, src, kChunk);
   size_t i = kChunk - (reinterpret_cast<uintptr_t>(dst) & (kChunk - 1));
-  for (; i + kChunk < n; i += kChunk) std::memcpy(dst + i, src + i, kChunk);
+  for (; i + kChunk < n; i += kChunk) {
+    std::memcpy(dst + i, src + i, kChunk);
+    asm("" : "+r"(i));  // keeps the compiler from making this loop a memmove call
+  }
   std::memcpy(dst + n - kChunk, src + n - kChunk, kChunk);
 }
 
