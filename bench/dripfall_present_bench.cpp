@@ -31,7 +31,7 @@ void BM_DripfallMemcpy(benchmark::State& state) {
 
 // Only the conversions of the frames (planned once beforehand): what the
 // backend's ConvertIndexed costs on the runs of tiles a frame changes.
-// Args: phase, cold.
+// Args: phase, cold, scale.
 void BM_DripfallConvert(benchmark::State& state) {
   const auto& frames = Frames(Phase(state.range(0)));
   if (frames.empty()) {
@@ -45,7 +45,9 @@ void BM_DripfallConvert(benchmark::State& state) {
     w16::x11::PlanPresent(f.tiles, nullptr, f.surface->width(), f.surface->height(), &plan);
     plans.push_back(plan.convert);
   }
-  present_replay::Image image(frames[0].surface->width(), frames[0].surface->height());
+  int scale = static_cast<int>(state.range(2));
+  present_replay::Image image(frames[0].surface->width() * scale,
+                              frames[0].surface->height() * scale);
   auto lut = w16::x11::BuildIndexLut(frames[0].palette, w16::x11::PixelFormat{});
   int64_t pixels = 0;
   size_t next = 0;
@@ -57,8 +59,8 @@ void BM_DripfallConvert(benchmark::State& state) {
     }
     for (const w16::DirtyRect& r : plans[next]) {
       w16::x11::ConvertIndexed(*frames[next].surface, r, lut.data(), image.pixels, image.width,
-                               1);
-      pixels += int64_t{r.right - r.left} * (r.bottom - r.top);
+                               scale);
+      pixels += int64_t{r.right - r.left} * (r.bottom - r.top) * scale * scale;
     }
     benchmark::ClobberMemory();
     next = (next + 1) % frames.size();
@@ -84,8 +86,19 @@ void Cold(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_DripfallPresent)->Apply(Warm);
 BENCHMARK(BM_DripfallPresent)->Apply(Cold);
-BENCHMARK(BM_DripfallConvert)->Apply(Warm);
-BENCHMARK(BM_DripfallConvert)->Apply(Cold);
+BENCHMARK(BM_DripfallConvert)
+    ->Args({kMelt, 0, 1})
+    ->Args({kSmudge, 0, 1})
+    ->Args({kSmudge, 0, 2})
+    ->ArgNames({"smudge", "cold", "scale"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DripfallConvert)
+    ->Args({kMelt, 1, 1})
+    ->Args({kSmudge, 1, 1})
+    ->Args({kSmudge, 1, 2})
+    ->ArgNames({"smudge", "cold", "scale"})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
 BENCHMARK(BM_DripfallMemcpy)->Apply(Warm);
 BENCHMARK(BM_DripfallMemcpy)->Apply(Cold);
 BENCHMARK(BM_DripfallPresentToServer)

@@ -85,6 +85,24 @@ void IndexedRow2(const uint8_t* in, int n, const uint32_t* lut, uint32_t* out) {
   }
 }
 
+// A run of tiles is a few short rows far apart in memory: asking for all
+// their cache lines first lets them arrive together rather than a row at a
+// time (the sleep between frames leaves them out of the caches).
+void PrefetchLines(const Surface& src, const DirtyRect& rect, uint32_t* out, ptrdiff_t outStride,
+                   int scale) {
+  constexpr int kLine = 64;
+  int n = rect.right - rect.left;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const uint8_t* in = src.row8(y) + rect.left;
+    for (int x = 0; x < n; x += kLine) __builtin_prefetch(in + x, 0);
+    uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride +
+                    static_cast<ptrdiff_t>(rect.left) * scale;
+    for (int k = 0; k < scale; ++k, row += outStride) {
+      for (int x = 0; x < n * scale; x += kLine / 4) __builtin_prefetch(row + x, 1);
+    }
+  }
+}
+
 }  // namespace
 
 uint32_t PixelFormat::Pack(uint8_t r, uint8_t g, uint8_t b) const {
@@ -108,6 +126,11 @@ IndexLut BuildIndexLut(const std::array<PALETTEENTRY, 256>& palette, const Pixel
 void ConvertIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* lut,
                     uint32_t* out, ptrdiff_t outStride, int scale) {
   int n = rect.right - rect.left;
+  // Large rectangles are long rows, which the hardware fetches ahead itself.
+  constexpr int64_t kPrefetchPixels = 4096;
+  if (int64_t{n} * (rect.bottom - rect.top) * scale * scale <= kPrefetchPixels) {
+    PrefetchLines(src, rect, out, outStride, scale);
+  }
   for (int y = rect.top; y < rect.bottom; ++y) {
     const uint8_t* in = src.row8(y) + rect.left;
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride +
