@@ -65,7 +65,7 @@ void Surface::ZeroPendingOutside(int left, int top, int right, int bottom) const
   uint8_t* p = pixels_.get();
   int bpp = bytesPerPixel();
   std::memset(p, 0, static_cast<size_t>(top) * stride_);
-  for (int y = top; y < bottom; ++y) {
+  for (int y = top; y < bottom && (left > 0 || right < width_); ++y) {
     uint8_t* row = p + y * stride_;
     std::memset(row, 0, static_cast<size_t>(left) * bpp);
     std::memset(row + static_cast<ptrdiff_t>(right) * bpp, 0,
