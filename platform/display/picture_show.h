@@ -1,6 +1,11 @@
 // Putting a desktop picture on the screen.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "display/palette_reduce.h"
 #include "display/picture.h"
 #include "display/screen.h"
 
@@ -11,5 +16,20 @@ namespace w16 {
 // chosen for the picture, the static slots stay, and the picture is dithered
 // onto all 256 slots.
 void ShowPictureOnScreen(const RgbImage& picture, Screen& screen);
+
+// The depth 8 form of a picture for a screen of width x height whose static
+// colours are the defaults: the colours of the free slots, and the picture's
+// pixels (clipped as above) as slot numbers. It needs no screen, so it can
+// be worked out while the screen is being set up.
+struct PalettedPicture {
+  int screenWidth = 0, screenHeight = 0;  // the screen it is for
+  int width = 0, height = 0;              // the part that shows
+  std::array<PaletteColour, 236> freeSlots{};
+  std::vector<uint8_t> slots;  // width x height
+};
+PalettedPicture PreparePaletted(const RgbImage& picture, int width, int height);
+// Shows it on a depth 8 screen of the size it was made for, as
+// ShowPictureOnScreen would have; false, showing nothing, on another screen.
+bool ShowPaletted(const PalettedPicture& picture, Screen& screen);
 
 }  // namespace w16
