@@ -14,7 +14,7 @@ int CellInBlock(int r, int g, int b) { return (r >> 2 & 3) << 4 | (g >> 2 & 3) <
 
 NearestColour::NearestColour(const std::vector<PaletteColour>& palette)
     : state_(kBlocks, kUnfilled),
-      cells_(size_t(kBlocks) * kCellsPerBlock),
+      cells_(new uint32_t[size_t(kBlocks) * kCellsPerBlock]),
       sharedCells_(kBlocks),
       sharedCandidates_(kBlocks) {
   assert(!palette.empty() && palette.size() <= 256);

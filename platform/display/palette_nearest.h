@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "display/palette_reduce.h"
@@ -38,7 +39,7 @@ class NearestColour {
       return cells[block << 6 | uint32_t(r >> 2 & 3) << 4 | uint32_t(g >> 2 & 3) << 2 | uint32_t(b >> 2 & 3)];
     }
   };
-  Table table() const { return Table{state_.data(), cells_.data()}; }
+  Table table() const { return Table{state_.data(), cells_.get()}; }
 
  private:
   enum BlockState : uint8_t { kUnfilled, kPlain, kShared };  // kShared: a cell holds several palette colours
@@ -55,7 +56,9 @@ class NearestColour {
   std::vector<int> red_, green_, blue_;
   std::vector<uint8_t> index_;
   std::vector<uint8_t> state_;   // a BlockState a block
-  std::vector<uint32_t> cells_;  // Entry values, block by block
+  // Entry values, block by block; a block's are set when it is filled, by
+  // the thread that fills it (so fresh memory is touched by many at once).
+  std::unique_ptr<uint32_t[]> cells_;
   // For kShared blocks: which cells hold several palette colours (a bit a
   // cell), and the colours that can be nearest anywhere in the block. A
   // list a block, so that threads can fill blocks of their own.

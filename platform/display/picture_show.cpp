@@ -101,19 +101,19 @@ PalettedPicture PreparePaletted(const RgbImage& picture, int width, int height) 
   std::vector<uint8_t> copy;
   const uint8_t* rgb = ShownPart(picture, out.width, out.height, &copy);
   std::vector<PaletteColour> all = ChooseColours(rgb, out.width, out.height, &out.freeSlots);
-  out.slots.resize(size_t(out.width) * out.height);
-  DitherToPalette(rgb, out.width, out.height, all, out.slots.data(), out.width);
+  out.slots.reset(new uint8_t[size_t(out.width) * out.height]);
+  DitherToPalette(rgb, out.width, out.height, all, out.slots.get(), out.width);
   return out;
 }
 
 bool ShowPaletted(const PalettedPicture& picture, Screen& screen) {
-  if (screen.depth() != 8 || screen.surface().empty() || picture.slots.empty()) return false;
+  if (screen.depth() != 8 || screen.surface().empty() || !picture.slots) return false;
   if (picture.screenWidth != screen.width() || picture.screenHeight != screen.height()) return false;
   if (!StaticColoursAreDefault(screen)) return false;
   SetFreeSlots(picture.freeSlots, screen);
   Surface& surface = screen.surface();
   for (int y = 0; y < picture.height; ++y) {
-    std::memcpy(surface.row8(y), picture.slots.data() + size_t(y) * picture.width, size_t(picture.width));
+    std::memcpy(surface.row8(y), picture.slots.get() + size_t(y) * picture.width, size_t(picture.width));
   }
   screen.MarkDirty(0, 0, picture.width, picture.height);
   return true;

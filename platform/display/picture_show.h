@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "display/palette_reduce.h"
@@ -25,7 +26,9 @@ struct PalettedPicture {
   int screenWidth = 0, screenHeight = 0;  // the screen it is for
   int width = 0, height = 0;              // the part that shows
   std::array<PaletteColour, 236> freeSlots{};
-  std::vector<uint8_t> slots;  // width x height
+  // width x height, left unset until dithered: the threads that dither
+  // then touch fresh memory first, at the same time.
+  std::unique_ptr<uint8_t[]> slots;
 };
 PalettedPicture PreparePaletted(const RgbImage& picture, int width, int height);
 // Shows it on a depth 8 screen of the size it was made for, as

@@ -46,8 +46,9 @@ x11::PixelFormat FormatOf(const Visual* visual) {
   return format;
 }
 
-// Strips of about this many bytes: a few of the cache's worth.
-constexpr size_t kStripBytes = 2 << 20;
+// Strips of about this many bytes: larger ones are read more slowly by the
+// server (it writes them into fresh pages), smaller ones take more trips.
+constexpr size_t kStripBytes = 1 << 20;
 
 // Reads the drawable a strip of rows at a time through shared memory, into
 // two strips in turn: while the server fills one, a thread resamples the
@@ -69,6 +70,7 @@ bool GrabInStrips(Display* display, Visual* visual, Drawable drawable, int w, in
     if (worker.joinable()) worker.join();
   };
   bool ok = true;
+  x11::ErrorTrap trap(display);
   for (int y0 = 0, k = 0; y0 < height; k = two ? 1 - k : 0) {
     // As many destination rows as the strip holds the source of.
     int top = resampler.SourceTop(y0), y1 = y0 + 1;

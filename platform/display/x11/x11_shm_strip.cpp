@@ -47,8 +47,7 @@ bool ShmStrip::Create(Display* display, Visual* visual, int depth, int width, in
 
 const uint32_t* ShmStrip::Read(Drawable drawable, int y) {
   if (rows_ == 0) return nullptr;
-  ErrorTrap trap(display_);
-  if (!XShmGetImage(display_, drawable, image_, 0, y, AllPlanes) || trap.Check() != 0) return nullptr;
+  if (!XShmGetImage(display_, drawable, image_, 0, y, AllPlanes)) return nullptr;
   return reinterpret_cast<const uint32_t*>(image_->data);
 }
 
