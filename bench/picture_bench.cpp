@@ -10,6 +10,7 @@
 #include "display/gif_recorder.h"
 #include "display/palette_reduce.h"
 #include "display/picture_show.h"
+#include "display/x11/x11_grab_resample.h"
 
 namespace {
 
@@ -104,6 +105,31 @@ BENCHMARK(BM_DitherToPalette)
     ->Args({0, 1920, 1080})
     ->Args({1, 1920, 1080})
     ->Unit(benchmark::kMillisecond);
+
+// The desktop grab's resample: 32-bit X pixels of the desktop (Args) to RGB
+// at 1920 x 1080, in strips of 1 MB as they come from the server.
+void BM_ResampleDesktopTo1080p(benchmark::State& state) {
+  int w = int(state.range(0)), h = int(state.range(1));
+  std::vector<uint32_t> pixels(size_t(w) * h);
+  const w16::RgbImage& photo = Picture(1, w, h);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint8_t* p = &photo.rgb[i * 3];
+    pixels[i] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  }
+  std::vector<uint8_t> rgb(size_t(1920) * 1080 * 3);
+  int rows = (1 << 20) / (w * 4);
+  for (auto _ : state) {
+    w16::x11::BandResampler resampler(w, h, w16::x11::PixelFormat{}, 1920, 1080, rgb.data());
+    for (int y0 = 0; y0 < 1080;) {
+      int top = resampler.SourceTop(y0), y1 = y0 + 1;
+      while (y1 < 1080 && resampler.SourceBottom(y1) - top <= rows) ++y1;
+      resampler.Rows(pixels.data() + size_t(top) * w, w, top, y0, y1);
+      y0 = y1;
+    }
+    benchmark::DoNotOptimize(rgb.data());
+  }
+}
+BENCHMARK(BM_ResampleDesktopTo1080p)->ArgNames({"w", "h"})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 // A recording of a depth 8 screen in which a few columns move each frame.
 void BM_RecordFrame640x480(benchmark::State& state) {
