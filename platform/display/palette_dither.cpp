@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "display/palette_nearest.h"
-#include "display/parallel_bands.h"
+#include "display/run_in_parallel.h"
 
 namespace w16 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display/parallel_bands.h"
+#include "display/run_in_parallel.h"
 
 namespace w16 {
 namespace {

@@ -1,4 +1,4 @@
-#include "display/parallel_bands.h"
+#include "display/run_in_parallel.h"
 
 #include <system_error>
 #include <thread>
