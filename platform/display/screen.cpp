@@ -64,7 +64,6 @@ void Screen::MarkPixel(int x, int y, uint32_t value) {
   if (!Note(&r)) return;
   // Depth 24 has no palette: every value is as good as a static one.
   tiles_.MarkPixel(x, y, palette() ? value & 0xFF : 0);
-  if (tiles_.slotPixelsFull()) tiles_.RebuildSlotPixels(surface_);
 }
 
 void Screen::MarkFilled(const DirtyRect& rect, uint32_t value) {

@@ -107,6 +107,7 @@ class X11BackendImpl final : public X11Backend {
   // Tiles of the screen's record: shown right, not held right in the image
   // (moved by the server); to be converted and sent with the next frame.
   std::vector<uint64_t> stale_, forced_;
+  std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
   int staleShiftX_ = 0, staleShiftY_ = 0, staleWords_ = 0;
   bool movesInvalid_ = false;  // the window may not show what the moves expect
   const Screen* shownScreen_ = nullptr;  // the program's screen, once shown

@@ -70,8 +70,15 @@ void X11BackendImpl::Present(Screen& screen) {
     std::fill(forced_.begin(), forced_.end(), 0);
   } else {
     movesShown = ShowMoves(tiles, visibleWidth, visibleHeight);
+    if (paletteMoved) {
+      // The listed pixels are recoloured first, so that only the tiles
+      // where a colour changed are sent.
+      image_.WaitUntilRead();
+      ConvertListedPixels(surface, tiles, changed, visibleWidth, visibleHeight, lut_.data(),
+                          image_.pixels(), image_.stride(), scale_, &recoloured_);
+    }
     PlanPresent(tiles, paletteMoved ? &changed : nullptr, visibleWidth, visibleHeight, &plan_,
-                ImageState{&stale_, &forced_, movesShown});
+                ImageState{&stale_, &forced_, movesShown, paletteMoved ? &recoloured_ : nullptr});
   }
   movesInvalid_ = false;
   if (plan_.empty() && !reshaped && !movesShown) {
@@ -93,11 +100,6 @@ void X11BackendImpl::Present(Screen& screen) {
   if (plan_.loggedPixels) {
     ConvertPixels(surface, tiles.loggedPixels(), visibleWidth, visibleHeight, lut_.data(),
                   format_, image_.pixels(), image_.stride(), scale_);
-  }
-  if (plan_.slotPixels) {
-    ConvertPixelsInRegions(surface, tiles.slotPixels(), visibleWidth, visibleHeight,
-                           plan_.regionHit, tiles.regionsX(), tiles.regionShift(), lut_.data(),
-                           image_.pixels(), image_.stride(), scale_);
   }
   if (reshaped) {
     image_.Put(window_, gc_, 0, 0, image_.width(), image_.height());
