@@ -10,6 +10,7 @@
 
 #include "display/screen.h"
 #include "display/x11/x11_backend.h"
+#include "display/x11/x11_colormap.h"
 #include "display/x11/x11_convert.h"
 #include "display/x11/x11_image.h"
 #include "display/x11/x11_present_plan.h"
@@ -83,6 +84,9 @@ class X11BackendImpl final : public X11Backend {
   Visual* visual_ = nullptr;
   int depth_ = 0;
   Colormap colormap_ = 0;
+  // The window shows slot numbers through colormap_ (x11_colormap.h).
+  bool colormapPalette_ = false;
+  ColormapColours colours_;
   GC gc_ = nullptr;
   Cursor invisibleCursor_ = 0;
   Atom wmProtocols_ = 0;

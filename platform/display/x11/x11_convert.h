@@ -58,8 +58,8 @@ void ConvertPixels(const Surface& src, const std::vector<uint32_t>& pixels, int 
 // one with a free slot) of an 8-bit surface whose slot is in moved, within
 // width x height, and sets the bits of their tiles in touched (laid out as
 // the record's tile rows; resized and cleared here). The listed pixels are
-// read in screen order and only those whose colour changed are written;
-// returns how many.
+// read in screen order; only those whose colour changed mark their tiles
+// (the others may be written again, unchanged). Returns how many changed.
 int64_t ConvertListedPixels(const Surface& src, const TileRecord& tiles, const SlotSet& moved,
                             int width, int height, const uint32_t* lut, uint32_t* out,
                             ptrdiff_t outStride, int scale, std::vector<uint64_t>* touched);

@@ -17,6 +17,14 @@ constexpr int64_t kMoveOverlap = 2;
 }  // namespace
 
 bool X11BackendImpl::UpdateLut(const Screen& screen, SlotSet* changed) {
+  *changed = SlotSet{};
+  if (colormapPalette_) {
+    // The slot numbers never change colour: the colormap does.
+    if (lutValid_) return false;
+    lut_ = ColormapIndexLut(format_);
+    lutValid_ = true;
+    return true;
+  }
   if (lutValid_ && screen.paletteVersion() == lutVersion_) return false;
   IndexLut lut = BuildIndexLut(screen.systemPalette(), format_);
   bool all = !lutValid_;
@@ -46,6 +54,11 @@ void X11BackendImpl::Present(Screen& screen) {
   bool reshaped = surface.width() != shownWidth_ || surface.height() != shownHeight_ ||
                   surface.depth() != shownDepth_;
   bool all = convertAll_ || reshaped;
+  // A 24-bit screen on a colormap window shows its pixels as themselves.
+  bool coloursStored =
+      colormapPalette_ &&
+      colours_.Store(display_, colormap_, format_,
+                     surface.depth() == 8 ? screen.systemPalette() : IdentityRamp());
   SlotSet changed{};
   bool paletteMoved = false;
   if (surface.depth() == 8) {
@@ -82,6 +95,7 @@ void X11BackendImpl::Present(Screen& screen) {
   }
   movesInvalid_ = false;
   if (plan_.empty() && !reshaped && !movesShown) {
+    if (coloursStored) XFlush(display_);
     screen.ClearDirty();
     return;
   }
