@@ -77,6 +77,21 @@ class X11BackendTest : public ::testing::Test {
     return pixel;
   }
 
+  // The colour a pixel shows: through the window's colormap where its
+  // visual has a writable one.
+  uint32_t ShownAt(Window window, int x, int y) {
+    uint32_t pixel = PixelAt(window, x, y);
+    XWindowAttributes a;
+    if (pixel == 0xFFFFFFFF || !XGetWindowAttributes(probe_, window, &a) ||
+        a.visual->c_class != DirectColor) {
+      return pixel;
+    }
+    XColor c{};
+    c.pixel = pixel;
+    XQueryColors(probe_, a.colormap, &c, 1);
+    return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
+  }
+
   // Waits (pumping the backend, which answers exposures) until a condition
   // holds; the server handles our two connections in its own order.
   bool Eventually(const std::function<bool()>& condition) {
@@ -273,6 +288,67 @@ TEST_F(X11BackendTest, PaletteMovesRecolourOnlyWhatHoldsTheSlotsThatMoved) {
     EXPECT_EQ(at(7, 9), 0u);
     backend_.reset();
   }
+}
+
+TEST_F(X11BackendTest, FullScreenPaletteGoesThroughAColormapWhereAllowed) {
+  struct Case {
+    const char* name;
+    const char* setting;  // W16_COLORMAP
+    bool compositor;      // something owns _NET_WM_CM_S0
+    bool preview;
+    bool colormap;
+  };
+  const Case cases[] = {
+      {"full screen", nullptr, false, false, true},
+      {"turned off", "off", false, false, false},
+      {"a compositor runs", "auto", true, false, false},
+      {"a preview window", nullptr, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.setting) setenv("W16_COLORMAP", c.setting, 1); else unsetenv("W16_COLORMAP");
+    Window owner = 0;
+    Atom cm = XInternAtom(probe_, "_NET_WM_CM_S0", False);
+    if (c.compositor) {
+      owner = XCreateSimpleWindow(probe_, root_, 0, 0, 1, 1, 0, 0, 0);
+      XSetSelectionOwner(probe_, cm, owner, CurrentTime);
+      XSync(probe_, False);
+    }
+    X11Options options;
+    options.paletteColormap = true;
+    if (c.preview) options.windowSize = std::make_pair(64, 48);
+    X11Backend& b = Open(options);
+    Window w = b.window();
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(probe_, w, &a));
+    EXPECT_EQ(a.visual->c_class == DirectColor, c.colormap);
+
+    Screen screen;
+    ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), 8));
+    screen.systemPalette()[30] = PALETTEENTRY{255, 0, 0, 0};
+    screen.PaletteChanged();
+    screen.surface().Set(5, 6, 30);
+    screen.MarkPixel(5, 6, 30);
+    b.Present(screen);
+    ASSERT_TRUE(Eventually([&] { return ShownAt(w, 5, 6) == 0xFF0000u; }));
+    uint32_t held = PixelAt(w, 5, 6);
+    // The colour moves; with a colormap the window's pixel stays as it was.
+    screen.systemPalette()[30] = PALETTEENTRY{0, 0, 255, 0};
+    screen.PaletteChanged();
+    b.Present(screen);
+    EXPECT_TRUE(Eventually([&] { return ShownAt(w, 5, 6) == 0x0000FFu; }));
+    EXPECT_EQ(PixelAt(w, 5, 6) == held, c.colormap);
+    EXPECT_EQ(ShownAt(w, 20, 20), 0u);
+    backend_.reset();
+    if (owner) XDestroyWindow(probe_, owner);
+  }
+  setenv("W16_COLORMAP", "sometimes", 1);
+  std::string error;
+  X11Options options;
+  options.paletteColormap = true;
+  EXPECT_EQ(CreateX11Backend(options, &error), nullptr);
+  EXPECT_NE(error.find("W16_COLORMAP"), std::string::npos) << error;
+  unsetenv("W16_COLORMAP");
 }
 
 TEST_F(X11BackendTest, MovesAreRepeatedOnTheWindowAndTheImageCatchesUp) {
