@@ -74,6 +74,8 @@ class X11BackendImpl final : public X11Backend {
   // For the stale tiles in r (screen pixels): converts them from screen, or
   // without one, has the next frame send them; true when there were any.
   bool TakeStale(const DirtyRect& r, const Screen* screen);
+  // x11_points.cpp: the logged pixels of the plan's point tiles.
+  void DrawPoints(const TileRecord& tiles, int visibleWidth, int visibleHeight);
 
   Display* display_ = nullptr;
   Window window_ = 0;
@@ -112,6 +114,9 @@ class X11BackendImpl final : public X11Backend {
   // (moved by the server); to be converted and sent with the next frame.
   std::vector<uint64_t> stale_, forced_;
   std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
+  std::vector<uint64_t> pointKeys_;   // DrawPoints' working memory
+  std::vector<XPoint> points_;
+  std::vector<XRectangle> squares_;
   int staleShiftX_ = 0, staleShiftY_ = 0, staleWords_ = 0;
   bool movesInvalid_ = false;  // the window may not show what the moves expect
   const Screen* shownScreen_ = nullptr;  // the program's screen, once shown

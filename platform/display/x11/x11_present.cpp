@@ -91,7 +91,8 @@ void X11BackendImpl::Present(Screen& screen) {
                           image_.pixels(), image_.stride(), scale_, &recoloured_);
     }
     PlanPresent(tiles, paletteMoved ? &changed : nullptr, visibleWidth, visibleHeight, &plan_,
-                ImageState{&stale_, &forced_, movesShown, paletteMoved ? &recoloured_ : nullptr});
+                ImageState{&stale_, &forced_, movesShown, paletteMoved ? &recoloured_ : nullptr,
+                           true});
   }
   movesInvalid_ = false;
   if (plan_.empty() && !reshaped && !movesShown) {
@@ -124,6 +125,7 @@ void X11BackendImpl::Present(Screen& screen) {
                  (r.bottom - r.top) * scale_, i + 1 == plan_.put.size());
     }
   }
+  if (plan_.anyPoints) DrawPoints(tiles, visibleWidth, visibleHeight);
   XFlush(display_);
   screen.ClearDirty();  // the logged pixels were read above
   convertAll_ = false;

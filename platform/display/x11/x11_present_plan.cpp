@@ -122,6 +122,7 @@ void PlanAll(int width, int height, PresentPlan* plan) {
   plan->convert.clear();
   plan->recolour.clear();
   plan->put.clear();
+  plan->anyPoints = false;
   plan->loggedPixels = false;
   if (width <= 0 || height <= 0) return;
   plan->convert.push_back(DirtyRect{0, 0, width, height});
@@ -148,6 +149,7 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
   uint64_t* converted = plan->wholeBits.data();
   uint64_t* recolour = plan->recolourBits.data();
   uint64_t* put = plan->putBits.data();
+  if (image.drawPoints) plan->pointTiles.assign(size_t(tiles.tilesY()) * tiles.wordsPerRow(), 0);
   PutMerger merger(&plan->put, &plan->above, &plan->current);
   for (int band = 0; band < tilesY; band += bandRows) {
     std::fill_n(put, words, 0);
@@ -177,14 +179,21 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
           forced |= forcedRow[w];
           forcedRow[w] = 0;
         }
-        uint64_t touched = dirty[w] | (bulk[w] & hit) | forced | (recoloured ? recoloured[w] : 0);
+        uint64_t other = (bulk[w] & hit) | forced | (recoloured ? recoloured[w] : 0);
+        uint64_t touched = dirty[w] | other;
+        uint64_t points = 0;
+        if (image.drawPoints) {
+          points = dirty[w] & ~whole[w] & ~other & ~(stale ? stale[w] : 0);
+          plan->pointTiles[at + size_t(w)] = points;
+          plan->anyPoints |= points != 0;
+        }
         converted[w] = whole[w] | forced;
         if (stale) {
           converted[w] |= stale[w] & touched;
           stale[w] &= ~converted[w];
         }
         recolour[w] = bulk[w] & hit & ~converted[w];
-        put[w] |= touched;
+        put[w] |= touched & ~points;
         anyWhole |= converted[w] != 0;
         anyRecolour |= recolour[w] != 0;
         anyPut |= touched != 0;

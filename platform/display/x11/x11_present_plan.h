@@ -24,7 +24,12 @@ struct PresentPlan {
   bool loggedPixels = false;        // convert the record's logged pixels
   std::vector<uint8_t> regionHit;   // per region (row by row): its slots moved
   std::vector<DirtyRect> put;       // screen pixels, covering everything converted
-  bool empty() const { return put.empty(); }
+  // Tiles whose only change is logged pixels, when the display draws those
+  // as points instead of sending the tiles (ImageState::drawPoints); laid
+  // out as the record's tile rows.
+  std::vector<uint64_t> pointTiles;
+  bool anyPoints = false;
+  bool empty() const { return put.empty() && !anyPoints; }
 
   // Working memory, kept from frame to frame so that planning allocates
   // nothing once it has grown.
@@ -46,12 +51,15 @@ constexpr int kPutGapArea = 512;
 // the display has repeated the record's moves; otherwise their tiles are
 // converted and sent like any write. recoloured: tiles whose listed pixels
 // the display has already recoloured in its image (ConvertListedPixels),
-// to be sent.
+// to be sent. drawPoints: the display draws logged pixels as points, so
+// the tiles they alone changed are not sent (a scattered pixel would cost a
+// whole band of them).
 struct ImageState {
   std::vector<uint64_t>* stale = nullptr;
   std::vector<uint64_t>* forced = nullptr;
   bool movesShown = false;
   const std::vector<uint64_t>* recoloured = nullptr;
+  bool drawPoints = false;
 };
 
 // Plans the part width x height (what the window shows, at most the

@@ -1,0 +1,57 @@
+// Pixels set one by one that are alone in their tiles go to the window as
+// points, a few bytes each, grouped by colour: sending their tiles would
+// move a whole band of image for each. The image has them already (the
+// frame converted them), so exposures and later puts stay right.
+#include <algorithm>
+
+#include "display/x11/x11_backend_impl.h"
+
+namespace w16::x11 {
+
+void X11BackendImpl::DrawPoints(const TileRecord& tiles, int visibleWidth, int visibleHeight) {
+  const std::vector<uint64_t>& pointTiles = plan_.pointTiles;
+  const int shiftX = tiles.tileShiftX(), shiftY = tiles.tileShiftY();
+  // colour << 32 | position: sorted, each colour's points come together.
+  pointKeys_.clear();
+  for (uint32_t p : tiles.loggedPixels()) {
+    int x = PixelX(p), y = PixelY(p);
+    if (x >= visibleWidth || y >= visibleHeight) continue;
+    int tx = x >> shiftX;
+    size_t word = size_t(y >> shiftY) * tiles.wordsPerRow() + size_t(tx >> 6);
+    if (!(pointTiles[word] >> (tx & 63) & 1)) continue;
+    uint32_t colour = image_.pixels()[ptrdiff_t(y) * scale_ * image_.stride() + x * scale_];
+    pointKeys_.push_back(uint64_t{colour} << 32 | p);
+  }
+  std::sort(pointKeys_.begin(), pointKeys_.end());
+  pointKeys_.erase(std::unique(pointKeys_.begin(), pointKeys_.end()), pointKeys_.end());
+  for (size_t i = 0; i < pointKeys_.size();) {
+    uint32_t colour = static_cast<uint32_t>(pointKeys_[i] >> 32);
+    size_t end = i;
+    while (end < pointKeys_.size() && static_cast<uint32_t>(pointKeys_[end] >> 32) == colour) {
+      ++end;
+    }
+    XSetForeground(display_, gc_, colour);
+    if (scale_ == 1) {
+      points_.clear();
+      for (size_t k = i; k < end; ++k) {
+        uint32_t p = static_cast<uint32_t>(pointKeys_[k]);
+        points_.push_back(XPoint{static_cast<short>(PixelX(p)), static_cast<short>(PixelY(p))});
+      }
+      XDrawPoints(display_, window_, gc_, points_.data(), static_cast<int>(points_.size()),
+                  CoordModeOrigin);
+    } else {
+      squares_.clear();
+      for (size_t k = i; k < end; ++k) {
+        uint32_t p = static_cast<uint32_t>(pointKeys_[k]);
+        squares_.push_back(XRectangle{static_cast<short>(PixelX(p) * scale_),
+                                      static_cast<short>(PixelY(p) * scale_),
+                                      static_cast<unsigned short>(scale_),
+                                      static_cast<unsigned short>(scale_)});
+      }
+      XFillRectangles(display_, window_, gc_, squares_.data(), static_cast<int>(squares_.size()));
+    }
+    i = end;
+  }
+}
+
+}  // namespace w16::x11
