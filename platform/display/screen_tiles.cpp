@@ -157,6 +157,7 @@ void TileRecord::MarkPixel(int x, int y, unsigned slot) {
   } else {
     whole_[word] |= bit;
   }
+  if (!listing_) return;
   uint64_t& listed = listedPixels_[size_t(y) * pixelWords_ + (x >> 6)];
   uint64_t pixelBit = uint64_t{1} << (x & 63);
   if (IsStaticSlot(slot)) {
@@ -214,6 +215,16 @@ void TileRecord::MarkMoved(const DirtyRect& from, int toX, int toY) {
   SetBits(bulk_, s);
   anyDirty_ = true;
   ForRegions(to, [](SlotSet& set, bool) { set = AllFreeSlots(); });
+}
+
+void TileRecord::ListFreeSlotPixels(bool on) {
+  if (on == listing_) return;
+  listing_ = on;
+  if (!on || width_ == 0 || height_ == 0) return;
+  DirtyRect all{0, 0, width_, height_};
+  ClearListedPixels(all);
+  SetBits(bulk_, TilesOf(all));
+  ForRegions(all, [](SlotSet& set, bool) { set = AllFreeSlots(); });
 }
 
 void TileRecord::ClearDirty() {

@@ -85,6 +85,13 @@ class TileRecord {
   void ClearDirty();
   bool anyDirty() const { return anyDirty_; }
 
+  // A display that shows palette changes without sending pixels again has
+  // no use for where single pixels left free slots: it turns the listing
+  // off. Turned on again, the record cannot know what it missed, so every
+  // tile may hold any free slot.
+  void ListFreeSlotPixels(bool on);
+  bool listingFreeSlotPixels() const { return listing_; }
+
   int width() const { return width_; }
   int height() const { return height_; }
   int tileShiftX() const { return shiftX_; }
@@ -151,6 +158,7 @@ class TileRecord {
   int regionsX_ = 0, regionsY_ = 0;
   bool anyDirty_ = false;
   int pixelWords_ = 0;
+  bool listing_ = true;
   std::vector<uint64_t> dirty_, whole_, bulk_, moved_;
   std::vector<uint64_t> listedPixels_;
   std::vector<Move> moves_;

@@ -74,8 +74,10 @@ class X11BackendImpl final : public X11Backend {
   // For the stale tiles in r (screen pixels): converts them from screen, or
   // without one, has the next frame send them; true when there were any.
   bool TakeStale(const DirtyRect& r, const Screen* screen);
-  // x11_points.cpp: the logged pixels of the plan's point tiles.
-  void DrawPoints(const TileRecord& tiles, int visibleWidth, int visibleHeight);
+  // x11_points.cpp: the logged pixels, those of the plan's point tiles
+  // drawn as points and the others converted into the image.
+  void DrawPoints(const Surface& surface, const TileRecord& tiles, int visibleWidth,
+                  int visibleHeight);
 
   Display* display_ = nullptr;
   Window window_ = 0;

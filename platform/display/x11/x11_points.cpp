@@ -8,9 +8,11 @@
 
 namespace w16::x11 {
 
-void X11BackendImpl::DrawPoints(const TileRecord& tiles, int visibleWidth, int visibleHeight) {
+void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
+                                int visibleWidth, int visibleHeight) {
   const std::vector<uint64_t>& pointTiles = plan_.pointTiles;
   const int shiftX = tiles.tileShiftX(), shiftY = tiles.tileShiftY();
+  const bool indexed = surface.depth() == 8;
   // colour << 32 | position: sorted, each colour's points come together.
   pointKeys_.clear();
   for (uint32_t p : tiles.loggedPixels()) {
@@ -18,10 +20,25 @@ void X11BackendImpl::DrawPoints(const TileRecord& tiles, int visibleWidth, int v
     if (x >= visibleWidth || y >= visibleHeight) continue;
     int tx = x >> shiftX;
     size_t word = size_t(y >> shiftY) * tiles.wordsPerRow() + size_t(tx >> 6);
-    if (!(pointTiles[word] >> (tx & 63) & 1)) continue;
-    uint32_t colour = image_.pixels()[ptrdiff_t(y) * scale_ * image_.stride() + x * scale_];
-    pointKeys_.push_back(uint64_t{colour} << 32 | p);
+    bool point = pointTiles[word] >> (tx & 63) & 1;
+    uint32_t colour;
+    if (indexed) {
+      colour = lut_[surface.row8(y)[x]];
+    } else {
+      uint32_t c = surface.row32(y)[x];
+      colour = format_.Pack(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)) | format_.fillBits;
+    }
+    if (point) {
+      pointKeys_.push_back(uint64_t{colour} << 32 | p);
+      continue;
+    }
+    // Its tile is sent: the image must hold it.
+    uint32_t* at = image_.pixels() + ptrdiff_t(y) * scale_ * image_.stride() + x * scale_;
+    for (int k = 0; k < scale_; ++k) std::fill_n(at + k * image_.stride(), scale_, colour);
   }
+  // The image does not hold the points: their tiles are converted whole
+  // before they are next sent or exposed.
+  for (size_t w = 0; w < pointTiles.size() && w < stale_.size(); ++w) stale_[w] |= pointTiles[w];
   std::sort(pointKeys_.begin(), pointKeys_.end());
   pointKeys_.erase(std::unique(pointKeys_.begin(), pointKeys_.end()), pointKeys_.end());
   for (size_t i = 0; i < pointKeys_.size();) {

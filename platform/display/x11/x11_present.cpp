@@ -61,6 +61,9 @@ void X11BackendImpl::Present(Screen& screen) {
                      surface.depth() == 8 ? screen.systemPalette() : IdentityRamp());
   SlotSet changed{};
   bool paletteMoved = false;
+  // Palette changes cost this display nothing: it needs no record of where
+  // single pixels left free slots.
+  screen.ListFreeSlotPixels(!colormapPalette_);
   if (surface.depth() == 8) {
     all = UpdateLut(screen, &changed) || all;
     paletteMoved = changed != SlotSet{};
@@ -112,7 +115,9 @@ void X11BackendImpl::Present(Screen& screen) {
     }
   }
   RecolourIndexed(surface, plan_.recolour, lut_.data(), image_.pixels(), image_.stride(), scale_);
-  if (plan_.loggedPixels) {
+  if (plan_.loggedPixels && plan_.anyPoints) {
+    DrawPoints(surface, tiles, visibleWidth, visibleHeight);
+  } else if (plan_.loggedPixels) {
     ConvertPixels(surface, tiles.loggedPixels(), visibleWidth, visibleHeight, lut_.data(),
                   format_, image_.pixels(), image_.stride(), scale_);
   }
@@ -125,7 +130,6 @@ void X11BackendImpl::Present(Screen& screen) {
                  (r.bottom - r.top) * scale_, i + 1 == plan_.put.size());
     }
   }
-  if (plan_.anyPoints) DrawPoints(tiles, visibleWidth, visibleHeight);
   XFlush(display_);
   screen.ClearDirty();  // the logged pixels were read above
   convertAll_ = false;

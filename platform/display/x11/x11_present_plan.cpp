@@ -181,15 +181,16 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
         }
         uint64_t other = (bulk[w] & hit) | forced | (recoloured ? recoloured[w] : 0);
         uint64_t touched = dirty[w] | other;
+        // Points go to the window, which a stale tile shows right already.
         uint64_t points = 0;
         if (image.drawPoints) {
-          points = dirty[w] & ~whole[w] & ~other & ~(stale ? stale[w] : 0);
+          points = dirty[w] & ~whole[w] & ~other;
           plan->pointTiles[at + size_t(w)] = points;
           plan->anyPoints |= points != 0;
         }
         converted[w] = whole[w] | forced;
         if (stale) {
-          converted[w] |= stale[w] & touched;
+          converted[w] |= stale[w] & touched & ~points;
           stale[w] &= ~converted[w];
         }
         recolour[w] = bulk[w] & hit & ~converted[w];
