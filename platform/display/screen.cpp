@@ -69,7 +69,12 @@ void Screen::MarkPixel(int x, int y, uint32_t value) {
 void Screen::MarkFilled(const DirtyRect& rect, uint32_t value) {
   DirtyRect r = rect;
   if (!Note(&r)) return;
-  tiles_.MarkFilled(r, palette() ? value & 0xFF : 0);
+  unsigned slot = palette() ? value & 0xFF : 0;
+  if (r == DirtyRect{0, 0, width(), height()} && IsStaticSlot(slot)) {
+    tiles_.MarkCleared(value, slot);
+  } else {
+    tiles_.MarkFilled(r, slot);
+  }
 }
 
 void Screen::MarkInverted(const DirtyRect& rect) {

@@ -227,8 +227,24 @@ void TileRecord::ListFreeSlotPixels(bool on) {
   ForRegions(all, [](SlotSet& set, bool) { set = AllFreeSlots(); });
 }
 
+void TileRecord::MarkCleared(uint32_t value, unsigned slot) {
+  anyDirty_ = true;
+  ClearDirty();
+  anyDirty_ = true;
+  cleared_ = true;
+  clearValue_ = value;
+  DirtyRect all{0, 0, width_, height_};
+  ClearListedPixels(all);
+  std::fill(bulk_.begin(), bulk_.end(), 0);
+  ForRegions(all, [&](SlotSet& set, bool) {
+    set = SlotSet{};
+    AddSlot(set, slot);
+  });
+}
+
 void TileRecord::ClearDirty() {
   if (!anyDirty_) return;
+  cleared_ = false;
   std::fill(dirty_.begin(), dirty_.end(), 0);
   std::fill(whole_.begin(), whole_.end(), 0);
   std::fill(moved_.begin(), moved_.end(), 0);

@@ -82,6 +82,14 @@ class TileRecord {
   // marked like any write.
   void MarkMoved(const DirtyRect& from, int toX, int toY);
 
+  // The whole screen was filled with one static colour (pixel value
+  // value): what came before is covered, so the record drops it and says
+  // the frame starts with the fill, which a display can repeat with a fill
+  // of its own.
+  void MarkCleared(uint32_t value, unsigned slot);
+  bool cleared() const { return cleared_; }
+  uint32_t clearValue() const { return clearValue_; }
+
   void ClearDirty();
   bool anyDirty() const { return anyDirty_; }
 
@@ -159,6 +167,8 @@ class TileRecord {
   bool anyDirty_ = false;
   int pixelWords_ = 0;
   bool listing_ = true;
+  bool cleared_ = false;
+  uint32_t clearValue_ = 0;
   std::vector<uint64_t> dirty_, whole_, bulk_, moved_;
   std::vector<uint64_t> listedPixels_;
   std::vector<Move> moves_;

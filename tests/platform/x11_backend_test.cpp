@@ -418,6 +418,49 @@ TEST_F(X11BackendTest, ExposedPartsAreShownAgain) {
   EXPECT_TRUE(PixelBecomes(b.window(), 50, 50, 0x00FF00));
 }
 
+TEST_F(X11BackendTest, ClearsAndLonePixelsDrawnByTheServerSurviveExposure) {
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    X11Options options;
+    options.scale = scale;
+    X11Backend& b = Open(options);
+    Window w = b.window();
+    // The program's own screen: exposures are answered from it at once.
+    Screen& screen = TheScreen();
+    ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), 8));
+    screen.systemPalette()[20] = PALETTEENTRY{255, 0, 0, 0};
+    screen.PaletteChanged();
+    auto setAll = [&](uint8_t slot) {
+      for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) screen.surface().Set(x, y, slot);
+      }
+    };
+    auto at = [&](int x, int y) { return PixelAt(w, x * scale, y * scale); };
+    setAll(20);
+    screen.MarkAllDirty();
+    b.Present(screen);
+    ASSERT_TRUE(Eventually([&] { return at(100, 100) == 0xFF0000u; }));
+
+    // A fill of the whole screen, then a pixel alone in its tile.
+    setAll(0);
+    screen.MarkFilled(DirtyRect{0, 0, screen.width(), screen.height()}, 0);
+    screen.surface().Set(7, 9, 20);
+    screen.MarkPixel(7, 9, 20);
+    b.Present(screen);
+    ASSERT_TRUE(Eventually([&] { return at(100, 100) == 0u && at(7, 9) == 0xFF0000u; }));
+    EXPECT_EQ(at(8, 9), 0u);
+
+    // Covered and uncovered, the window is put together from the screen.
+    Window cover = MakeWindow(0, 0, 200, 200, 0x00FF00, true);
+    ASSERT_TRUE(PixelBecomes(root_, 7 * scale, 9 * scale, 0x00FF00));
+    XDestroyWindow(probe_, cover);
+    XSync(probe_, False);
+    EXPECT_TRUE(Eventually([&] { return at(7, 9) == 0xFF0000u && at(20, 20) == 0u; }));
+    EXPECT_EQ(at(100, 100), 0u);
+    backend_.reset();
+  }
+}
+
 TEST_F(X11BackendTest, KeysArriveAsVirtualKeysAndCharacters) {
   if (!CommandExists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   X11Backend& b = Open({});

@@ -80,11 +80,24 @@ void X11BackendImpl::Present(Screen& screen) {
     staleWords_ = tiles.wordsPerRow();
   }
   bool movesShown = false;
+  bool clearShown = false;
   if (all || tiles.width() != surface.width() || tiles.height() != surface.height()) {
     PlanAll(visibleWidth, visibleHeight, &plan_);
     std::fill(stale_.begin(), stale_.end(), 0);
     std::fill(forced_.begin(), forced_.end(), 0);
   } else {
+    if (tiles.cleared()) {
+      // The frame starts with the whole screen filled: the window is filled
+      // too, and the image no longer holds what it shows.
+      uint32_t value = tiles.clearValue();
+      uint32_t colour = surface.depth() == 8
+                            ? lut_[value & 0xFF]
+                            : format_.Pack(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
+      XSetForeground(display_, gc_, colour);
+      XFillRectangle(display_, window_, gc_, 0, 0, visibleWidth * scale_, visibleHeight * scale_);
+      std::fill(stale_.begin(), stale_.end(), ~uint64_t{0});
+      clearShown = true;
+    }
     movesShown = ShowMoves(tiles, visibleWidth, visibleHeight);
     if (paletteMoved) {
       // The listed pixels are recoloured first, so that only the tiles
@@ -98,7 +111,7 @@ void X11BackendImpl::Present(Screen& screen) {
                            true});
   }
   movesInvalid_ = false;
-  if (plan_.empty() && !reshaped && !movesShown) {
+  if (plan_.empty() && !reshaped && !movesShown && !clearShown) {
     if (coloursStored) XFlush(display_);
     screen.ClearDirty();
     return;
