@@ -116,7 +116,7 @@ class X11BackendImpl final : public X11Backend {
   // (moved by the server); to be converted and sent with the next frame.
   std::vector<uint64_t> stale_, forced_;
   std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
-  std::vector<uint64_t> pointKeys_;   // DrawPoints' working memory
+  std::vector<uint64_t> pointKeys_, groupScratch_;  // DrawPoints' working memory
   std::vector<XPoint> points_;
   std::vector<XRectangle> squares_;
   int staleShiftX_ = 0, staleShiftY_ = 0, staleWords_ = 0;

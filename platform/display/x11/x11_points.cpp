@@ -3,10 +3,52 @@
 // move a whole band of image for each. The image has them already (the
 // frame converted them), so exposures and later puts stay right.
 #include <algorithm>
+#include <array>
 
 #include "display/x11/x11_backend_impl.h"
 
 namespace w16::x11 {
+
+namespace {
+
+// Orders keys (colour << 32 | position) so that each colour's come
+// together: a counting sort over the few colours a frame draws, or a full
+// sort when there are many.
+void GroupByColour(std::vector<uint64_t>* keys, std::vector<uint64_t>* scratch) {
+  constexpr size_t kMaxColours = 64;
+  std::array<uint32_t, kMaxColours> colours;
+  std::array<uint32_t, kMaxColours + 1> start{};
+  // Points come in runs of one colour (a body plots all its copies at
+  // once): the colour of the last key is tried first.
+  size_t count = 0, last = 0;
+  for (uint64_t key : *keys) {
+    uint32_t colour = static_cast<uint32_t>(key >> 32);
+    size_t i = last < count && colours[last] == colour ? last : 0;
+    while (i < count && colours[i] != colour) ++i;
+    last = i;
+    if (i == count) {
+      if (count == kMaxColours) {
+        std::sort(keys->begin(), keys->end());
+        return;
+      }
+      colours[count++] = colour;
+    }
+    ++start[i + 1];
+  }
+  for (size_t i = 0; i < count; ++i) start[i + 1] += start[i];
+  scratch->resize(keys->size());
+  last = 0;
+  for (uint64_t key : *keys) {
+    uint32_t colour = static_cast<uint32_t>(key >> 32);
+    size_t i = colours[last] == colour ? last : 0;
+    while (colours[i] != colour) ++i;
+    last = i;
+    (*scratch)[start[i]++] = key;
+  }
+  keys->swap(*scratch);
+}
+
+}  // namespace
 
 void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
                                 int visibleWidth, int visibleHeight) {
@@ -39,8 +81,7 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
   // The image does not hold the points: their tiles are converted whole
   // before they are next sent or exposed.
   for (size_t w = 0; w < pointTiles.size() && w < stale_.size(); ++w) stale_[w] |= pointTiles[w];
-  std::sort(pointKeys_.begin(), pointKeys_.end());
-  pointKeys_.erase(std::unique(pointKeys_.begin(), pointKeys_.end()), pointKeys_.end());
+  GroupByColour(&pointKeys_, &groupScratch_);
   for (size_t i = 0; i < pointKeys_.size();) {
     uint32_t colour = static_cast<uint32_t>(pointKeys_[i] >> 32);
     size_t end = i;
