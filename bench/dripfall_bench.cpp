@@ -1,5 +1,5 @@
 // How fast each Dripfall effect and a whole default tick run on screens of
-// three sizes, each beside a plain memcpy of the bytes that effect has to
+// four sizes, each beside a plain memcpy of the bytes that effect has to
 // move, so the numbers read as a fraction of memory speed.
 #include <benchmark/benchmark.h>
 
@@ -22,7 +22,8 @@ struct ScreenSize {
   size_t BytesPerPixel() const { return depth == 8 ? 1 : 4; }
 };
 
-constexpr ScreenSize kSizes[] = {{640, 480, 8}, {1920, 1080, 24}, {3840, 2160, 24}};
+constexpr ScreenSize kSizes[] = {
+    {640, 480, 8}, {1920, 1080, 8}, {1920, 1080, 24}, {3840, 2160, 24}};
 constexpr uint16_t kMeltSeed = 5;  // any seed: the same strip on every call
 
 LRESULT PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -98,6 +99,11 @@ void RunEffect(benchmark::State& state, ScreenSize size, void (*effect)(HWND),
     if (seedEachCall) w16crt::srand(kMeltSeed);
     effect(hwnd);
     benchmark::ClobberMemory();
+    // A present takes the record of changes after every tick, so every
+    // tick's lay-downs are checked as moves.
+    state.PauseTiming();
+    w16::TheScreen().ClearDirty();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * moved));
   w16::EndSession();
@@ -111,6 +117,9 @@ void RunDefaultTick(benchmark::State& state, ScreenSize size) {
   for (auto _ : state) {
     SendMessage(hwnd, WM_TIMER, SAVER_TIMER_ID, 0);
     benchmark::ClobberMemory();
+    state.PauseTiming();
+    w16::TheScreen().ClearDirty();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * moved));
   w16::EndSession();

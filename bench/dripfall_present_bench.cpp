@@ -29,6 +29,44 @@ void BM_DripfallMemcpy(benchmark::State& state) {
   present_replay::MemcpyOfSent(state, Frames(Phase(state.range(0))), state.range(1) != 0);
 }
 
+// Only the conversions of the frames (planned once beforehand): what the
+// backend's ConvertIndexed costs on the runs of tiles a frame changes.
+// Args: phase, cold.
+void BM_DripfallConvert(benchmark::State& state) {
+  const auto& frames = Frames(Phase(state.range(0)));
+  if (frames.empty()) {
+    state.SkipWithError("the program showed no frames");
+    return;
+  }
+  bool cold = state.range(1) != 0;
+  std::vector<std::vector<w16::DirtyRect>> plans;
+  for (const auto& f : frames) {
+    w16::x11::PresentPlan plan;
+    w16::x11::PlanPresent(f.tiles, nullptr, f.surface->width(), f.surface->height(), &plan);
+    plans.push_back(plan.convert);
+  }
+  present_replay::Image image(frames[0].surface->width(), frames[0].surface->height());
+  auto lut = w16::x11::BuildIndexLut(frames[0].palette, w16::x11::PixelFormat{});
+  int64_t pixels = 0;
+  size_t next = 0;
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      present_replay::EvictCaches();
+      state.ResumeTiming();
+    }
+    for (const w16::DirtyRect& r : plans[next]) {
+      w16::x11::ConvertIndexed(*frames[next].surface, r, lut.data(), image.pixels, image.width,
+                               1);
+      pixels += int64_t{r.right - r.left} * (r.bottom - r.top);
+    }
+    benchmark::ClobberMemory();
+    next = (next + 1) % frames.size();
+  }
+  state.SetBytesProcessed(pixels * 4);
+  state.counters["rects"] = benchmark::Counter(double(plans[0].size()));
+}
+
 // Args: phase, moves repeated by the server.
 void BM_DripfallPresentToServer(benchmark::State& state) {
   present_replay::Replay(state, Frames(Phase(state.range(0))), false, true, state.range(1) != 0);
@@ -46,6 +84,8 @@ void Cold(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_DripfallPresent)->Apply(Warm);
 BENCHMARK(BM_DripfallPresent)->Apply(Cold);
+BENCHMARK(BM_DripfallConvert)->Apply(Warm);
+BENCHMARK(BM_DripfallConvert)->Apply(Cold);
 BENCHMARK(BM_DripfallMemcpy)->Apply(Warm);
 BENCHMARK(BM_DripfallMemcpy)->Apply(Cold);
 BENCHMARK(BM_DripfallPresentToServer)

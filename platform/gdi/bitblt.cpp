@@ -22,6 +22,26 @@ DirtyRect Shifted(const DirtyRect& r, int dx, int dy) {
   return DirtyRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
+// Copies n bytes between rows that do not overlap. Narrow rows (the
+// smudge's are 150 bytes) are copied inline: a library call's dispatch on
+// every row costs about as much as the copy.
+inline void CopyRow(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n) {
+  constexpr size_t kChunk = 16;
+  if (n < kChunk || n > 32 * kChunk) {
+    std::memcpy(dst, src, n);
+    return;
+  }
+  // The first chunk goes unaligned; the rest are stored whole-chunk aligned,
+  // so that no store straddles two cache lines; the last overlaps.
+  std::memcpy(dst, src, kChunk);
+  size_t i = kChunk - (reinterpret_cast<uintptr_t>(dst) & (kChunk - 1));
+  for (; i + kChunk < n; i += kChunk) {
+    std::memcpy(dst + i, src + i, kChunk);
+    asm("" : "+r"(i));  // keeps the compiler from making this loop a memmove call
+  }
+  std::memcpy(dst + n - kChunk, src + n - kChunk, kChunk);
+}
+
 struct BlockCopy {
   Surface* dest;
   SourceView source;
@@ -33,20 +53,33 @@ struct BlockCopy {
   void Rows(const DirtyRect& r) const {
     int bpp = dest->bytesPerPixel();
     size_t n = static_cast<size_t>(r.right - r.left);
+    int rows = r.bottom - r.top;
+    uint8_t* dst = dest->row8(r.top) + static_cast<ptrdiff_t>(r.left) * bpp;
+    const uint8_t* src = source.at(r.left + shiftX, r.top + shiftY);
+    ptrdiff_t dstStride = dest->stride(), srcStride = source.stride;
     // Moving down a surface, the lower rows go first so that none is
     // overwritten before it has been read.
-    bool bottomUp = inPlace && shiftY < 0;
-    for (int k = 0; k < r.bottom - r.top; ++k) {
-      int y = bottomUp ? r.bottom - 1 - k : r.top + k;
-      uint8_t* dst = dest->row8(y) + static_cast<ptrdiff_t>(r.left) * bpp;
-      const uint8_t* src = source.at(r.left + shiftX, y + shiftY);
-      if (!inPlace) {
-        ApplySourceRow(rop, dst, src, n, dest->depth());
-      } else if (rop == SRCCOPY) {
+    if (inPlace && shiftY < 0) {
+      dst += (rows - 1) * dstStride;
+      src += (rows - 1) * srcStride;
+      dstStride = -dstStride;
+      srcStride = -srcStride;
+    }
+    int depth = dest->depth();
+    if (!inPlace && rop == SRCCOPY) {
+      for (int k = 0; k < rows; ++k, dst += dstStride, src += srcStride) CopyRow(dst, src, n * bpp);
+    } else if (!inPlace) {
+      for (int k = 0; k < rows; ++k, dst += dstStride, src += srcStride) {
+        ApplySourceRow(rop, dst, src, n, depth);
+      }
+    } else if (rop == SRCCOPY) {
+      for (int k = 0; k < rows; ++k, dst += dstStride, src += srcStride) {
         std::memmove(dst, src, n * bpp);
-      } else {
+      }
+    } else {
+      for (int k = 0; k < rows; ++k, dst += dstStride, src += srcStride) {
         std::memcpy(rowBuffer, src, n * bpp);
-        ApplySourceRow(rop, dst, rowBuffer, n, dest->depth());
+        ApplySourceRow(rop, dst, rowBuffer, n, depth);
       }
     }
   }
@@ -55,10 +88,12 @@ struct BlockCopy {
 // The last block lifted from the screen into a bitmap: laying it down
 // again elsewhere is a move of screen pixels, which a display can do
 // without the pixels (see Screen::MarkMoved). The surface is only compared,
-// never read: a lay-down is taken for a move only when its pixels are found
-// equal to the screen's where they were lifted from.
+// never read: a lay-down is taken for a move only when its pixels equal the
+// screen's where they were lifted from, which holds without comparing them
+// when neither surface has been written since.
 struct Lift {
   const Surface* bitmap = nullptr;
+  Surface::Stamp bitmapStamp, screenStamp;  // just after the lift
   DirtyRect inBitmap;  // where the lifted pixels are in the bitmap
   int toScreenX = 0, toScreenY = 0;  // screen position = bitmap position + these
 };
@@ -75,9 +110,13 @@ DirtyRect LiftedFrom(const Surface& bitmap, const DirtyRect& piece, int shiftX, 
   const Surface& screen = TheScreen().surface();
   if (TheScreen().tiles().movesFull()) return DirtyRect{};  // not worth comparing
   DirtyRect b = Shifted(piece, shiftX, shiftY);
-  if (&bitmap != lift.bitmap || !(Intersect(b, lift.inBitmap) == b)) return DirtyRect{};
+  if (&bitmap != lift.bitmap || bitmap.stamp().allocation != lift.bitmapStamp.allocation ||
+      !(Intersect(b, lift.inBitmap) == b)) {
+    return DirtyRect{};
+  }
   DirtyRect from = Shifted(b, lift.toScreenX, lift.toScreenY);
   if (!(Intersect(from, DirtyRect{0, 0, screen.width(), screen.height()}) == from)) return {};
+  if (bitmap.stamp() == lift.bitmapStamp && screen.stamp() == lift.screenStamp) return from;
   int bpp = screen.bytesPerPixel();
   size_t n = static_cast<size_t>(b.right - b.left) * bpp;
   for (int k = 0; k < b.bottom - b.top; ++k) {
@@ -92,12 +131,17 @@ DirtyRect LiftedFrom(const Surface& bitmap, const DirtyRect& piece, int shiftX, 
 bool CopyBlock(DeviceContext& d, int x, int y, int width, int height, DeviceContext& s, int sx,
                int sy, DWORD rop) {
   int destX = x + d.originX, destY = y + d.originY;
-  BlockCopy copy{d.surface, SourceView{s.surface->bytes(), s.surface->stride(),
-                                       s.surface->bytesPerPixel(), 0, 0},
+  const Surface& read = *s.surface;  // read only, so its stamp stays
+  BlockCopy copy{d.surface, SourceView{read.bytes(), read.stride(), read.bytesPerPixel(), 0, 0},
                  sx + s.originX - destX, sy + s.originY - destY, rop, false, nullptr};
   DirtyRect area = Intersect(DirtyRect{destX, destY, destX + width, destY + height},
                              Shifted(s.readable, -copy.shiftX, -copy.shiftY));
   if (area.empty()) return true;
+  if (!d.onScreen() && rop == SRCCOPY && d.surface != s.surface && d.clip.size() == 1) {
+    // A fresh bitmap is zeroed only where the copy leaves it alone.
+    DirtyRect written = Intersect(area, d.clip[0]);
+    d.surface->ZeroOutside(written.left, written.top, written.right, written.bottom);
+  }
   if (d.surface == s.surface) {
     int pieces = 0;
     DirtyRect bound;
@@ -125,7 +169,8 @@ bool CopyBlock(DeviceContext& d, int x, int y, int width, int height, DeviceCont
   if (rop != SRCCOPY || !d.onScreen()) {
     ForEachClipped(d, area, [&](const DirtyRect& r) { copy.Rows(r); });
     if (rop == SRCCOPY && s.onScreen() && d.clip.size() == 1) {
-      LastLift() = Lift{d.surface, Intersect(area, d.clip[0]), copy.shiftX, copy.shiftY};
+      LastLift() = Lift{d.surface, d.surface->stamp(), s.surface->stamp(),
+                        Intersect(area, d.clip[0]), copy.shiftX, copy.shiftY};
     }
     return true;
   }

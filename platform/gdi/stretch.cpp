@@ -141,7 +141,8 @@ bool Stretch(DeviceContext& d, int x, int y, int w, int h, DeviceContext& s, int
                    job.sourceX + c.start[c.last - 1] + c.count[c.last - 1],
                    job.sourceY + r.start[r.last - 1] + r.count[r.last - 1]};
   int bpp = d.surface->bytesPerPixel();
-  job.source = SourceView{s.surface->bytes(), s.surface->stride(), bpp, 0, 0};
+  const Surface& read = *s.surface;  // read only, so its stamp stays
+  job.source = SourceView{read.bytes(), read.stride(), bpp, 0, 0};
   if (d.surface == s.surface && !Intersect(area, needed).empty()) {
     if (!StageSource(*s.surface, needed, &job.source)) return false;
   }

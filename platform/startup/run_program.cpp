@@ -100,6 +100,7 @@ int RunProgram(int argc, char** argv) {
   if (x11) {
     X11Options x;
     x.title = w16ProgramModule.description;
+    x.paletteColormap = options.depth == 8;
     if (host.hosted) {
       x.hostWindow = host.windowId.value_or(kX11RootWindow);
     } else if (settings.width) {

@@ -148,7 +148,62 @@ TEST_P(BitBltTest, RasterOperationsCombineSourceDestinationAndBrush) {
   }
 }
 
+TEST_P(BitBltTest, FreshBitmapStaysZeroWhereACopyDoesNotWrite) {
+  const int depth = GetParam();
+  const Block cases[] = {{0, 0, 4, 4, 0, 0},  {0, 0, 4, 4, -1, -1}, {0, 0, 4, 4, 6, 4},
+                         {1, 1, 2, 2, 0, 0},  {0, 0, 4, 4, 9, 9},   {-2, 1, 8, 8, 0, 0},
+                         {0, 2, 4, 1, 3, 0}};
+  for (const Block& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "to " << c.x << "," << c.y << " from " << c.sx << ","
+                                      << c.sy);
+    ScreenSession session(8, 6, depth);
+    Paint(ScreenSurface(), [&](int x, int y) { return ScreenPattern(depth, x, y) | 1; });
+    MemoryDC mem(4, 4);  // its pixels untouched until the copy
+    ScreenDC screen;
+    EXPECT_TRUE(BitBlt(mem.dc, c.x, c.y, c.w, c.h, screen, c.sx, c.sy, SRCCOPY));
+    w16::Surface zero;
+    zero.Allocate(4, 4, depth);
+    EXPECT_TRUE(SurfaceIs(mem.surface(),
+                          Expect(zero, ScreenSurface(), c.x, c.y, c.w, c.h, c.sx, c.sy, Copy)));
+  }
+  // A fresh bitmap copied within itself, or combined with a source, reads as zero.
+  ScreenSession session(8, 6, depth);
+  Paint(ScreenSurface(), [&](int x, int y) { return ScreenPattern(depth, x, y) | 1; });
+  MemoryDC self(4, 4), combined(4, 4);
+  ScreenDC screen;
+  EXPECT_TRUE(BitBlt(self.dc, 1, 1, 3, 3, self.dc, 0, 0, SRCCOPY));
+  EXPECT_TRUE(SurfaceIs(self.surface(), [](int, int) { return 0u; }));
+  EXPECT_TRUE(BitBlt(combined.dc, 1, 0, 2, 4, screen, 0, 0, SRCPAINT));
+  w16::Surface zero;
+  zero.Allocate(4, 4, depth);
+  EXPECT_TRUE(SurfaceIs(combined.surface(), Expect(zero, ScreenSurface(), 1, 0, 2, 4, 0, 0, Copy)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, BitBltTest, ::testing::Values(8, 24));
+
+TEST(BitBlt, CopiesRowsOfEveryWidthWhole) {
+  // Rows of any length and alignment, between surfaces and within one.
+  ScreenSession session(720, 3, 8);
+  MemoryDC mem(720, 3);
+  Paint(mem.surface(), [](int x, int y) { return uint32_t((x * 7 + y * 3) % 251 + 1); });
+  ScreenDC screen;
+  for (int width : {1, 7, 15, 16, 17, 31, 32, 33, 150, 511, 512, 513, 700}) {
+    for (int offset : {0, 1, 3, 8}) {
+      SCOPED_TRACE(::testing::Message() << width << " wide at " << offset);
+      Paint(ScreenSurface(), [](int, int) { return 0u; });
+      w16::Surface before = Snapshot(ScreenSurface());
+      EXPECT_TRUE(BitBlt(screen, static_cast<int16_t>(offset), 1, static_cast<int16_t>(width), 2,
+                         mem.dc, 5, 0, SRCCOPY));
+      EXPECT_TRUE(SurfaceIs(ScreenSurface(),
+                            Expect(before, mem.surface(), offset, 1, width, 2, 5, 0, Copy)));
+      w16::Surface moved = Snapshot(ScreenSurface());
+      EXPECT_TRUE(BitBlt(screen, static_cast<int16_t>(offset + 2), 0, static_cast<int16_t>(width),
+                         3, screen, static_cast<int16_t>(offset), 1, SRCCOPY));
+      EXPECT_TRUE(SurfaceIs(ScreenSurface(), Expect(moved, moved, offset + 2, 0, width, 3, offset,
+                                                    1, Copy)));
+    }
+  }
+}
 
 TEST(BitBlt, RefusedCopiesChangeNothing) {
   ScreenSession session(4, 4, 8);

@@ -61,6 +61,12 @@ TEST_F(MovesTest, LiftedBlockLaidDownElsewhereIsAMove) {
   BitBlt(dc, 150, 60, 20, 10, block.dc, 5, 5, SRCCOPY);
   ASSERT_EQ(screen.tiles().moves().size(), 2u);
   EXPECT_EQ(screen.tiles().moves()[1].from, (w16::DirtyRect{105, 55, 125, 65}));
+  // Drawing that leaves the block's pixels as they were keeps it a move.
+  BitBlt(block.dc, 0, 0, 40, 30, dc, 10, 60, SRCCOPY);
+  BitBlt(block.dc, 5, 5, 10, 10, block.dc, 5, 5, SRCCOPY);
+  BitBlt(dc, 100, 0, 40, 30, block.dc, 0, 0, SRCCOPY);
+  ASSERT_EQ(screen.tiles().moves().size(), 3u);
+  EXPECT_EQ(screen.tiles().moves()[2].from, (w16::DirtyRect{10, 60, 50, 90}));
 }
 
 TEST_F(MovesTest, UnsafeCopiesAreOrdinaryChanges) {
