@@ -30,6 +30,7 @@ struct Image {
   static size_t Bytes(int w, int h) { return (size_t(w) * h * 4 + 4095) / 4096 * 4096; }
   int width;
   uint32_t* pixels;
+  std::vector<uint64_t> recoloured;
 };
 
 // Touches more memory than the caches hold.
@@ -91,12 +92,18 @@ struct Frame {
 Frame Present(Screen& screen, const SlotSet* changed, const uint32_t* lut, Image& image,
               x11::PresentPlan& plan, bool all) {
   const w16::Surface& s = screen.surface();
+  Frame f;
   if (all) {
     x11::PlanAll(s.width(), s.height(), &plan);
   } else {
-    x11::PlanPresent(screen.tiles(), changed, s.width(), s.height(), &plan);
+    if (changed) {
+      f.converted += x11::ConvertListedPixels(s, screen.tiles(), *changed, s.width(),
+                                              s.height(), lut, image.pixels, image.width, 1,
+                                              &image.recoloured);
+    }
+    x11::PlanPresent(screen.tiles(), changed, s.width(), s.height(), &plan,
+                     x11::ImageState{nullptr, nullptr, false, changed ? &image.recoloured : nullptr});
   }
-  Frame f;
   for (const DirtyRect& r : plan.convert) {
     x11::ConvertIndexed(s, r, lut, image.pixels, image.width, 1);
     f.converted += int64_t{r.right - r.left} * (r.bottom - r.top);
@@ -104,12 +111,6 @@ Frame Present(Screen& screen, const SlotSet* changed, const uint32_t* lut, Image
   x11::RecolourIndexed(s, plan.recolour, lut, image.pixels, image.width, 1);
   for (const DirtyRect& r : plan.recolour) {
     f.converted += int64_t{r.right - r.left} * (r.bottom - r.top);
-  }
-  if (plan.slotPixels) {
-    x11::ConvertPixelsInRegions(s, screen.tiles().slotPixels(), s.width(), s.height(),
-                                plan.regionHit, screen.tiles().regionsX(),
-                                screen.tiles().regionShift(), lut, image.pixels, image.width, 1);
-    f.converted += static_cast<int64_t>(screen.tiles().slotPixels().size());
   }
   if (plan.loggedPixels) {
     x11::ConvertPixels(s, screen.tiles().loggedPixels(), s.width(), s.height(), lut,

@@ -115,6 +115,7 @@ struct Image {
     return true;
   }
   std::vector<uint64_t> stale;  // tiles the image does not hold right
+  std::vector<uint64_t> recoloured;  // tiles of listed pixels recoloured this frame
 
   int width;
   uint32_t* pixels = nullptr;
@@ -187,8 +188,14 @@ inline void Present(const Frame& frame, w16::x11::IndexLut& lut, w16::x11::Prese
         }
       }
     }
+    if (moved) {
+      totals->converted += x11::ConvertListedPixels(s, frame.tiles, changed, s.width(),
+                                                    s.height(), lut.data(), image.pixels,
+                                                    image.width, 1, &image.recoloured);
+    }
     x11::PlanPresent(frame.tiles, moved ? &changed : nullptr, s.width(), s.height(), &plan,
-                     x11::ImageState{&image.stale, nullptr, shown});
+                     x11::ImageState{&image.stale, nullptr, shown,
+                                     moved ? &image.recoloured : nullptr});
   }
   for (const w16::DirtyRect& r : plan.convert) {
     if (s.depth() == 8) {
@@ -206,13 +213,6 @@ inline void Present(const Frame& frame, w16::x11::IndexLut& lut, w16::x11::Prese
     x11::ConvertPixels(s, frame.tiles.loggedPixels(), s.width(), s.height(), lut.data(),
                        x11::PixelFormat{}, image.pixels, image.width, 1);
     totals->converted += static_cast<int64_t>(frame.tiles.loggedPixels().size());
-  }
-  if (plan.slotPixels) {
-    x11::ConvertPixelsInRegions(s, frame.tiles.slotPixels(), s.width(), s.height(),
-                                plan.regionHit, frame.tiles.regionsX(),
-                                frame.tiles.regionShift(), lut.data(), image.pixels,
-                                image.width, 1);
-    totals->converted += static_cast<int64_t>(frame.tiles.slotPixels().size());
   }
   for (const w16::DirtyRect& r : plan.put) {
     totals->sent += int64_t{r.right - r.left} * (r.bottom - r.top);

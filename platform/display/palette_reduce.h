@@ -2,7 +2,6 @@
 // the picture onto a palette. Used for depth 8 desktops and GIF frames.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,41 +18,15 @@ struct PaletteColour {
 // maxColours of them; otherwise a median cut of their histogram.
 std::vector<PaletteColour> ReducePalette(const uint8_t* rgb, size_t pixelCount, int maxColours);
 
-// The palette entry nearest a colour (squared RGB distance, lowest index on a
-// tie). The colour cube is cut into cells of 8 levels a side; each cell,
-// when first asked about, lists the few entries that can be nearest to any
-// colour inside it, so a lookup compares a handful of entries, not 256.
-class NearestColour {
- public:
-  explicit NearestColour(const std::vector<PaletteColour>& palette);
-  uint8_t Find(int r, int g, int b);
-
- private:
-  struct Cell {
-    uint32_t first = 0;
-    uint16_t count = 0;
-    bool listed = false;
-  };
-  void ListCandidates(int cell);
-  uint8_t Nearest(int r, int g, int b);
-
-  std::vector<PaletteColour> palette_;
-  std::vector<Cell> cells_;
-  std::vector<uint8_t> candidates_;  // every listed cell's entries, in index order
-  // Colours found before, by exact value: diffused pixels repeat a lot, and a
-  // palette of near colours gives long candidate lists.
-  struct Memo {
-    uint32_t key = 0xFFFFFFFF;
-    uint8_t index = 0;
-  };
-  std::vector<Memo> memo_;
-};
-
 // Maps width x height rgb pixels to indices into palette (1 to 256 entries)
 // with serpentine Floyd-Steinberg error diffusion; row y of the result starts
 // at indices + y * indexStride. With a mask (one byte a pixel, rows of
 // width), only pixels whose mask is not 0 are mapped; the others keep their
-// index and pass no error on.
+// index and pass no error on. A colour of the palette with no error to take
+// on maps to itself. Tall pictures are cut into bands of rows that are
+// dithered at the same time; each band starts a few rows early so that it
+// comes in with errors like those a single pass would bring. The bands
+// depend on the size only, so the same input gives the same indices.
 void DitherToPalette(const uint8_t* rgb, int width, int height, const std::vector<PaletteColour>& palette,
                      uint8_t* indices, ptrdiff_t indexStride, const uint8_t* mask = nullptr);
 

@@ -64,13 +64,17 @@ void Screen::MarkPixel(int x, int y, uint32_t value) {
   if (!Note(&r)) return;
   // Depth 24 has no palette: every value is as good as a static one.
   tiles_.MarkPixel(x, y, palette() ? value & 0xFF : 0);
-  if (tiles_.slotPixelsFull()) tiles_.RebuildSlotPixels(surface_);
 }
 
 void Screen::MarkFilled(const DirtyRect& rect, uint32_t value) {
   DirtyRect r = rect;
   if (!Note(&r)) return;
-  tiles_.MarkFilled(r, palette() ? value & 0xFF : 0);
+  unsigned slot = palette() ? value & 0xFF : 0;
+  if (r == DirtyRect{0, 0, width(), height()} && IsStaticSlot(slot)) {
+    tiles_.MarkCleared(value, slot);
+  } else {
+    tiles_.MarkFilled(r, slot);
+  }
 }
 
 void Screen::MarkInverted(const DirtyRect& rect) {

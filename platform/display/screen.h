@@ -41,6 +41,7 @@ class Screen {
   // The bounding box of what changed, and the changed tiles themselves.
   const DirtyRect& dirty() const { return dirty_; }
   const TileRecord& tiles() const { return tiles_; }
+  void ListFreeSlotPixels(bool on) { tiles_.ListFreeSlotPixels(on); }
   void ClearDirty() {
     dirty_ = DirtyRect{};
     tiles_.ClearDirty();

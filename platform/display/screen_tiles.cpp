@@ -63,21 +63,22 @@ void TileRecord::Reset(int width, int height, int tileShiftX, int tileShiftY, in
   regionsX_ = (width_ + (1 << regionShift_) - 1) >> regionShift_;
   regionsY_ = (height_ + (1 << regionShift_) - 1) >> regionShift_;
   size_t words = size_t(tilesY_) * words_;
-  for (auto* bits : {&dirty_, &whole_, &bulk_, &listed_, &moved_}) bits->assign(words, 0);
+  for (auto* bits : {&dirty_, &whole_, &bulk_, &moved_}) bits->assign(words, 0);
+  pixelWords_ = (width_ + 63) / 64;
+  listedPixels_.assign(size_t(height_) * pixelWords_, 0);
   moves_.clear();
   logged_.clear();
   logged_.reserve(kMaxLoggedPixels);
-  ClearSlotPixels();
   slots_.assign(size_t(regionsX_) * regionsY_, SlotSet{});
   anyDirty_ = false;
   SetDirty(Span{0, tilesX_, 0, tilesY_});
 }
 
-void TileRecord::ClearSlotPixels() {
-  slotPixels_.clear();
-  std::fill(listed_.begin(), listed_.end(), 0);
-  listGivenUp_ = false;
-  slotPixelLimit_ = std::min<size_t>(65536, kMaxSlotPixels);
+void TileRecord::ClearListedPixels(const DirtyRect& r) {
+  for (int y = r.top; y < r.bottom; ++y) {
+    ForWords(listedPixels_.data() + size_t(y) * pixelWords_, r.left, r.right,
+             [](uint64_t& w, uint64_t m) { w &= ~m; });
+  }
 }
 
 TileRecord::Span TileRecord::TilesOf(const DirtyRect& r) const {
@@ -156,60 +157,24 @@ void TileRecord::MarkPixel(int x, int y, unsigned slot) {
   } else {
     whole_[word] |= bit;
   }
-  if (IsStaticSlot(slot)) return;
-  AddSlot(slots_[size_t(y >> regionShift_) * regionsX_ + (x >> regionShift_)], slot);
-  if (listGivenUp_) {
-    bulk_[word] |= bit;
-  } else {
-    listed_[word] |= bit;
-    slotPixels_.push_back(position);
-  }
-}
-
-void TileRecord::RebuildSlotPixels(const Surface& pixels) {
-  slotPixels_.clear();
-  bool fits = pixels.depth() == 8 && pixels.width() == width_ && pixels.height() == height_;
-  int tw = 1 << shiftX_, th = 1 << shiftY_;
-  for (int ty = 0; ty < tilesY_ && fits; ++ty) {
-    uint64_t* row = listed_.data() + size_t(ty) * words_;
-    for (int w = 0; w < words_ && fits; ++w) {
-      for (uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
-        int tx = w * 64 + std::countr_zero(bits);
-        bool any = false;
-        for (int y = ty * th; y < std::min((ty + 1) * th, height_); ++y) {
-          const uint8_t* in = pixels.row8(y);
-          for (int x = tx * tw; x < std::min((tx + 1) * tw, width_); ++x) {
-            if (IsStaticSlot(in[x])) continue;
-            slotPixels_.push_back(PackPixel(x, y));
-            any = true;
-          }
-        }
-        if (!any) row[w] &= ~(uint64_t{1} << (tx & 63));
-      }
-      fits = slotPixels_.size() <= kMaxSlotPixels / 2;
-    }
-  }
-  if (fits) {
-    slotPixelLimit_ = std::clamp<size_t>(2 * slotPixels_.size(), 65536, kMaxSlotPixels);
+  if (!listing_) return;
+  uint64_t& listed = listedPixels_[size_t(y) * pixelWords_ + (x >> 6)];
+  uint64_t pixelBit = uint64_t{1} << (x & 63);
+  if (IsStaticSlot(slot)) {
+    listed &= ~pixelBit;
     return;
   }
-  // Too many to list: their tiles are scanned instead, until a fill clears them.
-  for (size_t i = 0; i < bulk_.size(); ++i) bulk_[i] |= listed_[i];
-  ClearSlotPixels();
-  listGivenUp_ = true;
+  AddSlot(slots_[size_t(y >> regionShift_) * regionsX_ + (x >> regionShift_)], slot);
+  listed |= pixelBit;
 }
 
 void TileRecord::MarkFilled(const DirtyRect& r, unsigned slot) {
   if (r.empty()) return;
   SetDirty(TilesOf(r));
+  // The filled pixels hold one slot now: the tiles say which.
+  ClearListedPixels(r);
   if (IsStaticSlot(slot)) {
-    Span whole = WholeTilesOf(r);
-    ClearBits(bulk_, whole);
-    if (r.left == 0 && r.top == 0 && r.right >= width_ && r.bottom >= height_) {
-      ClearSlotPixels();
-        } else {
-      ClearBits(listed_, whole);
-    }
+    ClearBits(bulk_, WholeTilesOf(r));
   } else {
     SetBits(bulk_, TilesOf(r));
   }
@@ -252,8 +217,34 @@ void TileRecord::MarkMoved(const DirtyRect& from, int toX, int toY) {
   ForRegions(to, [](SlotSet& set, bool) { set = AllFreeSlots(); });
 }
 
+void TileRecord::ListFreeSlotPixels(bool on) {
+  if (on == listing_) return;
+  listing_ = on;
+  if (!on || width_ == 0 || height_ == 0) return;
+  DirtyRect all{0, 0, width_, height_};
+  ClearListedPixels(all);
+  SetBits(bulk_, TilesOf(all));
+  ForRegions(all, [](SlotSet& set, bool) { set = AllFreeSlots(); });
+}
+
+void TileRecord::MarkCleared(uint32_t value, unsigned slot) {
+  anyDirty_ = true;
+  ClearDirty();
+  anyDirty_ = true;
+  cleared_ = true;
+  clearValue_ = value;
+  DirtyRect all{0, 0, width_, height_};
+  ClearListedPixels(all);
+  std::fill(bulk_.begin(), bulk_.end(), 0);
+  ForRegions(all, [&](SlotSet& set, bool) {
+    set = SlotSet{};
+    AddSlot(set, slot);
+  });
+}
+
 void TileRecord::ClearDirty() {
   if (!anyDirty_) return;
+  cleared_ = false;
   std::fill(dirty_.begin(), dirty_.end(), 0);
   std::fill(whole_.begin(), whole_.end(), 0);
   std::fill(moved_.begin(), moved_.end(), 0);

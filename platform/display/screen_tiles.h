@@ -5,9 +5,9 @@
 // black background costs nothing.
 //
 // Where the free slots may be is kept two ways. Pixels set one at a time
-// with a free slot are listed by position (bounded; when the list grows too
-// long it is rebuilt from the pixels, or given up for the tile bits).
-// Anything else that may leave a free slot behind (a block copy, a fill
+// with a free slot are listed a bit a pixel (set again with a static colour
+// or filled over, they leave the list), so a palette change reads them in
+// screen order, once each, however often they were drawn. Anything else that may leave a free slot behind (a block copy, a fill
 // with a free slot) sets a bit on its tiles, which a palette change scans.
 // A fill with a static colour clears both for the tiles it covers whole.
 // Per region of 64 x 64 pixels a set of the free slots that may be there
@@ -58,8 +58,6 @@ class TileRecord {
   static constexpr int kTileShiftX = 4, kTileShiftY = 1, kRegionShift = 6;
   // Pixels logged one by one a frame; past it, their tiles convert whole.
   static constexpr std::size_t kMaxLoggedPixels = 16384;
-  // Free-slot pixels listed at most; past it the list is given up.
-  static constexpr std::size_t kMaxSlotPixels = std::size_t{1} << 20;
 
   // Everything dirty, nothing holding a free slot (zeroed pixels). The
   // shifts are log2 of the tile's width and height and of the region's
@@ -84,14 +82,23 @@ class TileRecord {
   // marked like any write.
   void MarkMoved(const DirtyRect& from, int toX, int toY);
 
-  // The list of free-slot pixels has grown to its limit: the caller calls
-  // RebuildSlotPixels with the pixels, which keeps the positions that still
-  // hold a free slot.
-  bool slotPixelsFull() const { return slotPixels_.size() >= slotPixelLimit_; }
-  void RebuildSlotPixels(const Surface& pixels);
+  // The whole screen was filled with one static colour (pixel value
+  // value): what came before is covered, so the record drops it and says
+  // the frame starts with the fill, which a display can repeat with a fill
+  // of its own.
+  void MarkCleared(uint32_t value, unsigned slot);
+  bool cleared() const { return cleared_; }
+  uint32_t clearValue() const { return clearValue_; }
 
   void ClearDirty();
   bool anyDirty() const { return anyDirty_; }
+
+  // A display that shows palette changes without sending pixels again has
+  // no use for where single pixels left free slots: it turns the listing
+  // off. Turned on again, the record cannot know what it missed, so every
+  // tile may hold any free slot.
+  void ListFreeSlotPixels(bool on);
+  bool listingFreeSlotPixels() const { return listing_; }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -106,18 +113,22 @@ class TileRecord {
 
   // Rows of tiles, a bit a tile (tile tx is bit tx % 64 of word tx / 64):
   // changed in any way; changed by more than the logged pixels; may hold a
-  // free slot from a write other than a listed pixel; holds listed pixels.
+  // free slot from a write other than a listed pixel.
   const uint64_t* dirtyRow(int ty) const { return Row(dirty_, ty); }
   const uint64_t* wholeRow(int ty) const { return Row(whole_, ty); }
   const uint64_t* bulkRow(int ty) const { return Row(bulk_, ty); }
-  const uint64_t* listedRow(int ty) const { return Row(listed_, ty); }
+  // Rows of pixels, a bit a pixel laid out the same way: set one by one
+  // with a free slot and not since covered. A block copy over one may have
+  // left a static colour there; whoever reads the list checks the pixel.
+  const uint64_t* listedPixelRow(int y) const {
+    return listedPixels_.data() + std::size_t(y) * pixelWords_;
+  }
+  int pixelWordsPerRow() const { return pixelWords_; }
   const SlotSet& regionSlots(int rx, int ry) const {
     return slots_[std::size_t(ry) * regionsX_ + rx];
   }
-  // PackPixel positions: set one by one since ClearDirty (repeats
-  // possible), and set with a free slot since they were last cleared.
+  // PackPixel positions set one by one since ClearDirty (repeats possible).
   const std::vector<uint32_t>& loggedPixels() const { return logged_; }
-  const std::vector<uint32_t>& slotPixels() const { return slotPixels_; }
 
   // The moves since ClearDirty, in order, and the tiles they wrote (which
   // are not dirty unless something else wrote there too).
@@ -146,7 +157,7 @@ class TileRecord {
   void ClearBits(std::vector<uint64_t>& bits, const Span& s);
   template <typename Update>
   void ForRegions(const DirtyRect& r, Update&& update);
-  void ClearSlotPixels();
+  void ClearListedPixels(const DirtyRect& r);
   bool AnyBit(const std::vector<uint64_t>& bits, const Span& s) const;
 
   int width_ = 0, height_ = 0;
@@ -154,11 +165,14 @@ class TileRecord {
   int tilesX_ = 0, tilesY_ = 0, words_ = 0;
   int regionsX_ = 0, regionsY_ = 0;
   bool anyDirty_ = false;
-  bool listGivenUp_ = false;
-  std::size_t slotPixelLimit_ = 0;
-  std::vector<uint64_t> dirty_, whole_, bulk_, listed_, moved_;
+  int pixelWords_ = 0;
+  bool listing_ = true;
+  bool cleared_ = false;
+  uint32_t clearValue_ = 0;
+  std::vector<uint64_t> dirty_, whole_, bulk_, moved_;
+  std::vector<uint64_t> listedPixels_;
   std::vector<Move> moves_;
-  std::vector<uint32_t> logged_, slotPixels_;
+  std::vector<uint32_t> logged_;
   std::vector<SlotSet> slots_;
 };
 

@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "display/builtin_picture.h"
 #include "display/gif_recorder.h"
-#include "display/picture_load.h"
-#include "display/picture_scale.h"
-#include "display/picture_show.h"
 #include "display/screen.h"
 #include "display/snapshot.h"
 #include "display/snapshot_png.h"
 #include "kernel/settings_folder.h"
+#include "startup/desktop_picture.h"
 #include "startup/host_args.h"
 #include "startup/input_script.h"
 #include "startup/instance_lock.h"
@@ -74,27 +71,6 @@ RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int wi
   return picture;
 }
 
-void ShowDesktopPicture(const PlatformSettings& settings, RgbImage screenPicture, Screen& screen) {
-  RgbImage picture;
-  std::string error;
-  if (settings.picture == "screen" || (settings.picture.empty() && settings.display == "x11")) {
-    picture = std::move(screenPicture);
-    if (picture.width == 0 && settings.picture == "screen")
-      std::fprintf(stderr, "w16: W16_PICTURE=screen: the screen cannot be read here; showing the built-in desktop picture\n");
-  } else if (!settings.picture.empty()) {
-    RgbImage loaded;
-    if (LoadPicture(settings.picture, &loaded, &error)) {
-      picture = ScaleToCover(loaded, screen.width(), screen.height());
-    } else {
-      std::fprintf(stderr, "w16: %s; showing the built-in desktop picture instead\n", error.c_str());
-    }
-  }
-  if (picture.width != screen.width() || picture.height != screen.height())
-    picture = picture.width ? ScaleToCover(picture, screen.width(), screen.height())
-                            : BuiltInDesktopPicture(screen.width(), screen.height());
-  ShowPictureOnScreen(picture, screen);
-}
-
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -118,11 +94,13 @@ int RunProgram(int argc, char** argv) {
   options.height = settings.height.value_or(480);
   options.depth = settings.depth.value_or(8);
   RgbImage screenPicture;
+  std::optional<DesktopPicture> desktop;
   bool x11 = settings.display == "x11";
 #if W16_HAVE_X11
   if (x11) {
     X11Options x;
     x.title = w16ProgramModule.description;
+    x.paletteColormap = options.depth == 8;
     if (host.hosted) {
       x.hostWindow = host.windowId.value_or(kX11RootWindow);
     } else if (settings.width) {
@@ -130,9 +108,13 @@ int RunProgram(int argc, char** argv) {
     } else if (!X11DesktopSize(&options.width, &options.height, &error)) {
       return Fail(error);
     }
-    // The picture on the screen is taken before our window covers it.
-    if (!host.hosted && (settings.picture.empty() || settings.picture == "screen"))
-      screenPicture = ScreenPicture(true, std::nullopt, options.width, options.height);
+    // The picture on the screen is taken before our window covers it, and
+    // made ready while the window is set up.
+    if (!host.hosted) {
+      if (settings.picture.empty() || settings.picture == "screen")
+        screenPicture = ScreenPicture(true, std::nullopt, options.width, options.height);
+      desktop.emplace(settings, std::move(screenPicture), options.width, options.height, options.depth);
+    }
     std::unique_ptr<X11Backend> backend = CreateX11Backend(x, &error);
     if (!backend) return Fail(error);
     options.width = backend->screenWidth();
@@ -150,11 +132,13 @@ int RunProgram(int argc, char** argv) {
   if (!settings.input.empty() && !LoadInputScript(settings.input, &options.input, &error))
     return Fail("W16_INPUT: " + error);
   options.module = &w16ProgramModule;
+  if (!desktop) desktop.emplace(settings, std::move(screenPicture), options.width, options.height, options.depth);
 
   HINSTANCE instance = BeginSession(std::move(options));
   Session& session = CurrentSession();
   Screen& screen = TheScreen();
-  ShowDesktopPicture(settings, std::move(screenPicture), screen);
+  desktop->Show(screen);
+  desktop.reset();
 #if W16_HAVE_X11
   if (x11) {
     // A hosted window may change size while the saver runs.

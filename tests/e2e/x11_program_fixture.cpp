@@ -6,8 +6,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "display/snapshot_png.h"
@@ -101,7 +103,56 @@ RgbImage X11ProgramTest::Screenshot(unsigned long window) {
     }
   }
   XDestroyImage(image);
+  ShowThroughColormaps(w, &shot);
   return shot;
+}
+
+// A window of a visual with a writable colormap holds colormap entries, not
+// colours: the screen shows them through its colormap, and so does a shot.
+void X11ProgramTest::ShowThroughColormaps(unsigned long window, RgbImage* shot) {
+  auto recolour = [&](Window w, int left, int top) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display_, w, &a) || a.map_state != IsViewable ||
+        a.visual->c_class != DirectColor) {
+      return;
+    }
+    std::map<unsigned long, std::array<uint8_t, 3>> colours;
+    auto pixelAt = [&](int x, int y) {
+      const uint8_t* p = shot->pixel(x, y);
+      return (unsigned long)p[0] << 16 | (unsigned long)p[1] << 8 | p[2];
+    };
+    int x0 = std::max(left, 0), y0 = std::max(top, 0);
+    int x1 = std::min(left + a.width, shot->width), y1 = std::min(top + a.height, shot->height);
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) colours[pixelAt(x, y)];
+    }
+    std::vector<XColor> query;
+    for (auto& [pixel, rgb] : colours) query.push_back(XColor{pixel, 0, 0, 0, 0, 0});
+    if (query.empty()) return;
+    XQueryColors(display_, a.colormap, query.data(), static_cast<int>(query.size()));
+    for (const XColor& c : query) {
+      colours[c.pixel] = {uint8_t(c.red >> 8), uint8_t(c.green >> 8), uint8_t(c.blue >> 8)};
+    }
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const auto& rgb = colours[pixelAt(x, y)];
+        std::copy(rgb.begin(), rgb.end(), shot->pixel(x, y));
+      }
+    }
+  };
+  Window root = DefaultRootWindow(display_);
+  if (window != root) {
+    recolour(window, 0, 0);
+    return;
+  }
+  Window rootReturn, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, root, &rootReturn, &parent, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display_, children[i], &a)) recolour(children[i], a.x, a.y);
+  }
+  if (children) XFree(children);
 }
 
 void X11ProgramTest::Keep(const RgbImage& shot, const std::string& name) {

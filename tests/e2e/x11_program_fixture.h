@@ -20,6 +20,7 @@ namespace w16::testing {
 
 class X11ProgramTest : public ::testing::Test {
  protected:
+  void ShowThroughColormaps(unsigned long window, RgbImage* shot);
   // A suite starts its server from its own SetUpTestSuite with its size.
   static void StartServer(int width, int height);
   static void TearDownTestSuite();
@@ -33,7 +34,8 @@ class X11ProgramTest : public ::testing::Test {
   std::vector<std::string> Environment(const std::vector<std::string>& extra = {}) const;
 
   // What the server shows of a window (0: the root), or an empty image when
-  // the window cannot be read.
+  // the window cannot be read. Windows with a writable colormap are seen
+  // through it, as a display shows them.
   RgbImage Screenshot(unsigned long window = 0);
   // Writes the shot as NAME.png into the test's folder, which stays (and is
   // named on stdout) when the test fails.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "display/builtin_picture.h"
 #include "display/picture_show.h"
@@ -79,6 +80,60 @@ TEST(PictureShowTest, DepthEightShowsAFewColoursExactly) {
   ASSERT_TRUE(screen.Reset(40, 30, 8));
   ShowPictureOnScreen(picture, screen);
   EXPECT_EQ(CaptureScreen(screen).rgb, picture.rgb);
+}
+
+TEST(PictureShowTest, NearColoursOnALargeScreenAreShownExactly) {
+  // 236 greys one level apart on a screen large enough to be dithered in
+  // bands: each pixel keeps its own colour.
+  RgbImage picture{1024, 1024, std::vector<uint8_t>(1024 * 1024 * 3)};
+  for (size_t i = 0; i < picture.rgb.size(); ++i) picture.rgb[i] = uint8_t(10 + i / 3 % 236);
+  Screen screen;
+  ASSERT_TRUE(screen.Reset(1024, 1024, 8));
+  ShowPictureOnScreen(picture, screen);
+  EXPECT_EQ(CaptureScreen(screen).rgb, picture.rgb);
+}
+
+TEST(PictureShowTest, APreparedPictureShowsAsTheDirectWayDoes) {
+  struct Case {
+    RgbImage picture;
+    int width, height;
+  };
+  const Case cases[] = {
+      {Gradient(256, 160), 256, 160},
+      {BuiltInDesktopPicture(640, 512), 640, 512},
+      {Gradient(100, 10), 50, 20},  // clipped to the screen
+  };
+  for (const Case& c : cases) {
+    Screen direct, prepared;
+    ASSERT_TRUE(direct.Reset(c.width, c.height, 8));
+    ASSERT_TRUE(prepared.Reset(c.width, c.height, 8));
+    ShowPictureOnScreen(c.picture, direct);
+    prepared.ClearDirty();
+    ASSERT_TRUE(ShowPaletted(PreparePaletted(c.picture, c.width, c.height), prepared));
+    EXPECT_EQ(CaptureScreen(prepared).rgb, CaptureScreen(direct).rgb);
+    for (size_t slot = 0; slot < 256; ++slot) {
+      const PALETTEENTRY &a = prepared.systemPalette()[slot], &b = direct.systemPalette()[slot];
+      ASSERT_EQ(std::tie(a.peRed, a.peGreen, a.peBlue, a.peFlags), std::tie(b.peRed, b.peGreen, b.peBlue, b.peFlags))
+          << "slot " << slot;
+    }
+    EXPECT_EQ(prepared.dirty().right, std::min(c.width, c.picture.width));
+    EXPECT_EQ(prepared.dirty().bottom, std::min(c.height, c.picture.height));
+  }
+}
+
+TEST(PictureShowTest, APreparedPictureRefusesAnotherScreen) {
+  PalettedPicture prepared = PreparePaletted(Gradient(64, 48), 64, 48);
+  Screen screen;
+  for (auto [width, height, depth] : {std::tuple{64, 49, 8}, {63, 48, 8}, {64, 48, 24}}) {
+    ASSERT_TRUE(screen.Reset(width, height, depth));
+    screen.ClearDirty();
+    EXPECT_FALSE(ShowPaletted(prepared, screen)) << width << "x" << height << "x" << depth;
+    EXPECT_TRUE(screen.dirty().empty());
+  }
+  ASSERT_TRUE(screen.Reset(64, 48, 8));
+  screen.systemPalette()[0] = PALETTEENTRY{1, 2, 3, 0};  // not the default black
+  EXPECT_FALSE(ShowPaletted(prepared, screen));
+  EXPECT_FALSE(ShowPaletted(PreparePaletted(RgbImage{}, 64, 48), screen));
 }
 
 TEST(PictureShowTest, DepthTwentyFourIsExact) {

@@ -1,6 +1,6 @@
 // The partial conversions a frame uses after a palette move: recolouring
-// only the groups of pixels that hold a free slot, and converting listed
-// pixels only in the regions whose slots moved.
+// only the groups of pixels that hold a free slot, and converting the listed
+// pixels whose slot moved.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -57,21 +57,58 @@ TEST(PresentConvert, RecolourKeepsToItsRectsAndScales) {
   }
 }
 
-TEST(PresentConvert, ListedPixelsConvertOnlyInRegionsHitAndInView) {
+TEST(PresentConvert, ListedPixelsConvertWhenTheirSlotMovedAndMarkTheirTiles) {
+  struct Case {
+    const char* name;
+    int x, y;
+    unsigned listedSlot;  // what MarkPixel was told
+    unsigned nowHolds;    // what the pixel holds when the palette moves
+    bool converted;
+  };
+  // Slots 20 and 30 moved; the view is 128 x 50.
+  const Case cases[] = {
+      {"slot moved", 10, 10, 20, 20, true},
+      {"slot kept its colour", 40, 10, 40, 40, false},
+      {"far column, slot moved", 127, 3, 30, 30, true},
+      {"out of view", 10, 60, 20, 20, false},
+      {"covered by a copy of a static colour since", 70, 20, 20, 0, false},
+      {"set again with a static colour", 80, 20, 20, 0, false},
+  };
   w16::Surface s;
   ASSERT_TRUE(s.Allocate(128, 64, 8));
-  std::vector<uint32_t> listed = {w16::PackPixel(10, 10), w16::PackPixel(100, 10),
-                                  w16::PackPixel(10, 60)};
-  for (uint32_t p : listed) s.Set(w16::PixelX(p), w16::PixelY(p), 77);
-  // Regions of 64: (0,0) hit, (1,0) not; the pixel at 10,60 is out of view.
-  std::vector<uint8_t> hit = {1, 0};
-  std::vector<uint32_t> image(128 * 64, kStale);
+  w16::TileRecord tiles;
+  tiles.Reset(128, 64);
+  for (const Case& c : cases) {
+    tiles.MarkPixel(c.x, c.y, c.listedSlot);
+    s.Set(c.x, c.y, c.nowHolds);
+  }
+  tiles.MarkPixel(80, 20, 0);  // the record hears of this one
+  w16::SlotSet moved{};
+  moved[0] = uint64_t{1} << 20 | uint64_t{1} << 30;
   auto lut = Lut();
-  w16::x11::ConvertPixelsInRegions(s, listed, 128, 50, hit, 2, 6, lut.data(), image.data(), 128,
-                                   1);
-  EXPECT_EQ(image[10 * 128 + 10], lut[77]);
-  EXPECT_EQ(image[10 * 128 + 100], kStale);
-  EXPECT_EQ(image[60 * 128 + 10], kStale);
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    int stride = 128 * scale;
+    std::vector<uint32_t> image(size_t(stride) * 64 * scale, kStale);
+    std::vector<uint64_t> touched;
+    int64_t count = w16::x11::ConvertListedPixels(s, tiles, moved, 128, 50, lut.data(),
+                                                  image.data(), stride, scale, &touched);
+    EXPECT_EQ(count, 2);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      uint32_t at = image[size_t(c.y * scale + scale - 1) * stride + c.x * scale + scale - 1];
+      // A slot that kept its colour may be written again, unchanged.
+      if (c.converted) {
+        EXPECT_EQ(at, lut[c.nowHolds]);
+      }
+      if (c.y >= 50) {
+        EXPECT_EQ(at, kStale);
+      }
+      int tx = c.x >> tiles.tileShiftX(), ty = c.y >> tiles.tileShiftY();
+      bool marked = touched[size_t(ty) * tiles.wordsPerRow() + tx / 64] >> (tx % 64) & 1;
+      EXPECT_EQ(marked, c.converted);
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/screen.h"
+#include "display/x11/x11_convert.h"
 #include "display/x11/x11_present_plan.h"
 #include "gdi_test_support.h"
 #include "w16/windows.h"
@@ -29,6 +30,17 @@ Tiles Marked(const w16::TileRecord& t, const uint64_t* (w16::TileRecord::*row)(i
   return marked;
 }
 
+// The pixels listed as set one by one with a free slot, as (x, y).
+std::set<std::pair<int, int>> ListedPixels(const w16::TileRecord& t) {
+  std::set<std::pair<int, int>> listed;
+  for (int y = 0; y < t.height(); ++y) {
+    for (int x = 0; x < t.width(); ++x) {
+      if (t.listedPixelRow(y)[x / 64] >> (x % 64) & 1) listed.insert({x, y});
+    }
+  }
+  return listed;
+}
+
 Tiles TilesOf(const w16::TileRecord& t, const std::vector<POINT>& points) {
   Tiles tiles;
   for (const POINT& p : points) tiles.insert({p.x >> t.tileShiftX(), p.y >> t.tileShiftY()});
@@ -41,10 +53,18 @@ w16::SlotSet Slots(std::initializer_list<unsigned> slots) {
   return s;
 }
 
-// What a palette move of these slots would convert and send right now.
+// What a palette move of these slots would convert and send right now, as
+// the display plans it: the listed pixels are recoloured first.
 w16::x11::PresentPlan PlanMove(const w16::Screen& screen, const w16::SlotSet& moved) {
   w16::x11::PresentPlan plan;
-  w16::x11::PlanPresent(screen.tiles(), &moved, screen.width(), screen.height(), &plan);
+  std::vector<uint32_t> image(size_t(screen.width()) * screen.height());
+  std::vector<uint32_t> lut(256, 0);
+  std::vector<uint64_t> recoloured;
+  w16::x11::ConvertListedPixels(screen.surface(), screen.tiles(), moved, screen.width(),
+                                screen.height(), lut.data(), image.data(), screen.width(), 1,
+                                &recoloured);
+  w16::x11::PlanPresent(screen.tiles(), &moved, screen.width(), screen.height(), &plan,
+                        w16::x11::ImageState{nullptr, nullptr, false, &recoloured});
   return plan;
 }
 
@@ -96,7 +116,7 @@ TEST(ScreenTiles, ScatteredPixelsMarkOnlyTheirTiles) {
     EXPECT_EQ(t.loggedPixels()[i], w16::PackPixel(points[i].x, points[i].y));
   }
   // A static colour leaves no palette record behind.
-  EXPECT_TRUE(t.slotPixels().empty());
+  EXPECT_TRUE(ListedPixels(t).empty());
   EXPECT_TRUE(Marked(t, &w16::TileRecord::bulkRow).empty());
   screen.ClearDirty();
   EXPECT_TRUE(Marked(t, &w16::TileRecord::dirtyRow).empty());
@@ -116,7 +136,6 @@ TEST(ScreenTiles, PaletteMoveOnABlackScreenPresentsNothing) {
   ASSERT_EQ(screen.surface().Get(200, 100), 15u);
   screen.ClearDirty();
   w16::x11::PresentPlan plan = PlanMove(screen, w16::AllFreeSlots());
-  EXPECT_TRUE(plan.slotPixels);
   EXPECT_TRUE(plan.convert.empty());
   EXPECT_TRUE(plan.recolour.empty());
   ASSERT_EQ(plan.put.size(), 1u);
@@ -136,7 +155,8 @@ TEST(ScreenTiles, FillsDecideWhatMayAnimate) {
   };
   const Case cases[] = {
       {"static fill over the tile", {32, 16, 64, 32}, RGB(0, 0, 0), false},
-      {"static fill over part of the tile", {40, 20, 41, 21}, RGB(0, 0, 0), true},
+      {"static fill over the rest of the tile", {41, 20, 48, 22}, RGB(0, 0, 0), true},
+      {"static fill over just the pixel", {40, 20, 41, 21}, RGB(0, 0, 0), false},
       {"static fill of the whole screen", {0, 0, 100, 60}, RGB(255, 255, 255), false},
       {"fill with a reserved entry", {32, 16, 64, 32}, PALETTEINDEX(3), true},
   };
@@ -204,29 +224,36 @@ TEST(ScreenTiles, WritesNobodyDescribedMayHoldAnyFreeSlot) {
   EXPECT_FALSE(Covers(plan.put, 40, 10));
 }
 
-TEST(ScreenTiles, LongListIsRebuiltFromThePixels) {
+TEST(ScreenTiles, ListHoldsEachPixelOnceUntilItLosesItsFreeSlot) {
   ScreenSession session(128, 64, 8);
   w16::Screen& screen = w16::TheScreen();
-  auto plot = [&](int x) {
-    screen.surface().Set(x, 5, 20);
-    screen.MarkPixel(x, 5, 20);
+  auto plot = [&](int x, unsigned slot) {
+    screen.surface().Set(x, 5, slot);
+    screen.MarkPixel(x, 5, slot);
   };
-  // The same hundred pixels over and over, nearly to the list's limit...
-  for (int round = 0; round < 655; ++round) {
-    for (int x = 0; x < 100; ++x) plot(x);
+  // The same hundred pixels over and over, as trails are drawn.
+  for (int round = 0; round < 700; ++round) {
+    for (int x = 0; x < 100; ++x) plot(x, 20 + round % 3);
     screen.ClearDirty();
   }
-  EXPECT_EQ(screen.tiles().slotPixels().size(), 65500u);
-  // ...half of them painted black behind the record's back, then the list
-  // outgrows its limit: it keeps what still holds a free slot, once each.
-  for (int x = 0; x < 50; ++x) screen.surface().Set(x, 5, 0);
-  for (int x = 50; x < 100; ++x) plot(x);
-  const auto& listed = screen.tiles().slotPixels();
-  EXPECT_LT(listed.size(), 200u);
-  std::set<uint32_t> unique(listed.begin(), listed.end());
+  std::set<std::pair<int, int>> expected;
+  for (int x = 0; x < 100; ++x) expected.insert({x, 5});
+  EXPECT_EQ(ListedPixels(screen.tiles()), expected);
+  // Set again with a static colour, or filled over, a pixel leaves the list.
+  for (int x = 0; x < 10; ++x) plot(x, 0);
+  RECT rect{90, 0, 128, 64};
+  ScreenDC dc;
+  ReservedPalette palette(dc);
+  HBRUSH brush = CreateSolidBrush(PALETTEINDEX(4));
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
   for (int x = 0; x < 100; ++x) {
-    EXPECT_EQ(unique.count(w16::PackPixel(x, 5)), x < 50 ? 0u : 1u) << x;
+    if (x < 10 || x >= 90) expected.erase({x, 5});
   }
+  EXPECT_EQ(ListedPixels(screen.tiles()), expected);
+  // The filled ones still move with the palette, through their tiles.
+  screen.ClearDirty();
+  EXPECT_TRUE(Covers(PlanMove(screen, w16::AllFreeSlots()).recolour, 95, 5));
 }
 
 TEST(ScreenTiles, RecordFollowsASurfaceReallocatedBehindTheScreensBack) {

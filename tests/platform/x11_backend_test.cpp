@@ -77,6 +77,21 @@ class X11BackendTest : public ::testing::Test {
     return pixel;
   }
 
+  // The colour a pixel shows: through the window's colormap where its
+  // visual has a writable one.
+  uint32_t ShownAt(Window window, int x, int y) {
+    uint32_t pixel = PixelAt(window, x, y);
+    XWindowAttributes a;
+    if (pixel == 0xFFFFFFFF || !XGetWindowAttributes(probe_, window, &a) ||
+        a.visual->c_class != DirectColor) {
+      return pixel;
+    }
+    XColor c{};
+    c.pixel = pixel;
+    XQueryColors(probe_, a.colormap, &c, 1);
+    return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
+  }
+
   // Waits (pumping the backend, which answers exposures) until a condition
   // holds; the server handles our two connections in its own order.
   bool Eventually(const std::function<bool()>& condition) {
@@ -275,6 +290,67 @@ TEST_F(X11BackendTest, PaletteMovesRecolourOnlyWhatHoldsTheSlotsThatMoved) {
   }
 }
 
+TEST_F(X11BackendTest, FullScreenPaletteGoesThroughAColormapWhereAllowed) {
+  struct Case {
+    const char* name;
+    const char* setting;  // W16_COLORMAP
+    bool compositor;      // something owns _NET_WM_CM_S0
+    bool preview;
+    bool colormap;
+  };
+  const Case cases[] = {
+      {"full screen", nullptr, false, false, true},
+      {"turned off", "off", false, false, false},
+      {"a compositor runs", "auto", true, false, false},
+      {"a preview window", nullptr, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.setting) setenv("W16_COLORMAP", c.setting, 1); else unsetenv("W16_COLORMAP");
+    Window owner = 0;
+    Atom cm = XInternAtom(probe_, "_NET_WM_CM_S0", False);
+    if (c.compositor) {
+      owner = XCreateSimpleWindow(probe_, root_, 0, 0, 1, 1, 0, 0, 0);
+      XSetSelectionOwner(probe_, cm, owner, CurrentTime);
+      XSync(probe_, False);
+    }
+    X11Options options;
+    options.paletteColormap = true;
+    if (c.preview) options.windowSize = std::make_pair(64, 48);
+    X11Backend& b = Open(options);
+    Window w = b.window();
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(probe_, w, &a));
+    EXPECT_EQ(a.visual->c_class == DirectColor, c.colormap);
+
+    Screen screen;
+    ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), 8));
+    screen.systemPalette()[30] = PALETTEENTRY{255, 0, 0, 0};
+    screen.PaletteChanged();
+    screen.surface().Set(5, 6, 30);
+    screen.MarkPixel(5, 6, 30);
+    b.Present(screen);
+    ASSERT_TRUE(Eventually([&] { return ShownAt(w, 5, 6) == 0xFF0000u; }));
+    uint32_t held = PixelAt(w, 5, 6);
+    // The colour moves; with a colormap the window's pixel stays as it was.
+    screen.systemPalette()[30] = PALETTEENTRY{0, 0, 255, 0};
+    screen.PaletteChanged();
+    b.Present(screen);
+    EXPECT_TRUE(Eventually([&] { return ShownAt(w, 5, 6) == 0x0000FFu; }));
+    EXPECT_EQ(PixelAt(w, 5, 6) == held, c.colormap);
+    EXPECT_EQ(ShownAt(w, 20, 20), 0u);
+    backend_.reset();
+    if (owner) XDestroyWindow(probe_, owner);
+  }
+  setenv("W16_COLORMAP", "sometimes", 1);
+  std::string error;
+  X11Options options;
+  options.paletteColormap = true;
+  EXPECT_EQ(CreateX11Backend(options, &error), nullptr);
+  EXPECT_NE(error.find("W16_COLORMAP"), std::string::npos) << error;
+  unsetenv("W16_COLORMAP");
+}
+
 TEST_F(X11BackendTest, MovesAreRepeatedOnTheWindowAndTheImageCatchesUp) {
   X11Backend& b = Open({});
   Window w = b.window();
@@ -340,6 +416,49 @@ TEST_F(X11BackendTest, ExposedPartsAreShownAgain) {
   XDestroyWindow(probe_, cover);
   XSync(probe_, False);
   EXPECT_TRUE(PixelBecomes(b.window(), 50, 50, 0x00FF00));
+}
+
+TEST_F(X11BackendTest, ClearsAndLonePixelsDrawnByTheServerSurviveExposure) {
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    X11Options options;
+    options.scale = scale;
+    X11Backend& b = Open(options);
+    Window w = b.window();
+    // The program's own screen: exposures are answered from it at once.
+    Screen& screen = TheScreen();
+    ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), 8));
+    screen.systemPalette()[20] = PALETTEENTRY{255, 0, 0, 0};
+    screen.PaletteChanged();
+    auto setAll = [&](uint8_t slot) {
+      for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) screen.surface().Set(x, y, slot);
+      }
+    };
+    auto at = [&](int x, int y) { return PixelAt(w, x * scale, y * scale); };
+    setAll(20);
+    screen.MarkAllDirty();
+    b.Present(screen);
+    ASSERT_TRUE(Eventually([&] { return at(100, 100) == 0xFF0000u; }));
+
+    // A fill of the whole screen, then a pixel alone in its tile.
+    setAll(0);
+    screen.MarkFilled(DirtyRect{0, 0, screen.width(), screen.height()}, 0);
+    screen.surface().Set(7, 9, 20);
+    screen.MarkPixel(7, 9, 20);
+    b.Present(screen);
+    ASSERT_TRUE(Eventually([&] { return at(100, 100) == 0u && at(7, 9) == 0xFF0000u; }));
+    EXPECT_EQ(at(8, 9), 0u);
+
+    // Covered and uncovered, the window is put together from the screen.
+    Window cover = MakeWindow(0, 0, 200, 200, 0x00FF00, true);
+    ASSERT_TRUE(PixelBecomes(root_, 7 * scale, 9 * scale, 0x00FF00));
+    XDestroyWindow(probe_, cover);
+    XSync(probe_, False);
+    EXPECT_TRUE(Eventually([&] { return at(7, 9) == 0xFF0000u && at(20, 20) == 0u; }));
+    EXPECT_EQ(at(100, 100), 0u);
+    backend_.reset();
+  }
 }
 
 TEST_F(X11BackendTest, KeysArriveAsVirtualKeysAndCharacters) {

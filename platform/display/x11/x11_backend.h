@@ -31,6 +31,9 @@ struct X11Options {
   std::string title = "w16";
   // False: plain XPutImage even when MIT-SHM is there.
   bool sharedMemory = true;
+  // The emulated screen is 8-bit: a full-screen window shows its palette
+  // through a writable colormap where the display allows it.
+  bool paletteColormap = false;
 };
 
 class X11Backend : public DisplayBackend {

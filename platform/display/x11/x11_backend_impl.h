@@ -10,6 +10,7 @@
 
 #include "display/screen.h"
 #include "display/x11/x11_backend.h"
+#include "display/x11/x11_colormap.h"
 #include "display/x11/x11_convert.h"
 #include "display/x11/x11_image.h"
 #include "display/x11/x11_present_plan.h"
@@ -73,6 +74,10 @@ class X11BackendImpl final : public X11Backend {
   // For the stale tiles in r (screen pixels): converts them from screen, or
   // without one, has the next frame send them; true when there were any.
   bool TakeStale(const DirtyRect& r, const Screen* screen);
+  // x11_points.cpp: the logged pixels, those of the plan's point tiles
+  // drawn as points and the others converted into the image.
+  void DrawPoints(const Surface& surface, const TileRecord& tiles, int visibleWidth,
+                  int visibleHeight);
 
   Display* display_ = nullptr;
   Window window_ = 0;
@@ -83,6 +88,9 @@ class X11BackendImpl final : public X11Backend {
   Visual* visual_ = nullptr;
   int depth_ = 0;
   Colormap colormap_ = 0;
+  // The window shows slot numbers through colormap_ (x11_colormap.h).
+  bool colormapPalette_ = false;
+  ColormapColours colours_;
   GC gc_ = nullptr;
   Cursor invisibleCursor_ = 0;
   Atom wmProtocols_ = 0;
@@ -107,6 +115,10 @@ class X11BackendImpl final : public X11Backend {
   // Tiles of the screen's record: shown right, not held right in the image
   // (moved by the server); to be converted and sent with the next frame.
   std::vector<uint64_t> stale_, forced_;
+  std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
+  std::vector<uint64_t> pointKeys_, groupScratch_;  // DrawPoints' working memory
+  std::vector<XPoint> points_;
+  std::vector<XRectangle> squares_;
   int staleShiftX_ = 0, staleShiftY_ = 0, staleWords_ = 0;
   bool movesInvalid_ = false;  // the window may not show what the moves expect
   const Screen* shownScreen_ = nullptr;  // the program's screen, once shown

@@ -265,23 +265,47 @@ void ConvertPixels(const Surface& src, const std::vector<uint32_t>& pixels, int 
   }
 }
 
-void ConvertPixelsInRegions(const Surface& src, const std::vector<uint32_t>& pixels, int width,
-                            int height, const std::vector<uint8_t>& regionHit, int regionsX,
-                            int regionShift, const uint32_t* lut, uint32_t* out,
-                            ptrdiff_t outStride, int scale) {
-  for (uint32_t p : pixels) {
-    int x = PixelX(p), y = PixelY(p);
-    if (x >= width || y >= height) continue;
-    if (!regionHit[static_cast<size_t>(y >> regionShift) * regionsX + (x >> regionShift)]) continue;
-    uint32_t pixel = lut[src.row8(y)[x]];
-    uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride +
-                    static_cast<ptrdiff_t>(x) * scale;
-    if (scale == 1) {
-      *row = pixel;
-    } else {
-      for (int k = 0; k < scale; ++k) std::fill_n(row + k * outStride, scale, pixel);
+int64_t ConvertListedPixels(const Surface& src, const TileRecord& tiles, const SlotSet& moved,
+                            int width, int height, const uint32_t* lut, uint32_t* out,
+                            ptrdiff_t outStride, int scale, std::vector<uint64_t>* touched) {
+  touched->assign(size_t(tiles.tilesY()) * tiles.wordsPerRow(), 0);
+  width = std::min({width, tiles.width(), src.width()});
+  height = std::min({height, tiles.height(), src.height()});
+  if (width <= 0 || height <= 0 || src.depth() != 8) return 0;
+  int64_t converted = 0;
+  std::array<uint8_t, 256> isMoved{};
+  for (unsigned slot = 0; slot < 256; ++slot) isMoved[slot] = moved[slot >> 6] >> (slot & 63) & 1;
+  const int words = (width + 63) / 64;
+  const uint64_t lastMask = (width & 63) ? ~uint64_t{0} >> (64 - (width & 63)) : ~uint64_t{0};
+  const int shiftX = tiles.tileShiftX(), shiftY = tiles.tileShiftY();
+  for (int y = 0; y < height; ++y) {
+    const uint64_t* listed = tiles.listedPixelRow(y);
+    const uint8_t* in = src.row8(y);
+    uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride;
+    uint64_t* tileRow = touched->data() + size_t(y >> shiftY) * tiles.wordsPerRow();
+    for (int w = 0; w < words; ++w) {
+      uint64_t bits = listed[w];
+      if (w == words - 1) bits &= lastMask;
+      // Branch-free: a slot that kept its colour is written unchanged, and
+      // only marks its tile when it moved.
+      for (; bits != 0; bits &= bits - 1) {
+        int x = w * 64 + std::countr_zero(bits);
+        uint8_t index = in[x];
+        uint64_t hit = isMoved[index];
+        uint32_t pixel = lut[index];
+        uint32_t* at = row + static_cast<ptrdiff_t>(x) * scale;
+        if (scale == 1) {
+          *at = pixel;
+        } else {
+          for (int k = 0; k < scale; ++k) std::fill_n(at + k * outStride, scale, pixel);
+        }
+        int tx = x >> shiftX;
+        tileRow[tx >> 6] |= hit << (tx & 63);
+        converted += static_cast<int64_t>(hit);
+      }
     }
   }
+  return converted;
 }
 
 namespace {

@@ -54,12 +54,15 @@ void RecolourIndexed(const Surface& src, const std::vector<DirtyRect>& rects,
 void ConvertPixels(const Surface& src, const std::vector<uint32_t>& pixels, int width,
                    int height, const uint32_t* lut, const PixelFormat& format, uint32_t* out,
                    ptrdiff_t outStride, int scale);
-// The same for the pixels of an 8-bit surface that lie in a region hit
-// (regionHit row by row, regionsX a row, regions 1 << regionShift a side).
-void ConvertPixelsInRegions(const Surface& src, const std::vector<uint32_t>& pixels, int width,
-                            int height, const std::vector<uint8_t>& regionHit, int regionsX,
-                            int regionShift, const uint32_t* lut, uint32_t* out,
-                            ptrdiff_t outStride, int scale);
+// After a palette change: converts the record's listed pixels (set one by
+// one with a free slot) of an 8-bit surface whose slot is in moved, within
+// width x height, and sets the bits of their tiles in touched (laid out as
+// the record's tile rows; resized and cleared here). The listed pixels are
+// read in screen order; only those whose colour changed mark their tiles
+// (the others may be written again, unchanged). Returns how many changed.
+int64_t ConvertListedPixels(const Surface& src, const TileRecord& tiles, const SlotSet& moved,
+                            int width, int height, const uint32_t* lut, uint32_t* out,
+                            ptrdiff_t outStride, int scale, std::vector<uint64_t>* touched);
 
 // Resamples a w x h picture of X pixels to dstW x dstH RGB bytes (3 a
 // pixel), averaging the source pixels each destination pixel covers.

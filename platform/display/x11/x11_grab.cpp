@@ -4,15 +4,19 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "display/x11/x11_backend.h"
 #include "display/x11/x11_convert.h"
 #include "display/x11/x11_errors.h"
-#include "display/x11/x11_image.h"
+#include "display/x11/x11_grab_resample.h"
 #include "display/x11/x11_scale.h"
+#include "display/x11/x11_shm_strip.h"
 
 namespace w16 {
 
@@ -42,24 +46,65 @@ x11::PixelFormat FormatOf(const Visual* visual) {
   return format;
 }
 
+// Strips of about this many bytes: larger ones are read more slowly by the
+// server (it writes them into fresh pages), smaller ones take more trips.
+constexpr size_t kStripBytes = 1 << 20;
+
+// Reads the drawable a strip of rows at a time through shared memory, into
+// two strips in turn: while the server fills one, a thread resamples the
+// other, still in cache. False when memory cannot be shared with the server.
+bool GrabInStrips(Display* display, Visual* visual, Drawable drawable, int w, int h, int width, int height,
+                  std::vector<uint8_t>* rgb) {
+  rgb->assign(size_t(width) * height * 3, 0);
+  x11::BandResampler resampler(w, h, FormatOf(visual), width, height, rgb->data());
+  // Room for at least the rows one destination row covers.
+  int rows = int(std::max<size_t>(kStripBytes / (size_t(w) * 4), 1));
+  rows = std::min(std::max(rows, resampler.SourceBottom(0) - resampler.SourceTop(0) + 1), h);
+  int depth = DefaultDepth(display, DefaultScreen(display));
+  x11::ShmStrip strips[2];
+  if (!strips[0].Create(display, visual, depth, w, rows)) return false;
+  bool two = strips[1].Create(display, visual, depth, w, rows);
+  // One strip is resampled at a time, so the one being read is free.
+  std::thread worker;
+  auto finish = [&worker] {
+    if (worker.joinable()) worker.join();
+  };
+  bool ok = true;
+  x11::ErrorTrap trap(display);
+  for (int y0 = 0, k = 0; y0 < height; k = two ? 1 - k : 0) {
+    // As many destination rows as the strip holds the source of.
+    int top = resampler.SourceTop(y0), y1 = y0 + 1;
+    while (y1 < height && resampler.SourceBottom(y1) - top <= rows) ++y1;
+    // The last strip ends at the drawable's bottom, overlapping the one before.
+    int read = std::min(top, h - rows);
+    if (!two) finish();
+    const uint32_t* pixels = strips[k].Read(drawable, read);
+    finish();
+    if (!pixels) {
+      ok = false;
+      break;
+    }
+    pixels += ptrdiff_t(top - read) * strips[k].stride();
+    auto resample = [&resampler, pixels, stride = strips[k].stride(), top, y0, y1] {
+      resampler.Rows(pixels, stride, top, y0, y1);
+    };
+    try {
+      worker = std::thread(resample);
+    } catch (const std::system_error&) {
+      resample();
+    }
+    y0 = y1;
+  }
+  finish();
+  return ok;
+}
+
 // Reads a drawable of the default visual's depth and resamples it.
 bool GrabDrawable(Display* display, Drawable drawable, int w, int h, int width, int height,
                   std::vector<uint8_t>* rgb) {
   Visual* visual = DefaultVisual(display, DefaultScreen(display));
   if (visual->c_class != TrueColor && visual->c_class != DirectColor) return false;
-  {
-    // Through shared memory the server writes the pixels in place, which
-    // is several times faster than sending them over the connection.
-    x11::X11Image shared;
-    std::string ignored;
-    if (shared.Create(display, visual, DefaultDepth(display, DefaultScreen(display)), w, h, true,
-                      &ignored) &&
-        shared.shared() && shared.Get(drawable)) {
-      x11::ResampleToRgb(shared.pixels(), shared.stride(), w, h, FormatOf(visual), width, height,
-                         rgb);
-      return true;
-    }
-  }
+  if (GrabInStrips(display, visual, drawable, w, h, width, height, rgb)) return true;
   XImage* image = nullptr;
   {
     x11::ErrorTrap trap(display);

@@ -17,6 +17,14 @@ constexpr int64_t kMoveOverlap = 2;
 }  // namespace
 
 bool X11BackendImpl::UpdateLut(const Screen& screen, SlotSet* changed) {
+  *changed = SlotSet{};
+  if (colormapPalette_) {
+    // The slot numbers never change colour: the colormap does.
+    if (lutValid_) return false;
+    lut_ = ColormapIndexLut(format_);
+    lutValid_ = true;
+    return true;
+  }
   if (lutValid_ && screen.paletteVersion() == lutVersion_) return false;
   IndexLut lut = BuildIndexLut(screen.systemPalette(), format_);
   bool all = !lutValid_;
@@ -46,8 +54,16 @@ void X11BackendImpl::Present(Screen& screen) {
   bool reshaped = surface.width() != shownWidth_ || surface.height() != shownHeight_ ||
                   surface.depth() != shownDepth_;
   bool all = convertAll_ || reshaped;
+  // A 24-bit screen on a colormap window shows its pixels as themselves.
+  bool coloursStored =
+      colormapPalette_ &&
+      colours_.Store(display_, colormap_, format_,
+                     surface.depth() == 8 ? screen.systemPalette() : IdentityRamp());
   SlotSet changed{};
   bool paletteMoved = false;
+  // Palette changes cost this display nothing: it needs no record of where
+  // single pixels left free slots.
+  screen.ListFreeSlotPixels(!colormapPalette_);
   if (surface.depth() == 8) {
     all = UpdateLut(screen, &changed) || all;
     paletteMoved = changed != SlotSet{};
@@ -64,17 +80,39 @@ void X11BackendImpl::Present(Screen& screen) {
     staleWords_ = tiles.wordsPerRow();
   }
   bool movesShown = false;
+  bool clearShown = false;
   if (all || tiles.width() != surface.width() || tiles.height() != surface.height()) {
     PlanAll(visibleWidth, visibleHeight, &plan_);
     std::fill(stale_.begin(), stale_.end(), 0);
     std::fill(forced_.begin(), forced_.end(), 0);
   } else {
+    if (tiles.cleared()) {
+      // The frame starts with the whole screen filled: the window is filled
+      // too, and the image no longer holds what it shows.
+      uint32_t value = tiles.clearValue();
+      uint32_t colour = surface.depth() == 8
+                            ? lut_[value & 0xFF]
+                            : format_.Pack(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
+      XSetForeground(display_, gc_, colour);
+      XFillRectangle(display_, window_, gc_, 0, 0, visibleWidth * scale_, visibleHeight * scale_);
+      std::fill(stale_.begin(), stale_.end(), ~uint64_t{0});
+      clearShown = true;
+    }
     movesShown = ShowMoves(tiles, visibleWidth, visibleHeight);
+    if (paletteMoved) {
+      // The listed pixels are recoloured first, so that only the tiles
+      // where a colour changed are sent.
+      image_.WaitUntilRead();
+      ConvertListedPixels(surface, tiles, changed, visibleWidth, visibleHeight, lut_.data(),
+                          image_.pixels(), image_.stride(), scale_, &recoloured_);
+    }
     PlanPresent(tiles, paletteMoved ? &changed : nullptr, visibleWidth, visibleHeight, &plan_,
-                ImageState{&stale_, &forced_, movesShown});
+                ImageState{&stale_, &forced_, movesShown, paletteMoved ? &recoloured_ : nullptr,
+                           true});
   }
   movesInvalid_ = false;
-  if (plan_.empty() && !reshaped && !movesShown) {
+  if (plan_.empty() && !reshaped && !movesShown && !clearShown) {
+    if (coloursStored) XFlush(display_);
     screen.ClearDirty();
     return;
   }
@@ -90,14 +128,11 @@ void X11BackendImpl::Present(Screen& screen) {
     }
   }
   RecolourIndexed(surface, plan_.recolour, lut_.data(), image_.pixels(), image_.stride(), scale_);
-  if (plan_.loggedPixels) {
+  if (plan_.loggedPixels && plan_.anyPoints) {
+    DrawPoints(surface, tiles, visibleWidth, visibleHeight);
+  } else if (plan_.loggedPixels) {
     ConvertPixels(surface, tiles.loggedPixels(), visibleWidth, visibleHeight, lut_.data(),
                   format_, image_.pixels(), image_.stride(), scale_);
-  }
-  if (plan_.slotPixels) {
-    ConvertPixelsInRegions(surface, tiles.slotPixels(), visibleWidth, visibleHeight,
-                           plan_.regionHit, tiles.regionsX(), tiles.regionShift(), lut_.data(),
-                           image_.pixels(), image_.stride(), scale_);
   }
   if (reshaped) {
     image_.Put(window_, gc_, 0, 0, image_.width(), image_.height());

@@ -7,6 +7,10 @@ namespace w16::x11 {
 
 namespace {
 
+const uint64_t* Row(const std::vector<uint64_t>& bits, const TileRecord& tiles, int ty) {
+  return bits.data() + size_t(ty) * tiles.wordsPerRow();
+}
+
 // Which regions hold a slot that moved.
 void RegionHits(const TileRecord& tiles, const SlotSet& changed, std::vector<uint8_t>* hit) {
   hit->assign(size_t(tiles.regionsX()) * tiles.regionsY(), 0);
@@ -118,7 +122,8 @@ void PlanAll(int width, int height, PresentPlan* plan) {
   plan->convert.clear();
   plan->recolour.clear();
   plan->put.clear();
-  plan->loggedPixels = plan->slotPixels = false;
+  plan->anyPoints = false;
+  plan->loggedPixels = false;
   if (width <= 0 || height <= 0) return;
   plan->convert.push_back(DirtyRect{0, 0, width, height});
   plan->put.push_back(DirtyRect{0, 0, width, height});
@@ -131,10 +136,7 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
   height = std::min(height, tiles.height());
   if (width <= 0 || height <= 0 || (!tiles.anyDirty() && !changed)) return;
   plan->loggedPixels = !tiles.loggedPixels().empty();
-  if (changed) {
-    RegionHits(tiles, *changed, &plan->regionHit);
-    plan->slotPixels = !tiles.slotPixels().empty();
-  }
+  if (changed) RegionHits(tiles, *changed, &plan->regionHit);
   int tw = 1 << tiles.tileShiftX(), th = 1 << tiles.tileShiftY();
   int tilesX = (width + tw - 1) / tw, tilesY = (height + th - 1) / th;
   int words = (tilesX + 63) / 64;
@@ -147,6 +149,7 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
   uint64_t* converted = plan->wholeBits.data();
   uint64_t* recolour = plan->recolourBits.data();
   uint64_t* put = plan->putBits.data();
+  if (image.drawPoints) plan->pointTiles.assign(size_t(tiles.tilesY()) * tiles.wordsPerRow(), 0);
   PutMerger merger(&plan->put, &plan->above, &plan->current);
   for (int band = 0; band < tilesY; band += bandRows) {
     std::fill_n(put, words, 0);
@@ -155,7 +158,9 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
       const uint64_t* dirty = tiles.dirtyRow(ty);
       const uint64_t* whole = tiles.wholeRow(ty);
       const uint64_t* bulk = tiles.bulkRow(ty);
-      const uint64_t* listed = tiles.listedRow(ty);
+      const uint64_t* recoloured =
+          image.recoloured && !image.recoloured->empty() ? Row(*image.recoloured, tiles, ty)
+                                                         : nullptr;
       const uint64_t* moved = tiles.movedRow(ty);
       size_t at = size_t(ty) * tiles.wordsPerRow();
       uint64_t* stale = image.stale ? image.stale->data() + at : nullptr;
@@ -174,14 +179,22 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
           forced |= forcedRow[w];
           forcedRow[w] = 0;
         }
-        uint64_t touched = dirty[w] | ((bulk[w] | listed[w]) & hit) | forced;
+        uint64_t other = (bulk[w] & hit) | forced | (recoloured ? recoloured[w] : 0);
+        uint64_t touched = dirty[w] | other;
+        // Points go to the window, which a stale tile shows right already.
+        uint64_t points = 0;
+        if (image.drawPoints) {
+          points = dirty[w] & ~whole[w] & ~other;
+          plan->pointTiles[at + size_t(w)] = points;
+          plan->anyPoints |= points != 0;
+        }
         converted[w] = whole[w] | forced;
         if (stale) {
-          converted[w] |= stale[w] & touched;
+          converted[w] |= stale[w] & touched & ~points;
           stale[w] &= ~converted[w];
         }
         recolour[w] = bulk[w] & hit & ~converted[w];
-        put[w] |= touched;
+        put[w] |= touched & ~points;
         anyWhole |= converted[w] != 0;
         anyRecolour |= recolour[w] != 0;
         anyPut |= touched != 0;

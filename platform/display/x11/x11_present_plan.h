@@ -1,10 +1,10 @@
 // Which parts of the screen a frame converts and which it sends. Tiles
 // changed by more than single pixels are converted whole; the pixels logged
 // one by one are converted one by one; moves the display repeats itself
-// convert nothing until their tiles are sent again. After a palette change, the listed
-// free-slot pixels in regions whose slots moved are converted one by one,
-// and the tiles that may hold a free slot otherwise are recoloured (only
-// their pixels that hold one are converted). What is sent are runs of the
+// convert nothing until their tiles are sent again. After a palette change,
+// the tiles whose listed free-slot pixels were recoloured are sent, and the
+// tiles that may hold a free slot otherwise, in regions whose slots moved,
+// are recoloured (only their pixels that hold one are converted). What is sent are runs of the
 // tiles touched, in bands a few tiles high, merged across short gaps (the
 // image there is already right, and a few more pixels cost less than
 // another request) and down identical runs of the bands below.
@@ -22,10 +22,14 @@ struct PresentPlan {
   std::vector<DirtyRect> convert;   // screen pixels, every one converted
   std::vector<DirtyRect> recolour;  // screen pixels, the ones with a free slot converted
   bool loggedPixels = false;        // convert the record's logged pixels
-  bool slotPixels = false;          // convert its listed pixels in the regions hit
   std::vector<uint8_t> regionHit;   // per region (row by row): its slots moved
   std::vector<DirtyRect> put;       // screen pixels, covering everything converted
-  bool empty() const { return put.empty(); }
+  // Tiles whose only change is logged pixels, when the display draws those
+  // as points instead of sending the tiles (ImageState::drawPoints); laid
+  // out as the record's tile rows.
+  std::vector<uint64_t> pointTiles;
+  bool anyPoints = false;
+  bool empty() const { return put.empty() && !anyPoints; }
 
   // Working memory, kept from frame to frame so that planning allocates
   // nothing once it has grown.
@@ -45,11 +49,17 @@ constexpr int kPutGapArea = 512;
 // before they are sent again; forced tiles are converted and sent whatever
 // the record says. The planning clears the ones it converts. movesShown:
 // the display has repeated the record's moves; otherwise their tiles are
-// converted and sent like any write.
+// converted and sent like any write. recoloured: tiles whose listed pixels
+// the display has already recoloured in its image (ConvertListedPixels),
+// to be sent. drawPoints: the display draws logged pixels as points, so
+// the tiles they alone changed are not sent (a scattered pixel would cost a
+// whole band of them).
 struct ImageState {
   std::vector<uint64_t>* stale = nullptr;
   std::vector<uint64_t>* forced = nullptr;
   bool movesShown = false;
+  const std::vector<uint64_t>* recoloured = nullptr;
+  bool drawPoints = false;
 };
 
 // Plans the part width x height (what the window shows, at most the

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "display/x11/x11_backend_impl.h"
+#include "display/x11/x11_colormap.h"
 #include "display/x11/x11_errors.h"
 #include "display/x11/x11_scale.h"
 
@@ -115,11 +116,27 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
     windowHeight_ = desktopHeight;
   }
 
-  // A true-colour visual; the default one nearly always is.
-  Visual* visual = DefaultVisual(display_, screen);
-  int depth = DefaultDepth(display_, screen);
+  bool colormapAllowed = true;
+  if (!ResolveColormapSetting(std::getenv("W16_COLORMAP"), &colormapAllowed, error)) return false;
+  Visual* visual = nullptr;
+  int depth = 0;
   colormap_ = 0;
-  if (visual->c_class != TrueColor || depth < 24) {
+  colormapPalette_ = false;
+  if (options.paletteColormap && fullscreen && colormapAllowed &&
+      !CompositorRunning(display_, screen)) {
+    visual = FindColormapVisual(display_, screen, &depth);
+    if (visual) {
+      colormap_ = XCreateColormap(display_, root, visual, AllocAll);
+      colormapPalette_ = true;
+      colours_.Reset();
+    }
+  }
+  // Else a true-colour visual; the default one nearly always is.
+  if (!visual) {
+    visual = DefaultVisual(display_, screen);
+    depth = DefaultDepth(display_, screen);
+  }
+  if (!colormapPalette_ && (visual->c_class != TrueColor || depth < 24)) {
     XVisualInfo info;
     if (!XMatchVisualInfo(display_, screen, 24, TrueColor, &info)) {
       if (error) *error = "the display has no 24-bit true-colour visual";
@@ -152,6 +169,8 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
   detectableRepeat_ = XkbSetDetectableAutoRepeat(display_, True, &supported) && supported;
   gc_ = XCreateGC(display_, window_, 0, nullptr);
   XMapRaised(display_, window_);
+  // No window manager installs the colormap of an override-redirect window.
+  if (colormapPalette_) XInstallColormap(display_, colormap_);
   WaitForMap();
   if (fullscreen) {
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);

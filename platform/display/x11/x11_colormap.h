@@ -1,0 +1,54 @@
+// Showing an 8-bit screen through a writable colormap. Where the display
+// offers a 24-bit DirectColor visual with 256 entries a channel, the window
+// holds pixel i in every channel for palette slot i, and the colormap says
+// what colour slot i is: a palette change is a store of the entries that
+// changed, and no pixel has to be sent again, as on a palette display.
+//
+// A compositing manager reads window pixels as plain colours, so with one
+// running (or hosted, where the host owns the visual, or a preview window,
+// which would recolour the desktop while it has the focus) the backend
+// converts every pixel instead. W16_COLORMAP=off does too.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <string>
+
+#include "display/x11/x11_convert.h"
+#include "w16/types.h"
+
+namespace w16::x11 {
+
+// W16_COLORMAP's value (may be null): unset, empty or "auto" allow the
+// colormap, "off" does not; anything else is an error.
+bool ResolveColormapSetting(const char* env, bool* allowed, std::string* error);
+
+// A 24-bit DirectColor visual of 8 bits a channel with 256 entries, or null.
+Visual* FindColormapVisual(Display* display, int screen, int* depth);
+
+// A compositing manager owns the screen's _NET_WM_CM_Sn selection.
+bool CompositorRunning(Display* display, int screen);
+
+// Pixel values of a colormap window: slot i becomes i in every channel.
+IndexLut ColormapIndexLut(const PixelFormat& format);
+
+// The colours a window's colormap holds, stored only where they change.
+class ColormapColours {
+ public:
+  void Reset() { valid_ = false; }
+  // Stores the entries of colours that differ from what was stored (all of
+  // them the first time); true when any was stored.
+  bool Store(Display* display, Colormap colormap, const PixelFormat& format,
+             const std::array<PALETTEENTRY, 256>& colours);
+
+ private:
+  std::array<PALETTEENTRY, 256> stored_{};
+  bool valid_ = false;
+};
+
+// An entry a slot of every colour channel: what a 24-bit screen's pixels
+// need to show as themselves through a colormap.
+const std::array<PALETTEENTRY, 256>& IdentityRamp();
+
+}  // namespace w16::x11

@@ -1,0 +1,115 @@
+// Pixels set one by one that are alone in their tiles go to the window as
+// points, a few bytes each, grouped by colour: sending their tiles would
+// move a whole band of image for each. The image has them already (the
+// frame converted them), so exposures and later puts stay right.
+#include <algorithm>
+#include <array>
+
+#include "display/x11/x11_backend_impl.h"
+
+namespace w16::x11 {
+
+namespace {
+
+// Orders keys (colour << 32 | position) so that each colour's come
+// together: a counting sort over the few colours a frame draws, or a full
+// sort when there are many.
+void GroupByColour(std::vector<uint64_t>* keys, std::vector<uint64_t>* scratch) {
+  constexpr size_t kMaxColours = 64;
+  std::array<uint32_t, kMaxColours> colours;
+  std::array<uint32_t, kMaxColours + 1> start{};
+  // Points come in runs of one colour (a body plots all its copies at
+  // once): the colour of the last key is tried first.
+  size_t count = 0, last = 0;
+  for (uint64_t key : *keys) {
+    uint32_t colour = static_cast<uint32_t>(key >> 32);
+    size_t i = last < count && colours[last] == colour ? last : 0;
+    while (i < count && colours[i] != colour) ++i;
+    last = i;
+    if (i == count) {
+      if (count == kMaxColours) {
+        std::sort(keys->begin(), keys->end());
+        return;
+      }
+      colours[count++] = colour;
+    }
+    ++start[i + 1];
+  }
+  for (size_t i = 0; i < count; ++i) start[i + 1] += start[i];
+  scratch->resize(keys->size());
+  last = 0;
+  for (uint64_t key : *keys) {
+    uint32_t colour = static_cast<uint32_t>(key >> 32);
+    size_t i = colours[last] == colour ? last : 0;
+    while (colours[i] != colour) ++i;
+    last = i;
+    (*scratch)[start[i]++] = key;
+  }
+  keys->swap(*scratch);
+}
+
+}  // namespace
+
+void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
+                                int visibleWidth, int visibleHeight) {
+  const std::vector<uint64_t>& pointTiles = plan_.pointTiles;
+  const int shiftX = tiles.tileShiftX(), shiftY = tiles.tileShiftY();
+  const bool indexed = surface.depth() == 8;
+  // colour << 32 | position: sorted, each colour's points come together.
+  pointKeys_.clear();
+  for (uint32_t p : tiles.loggedPixels()) {
+    int x = PixelX(p), y = PixelY(p);
+    if (x >= visibleWidth || y >= visibleHeight) continue;
+    int tx = x >> shiftX;
+    size_t word = size_t(y >> shiftY) * tiles.wordsPerRow() + size_t(tx >> 6);
+    bool point = pointTiles[word] >> (tx & 63) & 1;
+    uint32_t colour;
+    if (indexed) {
+      colour = lut_[surface.row8(y)[x]];
+    } else {
+      uint32_t c = surface.row32(y)[x];
+      colour = format_.Pack(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)) | format_.fillBits;
+    }
+    if (point) {
+      pointKeys_.push_back(uint64_t{colour} << 32 | p);
+      continue;
+    }
+    // Its tile is sent: the image must hold it.
+    uint32_t* at = image_.pixels() + ptrdiff_t(y) * scale_ * image_.stride() + x * scale_;
+    for (int k = 0; k < scale_; ++k) std::fill_n(at + k * image_.stride(), scale_, colour);
+  }
+  // The image does not hold the points: their tiles are converted whole
+  // before they are next sent or exposed.
+  for (size_t w = 0; w < pointTiles.size() && w < stale_.size(); ++w) stale_[w] |= pointTiles[w];
+  GroupByColour(&pointKeys_, &groupScratch_);
+  for (size_t i = 0; i < pointKeys_.size();) {
+    uint32_t colour = static_cast<uint32_t>(pointKeys_[i] >> 32);
+    size_t end = i;
+    while (end < pointKeys_.size() && static_cast<uint32_t>(pointKeys_[end] >> 32) == colour) {
+      ++end;
+    }
+    XSetForeground(display_, gc_, colour);
+    if (scale_ == 1) {
+      points_.clear();
+      for (size_t k = i; k < end; ++k) {
+        uint32_t p = static_cast<uint32_t>(pointKeys_[k]);
+        points_.push_back(XPoint{static_cast<short>(PixelX(p)), static_cast<short>(PixelY(p))});
+      }
+      XDrawPoints(display_, window_, gc_, points_.data(), static_cast<int>(points_.size()),
+                  CoordModeOrigin);
+    } else {
+      squares_.clear();
+      for (size_t k = i; k < end; ++k) {
+        uint32_t p = static_cast<uint32_t>(pointKeys_[k]);
+        squares_.push_back(XRectangle{static_cast<short>(PixelX(p) * scale_),
+                                      static_cast<short>(PixelY(p) * scale_),
+                                      static_cast<unsigned short>(scale_),
+                                      static_cast<unsigned short>(scale_)});
+      }
+      XFillRectangles(display_, window_, gc_, squares_.data(), static_cast<int>(squares_.size()));
+    }
+    i = end;
+  }
+}
+
+}  // namespace w16::x11

@@ -1,0 +1,74 @@
+// The desktop picture worked out ahead of the screen.
+#include <gtest/gtest.h>
+
+#include "display/builtin_picture.h"
+#include "display/picture_scale.h"
+#include "display/picture_show.h"
+#include "display/snapshot.h"
+#include "startup/desktop_picture.h"
+
+namespace w16 {
+namespace {
+
+RgbImage Stripes(int width, int height) {
+  RgbImage image{width, height, std::vector<uint8_t>(size_t(width) * height * 3)};
+  for (size_t i = 0; i < image.rgb.size(); ++i) image.rgb[i] = uint8_t(i / 3 % size_t(width) * 255 / (width - 1));
+  return image;
+}
+
+// What the screen shows after ShowPictureOnScreen(picture).
+std::vector<uint8_t> ShownDirectly(const RgbImage& picture, int width, int height, int depth) {
+  Screen screen;
+  screen.Reset(width, height, depth);
+  ShowPictureOnScreen(picture, screen);
+  return CaptureScreen(screen).rgb;
+}
+
+TEST(DesktopPictureTest, ShowsWhatTheDirectWayShowsOnTheScreenAskedForOrAnother) {
+  PlatformSettings x11;
+  x11.display = "x11";
+  PlatformSettings headless;
+  headless.display = "headless";
+  struct Case {
+    const char* what;
+    const PlatformSettings& settings;
+    RgbImage desktop;
+    int width, height, depth;  // the screen it is asked for
+    int screenWidth, screenHeight, screenDepth;
+    RgbImage expected;  // what is shown, fitted to the screen
+  };
+  const Case cases[] = {
+      {"the desktop", x11, Stripes(320, 200), 320, 200, 8, 320, 200, 8, Stripes(320, 200)},
+      {"the desktop, true colour", x11, Stripes(320, 200), 320, 200, 24, 320, 200, 24, Stripes(320, 200)},
+      {"the desktop on a screen of another size", x11, Stripes(320, 200), 320, 200, 8, 160, 100, 8,
+       ScaleToCover(Stripes(320, 200), 160, 100)},
+      {"no desktop to be had", x11, RgbImage{}, 320, 200, 8, 320, 200, 8, BuiltInDesktopPicture(320, 200)},
+      {"headless", headless, Stripes(320, 200), 320, 200, 8, 320, 200, 24, BuiltInDesktopPicture(320, 200)},
+  };
+  for (const Case& c : cases) {
+    DesktopPicture desktop(c.settings, c.desktop, c.width, c.height, c.depth);
+    Screen screen;
+    ASSERT_TRUE(screen.Reset(c.screenWidth, c.screenHeight, c.screenDepth));
+    desktop.Show(screen);
+    EXPECT_EQ(CaptureScreen(screen).rgb, ShownDirectly(c.expected, c.screenWidth, c.screenHeight, c.screenDepth))
+        << c.what;
+  }
+}
+
+TEST(DesktopPictureTest, AnUnreadablePictureFileGivesTheBuiltInOne) {
+  PlatformSettings settings;
+  settings.display = "headless";
+  settings.picture = "/nonexistent/picture.png";
+  testing::internal::CaptureStderr();
+  {
+    DesktopPicture desktop(settings, RgbImage{}, 64, 48, 8);
+    Screen screen;
+    ASSERT_TRUE(screen.Reset(64, 48, 8));
+    desktop.Show(screen);
+    EXPECT_EQ(CaptureScreen(screen).rgb, ShownDirectly(BuiltInDesktopPicture(64, 48), 64, 48, 8));
+  }
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("built-in desktop picture"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace w16
