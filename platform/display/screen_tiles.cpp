@@ -71,6 +71,8 @@ void TileRecord::Reset(int width, int height, int tileShiftX, int tileShiftY, in
   logged_.reserve(kMaxLoggedPixels);
   slots_.assign(size_t(regionsX_) * regionsY_, SlotSet{});
   anyDirty_ = false;
+  changedTop_ = tilesY_;
+  changedBottom_ = 0;
   SetDirty(Span{0, tilesX_, 0, tilesY_});
 }
 
@@ -114,6 +116,7 @@ void TileRecord::SetDirty(const Span& s) {
   if (s.x1 <= s.x0 || s.y1 <= s.y0) return;
   SetBits(dirty_, s);
   SetBits(whole_, s);
+  NoteRows(s.y0, s.y1);
   anyDirty_ = true;
 }
 
@@ -151,6 +154,7 @@ void TileRecord::MarkPixel(int x, int y, unsigned slot) {
   uint64_t bit = uint64_t{1} << (tx & 63);
   uint32_t position = PackPixel(x, y);
   dirty_[word] |= bit;
+  NoteRows(ty, ty + 1);
   anyDirty_ = true;
   if (logged_.size() < kMaxLoggedPixels) {
     logged_.push_back(position);
@@ -213,6 +217,7 @@ void TileRecord::MarkMoved(const DirtyRect& from, int toX, int toY) {
   Span s = TilesOf(to);
   SetBits(moved_, s);
   SetBits(bulk_, s);
+  NoteRows(s.y0, s.y1);
   anyDirty_ = true;
   ForRegions(to, [](SlotSet& set, bool) { set = AllFreeSlots(); });
 }
@@ -245,9 +250,14 @@ void TileRecord::MarkCleared(uint32_t value, unsigned slot) {
 void TileRecord::ClearDirty() {
   if (!anyDirty_) return;
   cleared_ = false;
-  std::fill(dirty_.begin(), dirty_.end(), 0);
-  std::fill(whole_.begin(), whole_.end(), 0);
-  std::fill(moved_.begin(), moved_.end(), 0);
+  if (changedBottom_ > changedTop_) {
+    size_t from = size_t(changedTop_) * words_, to = size_t(changedBottom_) * words_;
+    for (auto* bits : {&dirty_, &whole_, &moved_}) {
+      std::fill(bits->begin() + from, bits->begin() + to, 0);
+    }
+  }
+  changedTop_ = tilesY_;
+  changedBottom_ = 0;
   moves_.clear();
   logged_.clear();
   anyDirty_ = false;

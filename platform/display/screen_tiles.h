@@ -92,6 +92,11 @@ class TileRecord {
 
   void ClearDirty();
   bool anyDirty() const { return anyDirty_; }
+  // The rows of tiles [changedTop, changedBottom) hold every tile marked
+  // dirty or moved since ClearDirty, so that a frame reads and clears only
+  // those rows.
+  int changedTop() const { return changedTop_; }
+  int changedBottom() const { return changedBottom_; }
 
   // A display that shows palette changes without sending pixels again has
   // no use for where single pixels left free slots: it turns the listing
@@ -153,6 +158,10 @@ class TileRecord {
   // The tiles r covers whole, possibly none.
   Span WholeTilesOf(const DirtyRect& r) const;
   void SetDirty(const Span& s);
+  void NoteRows(int y0, int y1) {
+    if (y0 < changedTop_) changedTop_ = y0;
+    if (y1 > changedBottom_) changedBottom_ = y1;
+  }
   void SetBits(std::vector<uint64_t>& bits, const Span& s);
   void ClearBits(std::vector<uint64_t>& bits, const Span& s);
   template <typename Update>
@@ -165,6 +174,7 @@ class TileRecord {
   int tilesX_ = 0, tilesY_ = 0, words_ = 0;
   int regionsX_ = 0, regionsY_ = 0;
   bool anyDirty_ = false;
+  int changedTop_ = 0, changedBottom_ = 0;
   int pixelWords_ = 0;
   bool listing_ = true;
   bool cleared_ = false;

@@ -108,7 +108,8 @@ void X11BackendImpl::Present(Screen& screen) {
     }
     PlanPresent(tiles, paletteMoved ? &changed : nullptr, visibleWidth, visibleHeight, &plan_,
                 ImageState{&stale_, &forced_, movesShown, paletteMoved ? &recoloured_ : nullptr,
-                           true});
+                           true, forcedPending_});
+    forcedPending_ = false;  // the plan took them all
   }
   movesInvalid_ = false;
   if (plan_.empty() && !reshaped && !movesShown && !clearShown) {
@@ -167,7 +168,8 @@ bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int vi
   // Moves that write the same pixels over and over (a block dragged along)
   // cost the server more than sending the result once.
   int64_t movedTiles = 0;
-  for (int ty = 0; ty < tiles.tilesY(); ++ty) {
+  int top = tiles.changedTop(), bottom = std::min(tiles.changedBottom(), tiles.tilesY());
+  for (int ty = top; ty < bottom; ++ty) {
     const uint64_t* moved = tiles.movedRow(ty);
     for (int w = 0; w < tiles.wordsPerRow(); ++w) movedTiles += std::popcount(moved[w]);
   }
@@ -179,7 +181,7 @@ bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int vi
               m.toX * scale_, m.toY * scale_);
   }
   // The window shows the moved pixels; the image does not hold them.
-  for (int ty = 0; ty < tiles.tilesY(); ++ty) {
+  for (int ty = top; ty < bottom; ++ty) {
     const uint64_t* moved = tiles.movedRow(ty);
     uint64_t* stale = stale_.data() + size_t(ty) * tiles.wordsPerRow();
     for (int w = 0; w < tiles.wordsPerRow(); ++w) stale[w] |= moved[w];
@@ -222,6 +224,7 @@ bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
       any = true;
       if (!screen) {
         forced[tx >> 6] |= bit;
+        forcedPending_ = true;
         continue;
       }
       stale[tx >> 6] &= ~bit;

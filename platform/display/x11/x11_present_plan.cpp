@@ -116,6 +116,19 @@ void ForRuns(const uint64_t* words, int count, Run&& run) {
   if (start >= 0) run(start, count);
 }
 
+// Zero the point tiles the last plan may have set.
+void ResetPointTiles(const TileRecord& tiles, PresentPlan* plan) {
+  size_t size = size_t(tiles.tilesY()) * tiles.wordsPerRow();
+  if (plan->pointTiles.size() != size) {
+    plan->pointTiles.assign(size, 0);
+  } else if (plan->pointBottom > plan->pointTop) {
+    std::fill(plan->pointTiles.begin() + ptrdiff_t(plan->pointTop) * tiles.wordsPerRow(),
+              plan->pointTiles.begin() + ptrdiff_t(plan->pointBottom) * tiles.wordsPerRow(), 0);
+  }
+  plan->pointTop = tiles.tilesY();
+  plan->pointBottom = 0;
+}
+
 }  // namespace
 
 void PlanAll(int width, int height, PresentPlan* plan) {
@@ -149,9 +162,18 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
   uint64_t* converted = plan->wholeBits.data();
   uint64_t* recolour = plan->recolourBits.data();
   uint64_t* put = plan->putBits.data();
-  if (image.drawPoints) plan->pointTiles.assign(size_t(tiles.tilesY()) * tiles.wordsPerRow(), 0);
+  if (image.drawPoints) ResetPointTiles(tiles, plan);
+  // Only rows the record changed can hold anything to do, unless a palette
+  // change or a forced tile reaches further.
+  int firstBand = 0, endRow = tilesY;
+  bool anywhere = changed || (image.forced && image.anyForced) ||
+                  (image.recoloured && !image.recoloured->empty());
+  if (!anywhere) {
+    firstBand = tiles.changedTop() / bandRows * bandRows;
+    endRow = std::min(tilesY, tiles.changedBottom());
+  }
   PutMerger merger(&plan->put, &plan->above, &plan->current);
-  for (int band = 0; band < tilesY; band += bandRows) {
+  for (int band = firstBand; band < endRow; band += bandRows) {
     std::fill_n(put, words, 0);
     bool anyPut = false;
     for (int ty = band; ty < std::min(band + bandRows, tilesY); ++ty) {
@@ -185,8 +207,12 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
         uint64_t points = 0;
         if (image.drawPoints) {
           points = dirty[w] & ~whole[w] & ~other;
-          plan->pointTiles[at + size_t(w)] = points;
-          plan->anyPoints |= points != 0;
+          if (points) {
+            plan->pointTiles[at + size_t(w)] = points;
+            plan->anyPoints = true;
+            plan->pointTop = std::min(plan->pointTop, ty);
+            plan->pointBottom = std::max(plan->pointBottom, ty + 1);
+          }
         }
         converted[w] = whole[w] | forced;
         if (stale) {

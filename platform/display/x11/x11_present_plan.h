@@ -29,6 +29,7 @@ struct PresentPlan {
   // out as the record's tile rows.
   std::vector<uint64_t> pointTiles;
   bool anyPoints = false;
+  int pointTop = 0, pointBottom = 0;  // the rows of pointTiles that may be nonzero
   bool empty() const { return put.empty() && !anyPoints; }
 
   // Working memory, kept from frame to frame so that planning allocates
@@ -53,13 +54,16 @@ constexpr int kPutGapArea = 512;
 // the display has already recoloured in its image (ConvertListedPixels),
 // to be sent. drawPoints: the display draws logged pixels as points, so
 // the tiles they alone changed are not sent (a scattered pixel would cost a
-// whole band of them).
+// whole band of them). anyForced: whether forced may hold a tile; without
+// one (and without a palette change) only the rows the record changed are
+// read.
 struct ImageState {
   std::vector<uint64_t>* stale = nullptr;
   std::vector<uint64_t>* forced = nullptr;
   bool movesShown = false;
   const std::vector<uint64_t>* recoloured = nullptr;
   bool drawPoints = false;
+  bool anyForced = true;
 };
 
 // Plans the part width x height (what the window shows, at most the
