@@ -148,20 +148,7 @@ void TileRecord::MarkUnknown(const DirtyRect& r) {
   ForRegions(r, [](SlotSet& set, bool) { set = AllFreeSlots(); });
 }
 
-void TileRecord::MarkPixel(int x, int y, unsigned slot) {
-  int tx = x >> shiftX_, ty = y >> shiftY_;
-  size_t word = size_t(ty) * words_ + (tx >> 6);
-  uint64_t bit = uint64_t{1} << (tx & 63);
-  uint32_t position = PackPixel(x, y);
-  dirty_[word] |= bit;
-  NoteRows(ty, ty + 1);
-  anyDirty_ = true;
-  if (logged_.size() < kMaxLoggedPixels) {
-    logged_.push_back(position);
-  } else {
-    whole_[word] |= bit;
-  }
-  if (!listing_) return;
+void TileRecord::ListPixel(int x, int y, unsigned slot) {
   uint64_t& listed = listedPixels_[size_t(y) * pixelWords_ + (x >> 6)];
   uint64_t pixelBit = uint64_t{1} << (x & 63);
   if (IsStaticSlot(slot)) {

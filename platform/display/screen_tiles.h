@@ -70,7 +70,20 @@ class TileRecord {
   void MarkChanged(const DirtyRect& r);
   // Anything may be there now.
   void MarkUnknown(const DirtyRect& r);
-  void MarkPixel(int x, int y, unsigned slot);
+  void MarkPixel(int x, int y, unsigned slot) {
+    int tx = x >> shiftX_, ty = y >> shiftY_;
+    size_t word = size_t(ty) * words_ + (tx >> 6);
+    uint64_t bit = uint64_t{1} << (tx & 63);
+    dirty_[word] |= bit;
+    NoteRows(ty, ty + 1);
+    anyDirty_ = true;
+    if (logged_.size() < kMaxLoggedPixels) {
+      logged_.push_back(PackPixel(x, y));
+    } else {
+      whole_[word] |= bit;
+    }
+    if (listing_) ListPixel(x, y, slot);
+  }
   // Every pixel of r holds slot.
   void MarkFilled(const DirtyRect& r, unsigned slot);
   // Every pixel of r was inverted: slot s became 255 - s, which keeps the
@@ -167,6 +180,7 @@ class TileRecord {
   template <typename Update>
   void ForRegions(const DirtyRect& r, Update&& update);
   void ClearListedPixels(const DirtyRect& r);
+  void ListPixel(int x, int y, unsigned slot);
   bool AnyBit(const std::vector<uint64_t>& bits, const Span& s) const;
 
   int width_ = 0, height_ = 0;
