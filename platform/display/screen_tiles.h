@@ -170,12 +170,14 @@ class TileRecord {
   Span TilesOf(const DirtyRect& r) const;
   // The tiles r covers whole, possibly none.
   Span WholeTilesOf(const DirtyRect& r) const;
-  void SetDirty(const Span& s);
+  template <typename... More>
+  void SetDirty(const Span& s, More&... more);
   void NoteRows(int y0, int y1) {
     if (y0 < changedTop_) changedTop_ = y0;
     if (y1 > changedBottom_) changedBottom_ = y1;
   }
-  void SetBits(std::vector<uint64_t>& bits, const Span& s);
+  template <typename... Bits>
+  void SetBits(const Span& s, Bits&... bits);
   void ClearBits(std::vector<uint64_t>& bits, const Span& s);
   template <typename Update>
   void ForRegions(const DirtyRect& r, Update&& update);
