@@ -159,4 +159,48 @@ TEST(PresentPlan, ReadingOnlyTheChangedRowsPlansWhatReadingAllRowsPlans) {
   }
 }
 
+// A put covers whole bands, and short gaps between runs: every tile it
+// covers must hold what the screen holds, including tiles the window shows
+// right but the image does not (stale ones, and ones whose pixels go as
+// points).
+TEST(PresentPlan, EveryTileAPutCoversIsConverted) {
+  struct Case {
+    const char* name;
+    DirtyRect changed;
+    int staleRow, staleTile;  // a stale tile, untouched this frame
+    bool pointInstead;        // the untouched tile holds a point instead
+  };
+  const int gapTiles = w16::x11::kPutGapArea / w16::x11::kPutBandHeight / 16;
+  const Case cases[] = {
+      {"stale tile below in the same band", {0, 0, 16, 2}, 1, 0, false},
+      {"stale tile in a short gap", {0, 0, 16, 2}, 0, gapTiles / 2 + 1, false},
+      {"point tile below in the same band", {0, 0, 16, 2}, 1, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w16::TileRecord t = Clean();
+    t.MarkChanged(c.changed);
+    t.MarkChanged(DirtyRect{(gapTiles + 1) * 16, 0, (gapTiles + 2) * 16, 2});  // gap to bridge
+    std::vector<uint64_t> stale(size_t(t.tilesY()) * t.wordsPerRow(), 0);
+    std::vector<uint64_t> forced = stale;
+    size_t word = size_t(c.staleRow) * t.wordsPerRow();
+    if (c.pointInstead) {
+      t.MarkPixel(c.staleTile * 16 + 3, c.staleRow * 2, 0);
+    } else {
+      stale[word] |= uint64_t{1} << c.staleTile;
+    }
+    PresentPlan plan;
+    w16::x11::PlanPresent(t, nullptr, 256, 64, &plan,
+                          w16::x11::ImageState{&stale, &forced, false, nullptr, true, false});
+    DirtyRect tile{c.staleTile * 16, c.staleRow * 2, c.staleTile * 16 + 16, c.staleRow * 2 + 2};
+    bool sent = false, converted = false;
+    for (const DirtyRect& r : plan.put) sent |= w16::Overlap(r, tile) == tile;
+    for (const DirtyRect& r : plan.convert) converted |= w16::Overlap(r, tile) == tile;
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(converted);
+    EXPECT_EQ(stale[word] >> c.staleTile & 1, 0u);
+    EXPECT_EQ(plan.pointTiles[word] >> c.staleTile & 1, 0u);
+  }
+}
+
 }  // namespace

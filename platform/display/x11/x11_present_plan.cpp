@@ -45,8 +45,8 @@ class PutMerger {
     current_.clear();
   }
 
-  void Span(int left, int right, int top, int bottom, int gap) {
-    if (pendingOpen_ && left - pending_.right <= gap) {
+  void Span(int left, int right, int top, int bottom) {
+    if (pendingOpen_ && left == pending_.right) {
       pending_.right = right;
       return;
     }
@@ -114,6 +114,19 @@ void ForRuns(const uint64_t* words, int count, Run&& run) {
     }
   }
   if (start >= 0) run(start, count);
+}
+
+// Sets the gaps of at most gapTiles clear bits between two runs of set
+// bits among the first count bits of words: sending a few more tiles costs
+// less than another request.
+void BridgeGaps(uint64_t* words, int count, int gapTiles) {
+  int lastEnd = -1;
+  ForRuns(words, count, [&](int a, int b) {
+    if (lastEnd >= 0 && a - lastEnd <= gapTiles) {
+      for (int t = lastEnd; t < a; ++t) words[t >> 6] |= uint64_t{1} << (t & 63);
+    }
+    lastEnd = b;
+  });
 }
 
 // Zero the point tiles the last plan may have set.
@@ -236,9 +249,32 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
       }
     }
     if (anyPut) {
+      BridgeGaps(put, tilesX, gap / tw);
+      // A put covers its band's every row and the gaps it bridged: tiles
+      // there that the image does not hold right are converted too.
+      if (image.stale || image.drawPoints) {
+        for (int ty = band; ty < std::min(band + bandRows, tilesY); ++ty) {
+          size_t at = size_t(ty) * tiles.wordsPerRow();
+          uint64_t* stale = image.stale ? image.stale->data() + at : nullptr;
+          uint64_t* points = image.drawPoints ? plan->pointTiles.data() + at : nullptr;
+          bool any = false;
+          for (int w = 0; w < words; ++w) {
+            uint64_t wrong = (stale ? stale[w] : 0) | (points ? points[w] : 0);
+            converted[w] = put[w] & wrong;
+            if (stale) stale[w] &= ~converted[w];
+            if (points) points[w] &= ~converted[w];
+            any |= converted[w] != 0;
+          }
+          if (!any) continue;
+          int top = ty * th, bottom = std::min(top + th, height);
+          ForRuns(converted, tilesX, [&](int a, int b) {
+            plan->convert.push_back(DirtyRect{a * tw, top, std::min(b * tw, width), bottom});
+          });
+        }
+      }
       int top = band * th, bottom = std::min((band + bandRows) * th, height);
       ForRuns(put, tilesX, [&](int a, int b) {
-        merger.Span(a * tw, std::min(b * tw, width), top, bottom, gap);
+        merger.Span(a * tw, std::min(b * tw, width), top, bottom);
       });
     }
     merger.EndRow();

@@ -5,9 +5,11 @@
 // the tiles whose listed free-slot pixels were recoloured are sent, and the
 // tiles that may hold a free slot otherwise, in regions whose slots moved,
 // are recoloured (only their pixels that hold one are converted). What is sent are runs of the
-// tiles touched, in bands a few tiles high, merged across short gaps (the
-// image there is already right, and a few more pixels cost less than
-// another request) and down identical runs of the bands below.
+// tiles touched, in bands a few tiles high, merged across short gaps (a few
+// more pixels cost less than another request) and down identical runs of
+// the bands below. A tile a put covers that the image does not hold right
+// (a stale one, or one whose pixels go as points) is converted first, so
+// that the put never sends an old picture over a newer one.
 #pragma once
 
 #include <cstddef>
