@@ -23,8 +23,9 @@ namespace {
 
 // Smaller blocks are malloc's business.
 constexpr size_t kPoolFrom = size_t{256} << 10;
+// Blocks are powers of two, so every one from a huge page up is a whole
+// number of them (aligned_alloc wants the size a multiple of the alignment).
 constexpr size_t kHugePage = size_t{2} << 20;
-constexpr size_t kHugeFrom = size_t{1} << 20;
 
 struct Block {
   uint8_t* p;
@@ -43,10 +44,10 @@ Pool& ThePool() {
 }
 
 uint8_t* NewBlock(size_t capacity) {
-  size_t alignment = capacity >= kHugeFrom ? kHugePage : 4096;
+  size_t alignment = capacity >= kHugePage ? kHugePage : 4096;
   auto* p = static_cast<uint8_t*>(std::aligned_alloc(alignment, capacity));
   // Only a hint: without huge pages the memory is as good.
-  if (p && capacity >= kHugeFrom) madvise(p, capacity, MADV_HUGEPAGE);
+  if (p && capacity >= kHugePage) madvise(p, capacity, MADV_HUGEPAGE);
   return p;
 }
 

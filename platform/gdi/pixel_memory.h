@@ -1,9 +1,9 @@
 // Memory for a surface's pixels. Savers make a bitmap the size of a strip or
 // of the whole screen on every tick and free it again: large blocks are kept
 // for the next such bitmap instead of going back to the kernel, which would
-// hand them out again as fresh pages to fault in and clear. A block of a
-// megabyte or more comes in 2 MB pages where the kernel gives them, so that a
-// screen touched all over by scattered pixels spans a few TLB entries.
+// hand them out again as fresh pages to fault in and clear. A block of 2 MB
+// or more comes in 2 MB pages where the kernel gives them, so that a screen
+// touched all over by scattered pixels spans a few TLB entries.
 #pragma once
 
 #include <cstddef>
