@@ -6,6 +6,7 @@
 #include <bit>
 
 #include "display/x11/x11_backend_impl.h"
+#include "display/x11/x11_plan_convert.h"
 
 namespace w16::x11 {
 
@@ -121,20 +122,9 @@ void X11BackendImpl::Present(Screen& screen) {
   image_.WaitUntilRead();
   // A smaller screen than before must not leave the old picture around it.
   if (reshaped) image_.Clear();
-  for (const DirtyRect& r : plan_.convert) {
-    if (surface.depth() == 8) {
-      ConvertIndexed(surface, r, lut_.data(), image_.pixels(), image_.stride(), scale_);
-    } else {
-      ConvertDirect(surface, r, format_, image_.pixels(), image_.stride(), scale_);
-    }
-  }
-  RecolourIndexed(surface, plan_.recolour, lut_.data(), image_.pixels(), image_.stride(), scale_);
-  if (plan_.loggedPixels && plan_.anyPoints) {
-    DrawPoints(surface, tiles, visibleWidth, visibleHeight);
-  } else if (plan_.loggedPixels) {
-    ConvertPixels(surface, tiles.loggedPixels(), visibleWidth, visibleHeight, lut_.data(),
-                  format_, image_.pixels(), image_.stride(), scale_);
-  }
+  ConvertPlanned(surface, tiles, plan_, lut_.data(), format_, visibleWidth, visibleHeight,
+                 image_.pixels(), image_.stride(), scale_);
+  if (plan_.loggedPixels && plan_.anyPoints) DrawPoints(surface, tiles, visibleWidth, visibleHeight);
   if (reshaped) {
     image_.Put(window_, gc_, 0, 0, image_.width(), image_.height());
   } else {
