@@ -124,7 +124,9 @@ void X11BackendImpl::Present(Screen& screen) {
   if (reshaped) image_.Clear();
   ConvertPlanned(surface, tiles, plan_, lut_.data(), format_, visibleWidth, visibleHeight,
                  image_.pixels(), image_.stride(), scale_);
-  if (plan_.loggedPixels && plan_.anyPoints) DrawPoints(surface, tiles, visibleWidth, visibleHeight);
+  if (plan_.loggedPixels && plan_.anyPoints) {
+    DrawPoints(surface, tiles, visibleWidth, visibleHeight);
+  }
   if (reshaped) {
     image_.Put(window_, gc_, 0, 0, image_.width(), image_.height());
   } else {
