@@ -7,17 +7,20 @@
 
 namespace w16::gdi {
 
-// Copies n bytes in 16-byte chunks. Narrow rows (the smudge's are 150
-// bytes) are copied inline, since a library call's dispatch on every row
-// costs about as much as the copy. Long rows are not handed to memcpy
-// either: above about 2 KB it switches to a string-move instruction that on
-// some processors runs at a quarter of the speed when source and destination
-// lie a whole number of pages apart, as rows of two page-aligned surfaces of
-// one width do (a whole-screen lift into a bitmap took 3 ms instead of 0.7).
+// Copies n bytes. Narrow rows (the smudge's are 150 bytes) are copied
+// inline in 16-byte chunks, since a library call's dispatch on every row
+// costs about as much as the copy. Long rows go to memcpy in pieces of 1 KB:
+// given 2 KB or more at once it switches to a string-move instruction that on
+// some processors runs at a quarter of the speed between the rows of two
+// whole-screen surfaces (a lift of the 1920x1080x24 screen into a bitmap
+// took 3 ms instead of 0.7).
 inline void CopyRow(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n) {
   constexpr size_t kChunk = 16;
-  if (n < kChunk) {
-    std::memcpy(dst, src, n);
+  constexpr size_t kPiece = 1024;
+  if (n < kChunk || n > 32 * kChunk) {
+    size_t i = 0;
+    for (; n - i > kPiece; i += kPiece) std::memcpy(dst + i, src + i, kPiece);
+    std::memcpy(dst + i, src + i, n - i);
     return;
   }
   // The first chunk goes unaligned; the rest are stored whole-chunk aligned,
