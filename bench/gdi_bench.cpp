@@ -90,6 +90,29 @@ void ShrinkHalf(benchmark::State& state, DWORD rop) {
 void ShrinkHalfCopy(benchmark::State& state) { ShrinkHalf(state, SRCCOPY); }
 void ShrinkHalfInvert(benchmark::State& state) { ShrinkHalf(state, NOTSRCCOPY); }
 
+// Args: screen width, height, depth. The whole screen lifted into a bitmap,
+// as the shrinking effects take their snapshot: into one kept bitmap, or
+// into a new one each time.
+void LiftScreen(benchmark::State& state, bool fresh) {
+  int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  int depth = static_cast<int>(state.range(2));
+  Screen s(w, h, depth, w, h);
+  for (auto _ : state) {
+    if (fresh) {
+      HBITMAP b = CreateCompatibleBitmap(s.screen, static_cast<int16_t>(w), static_cast<int16_t>(h));
+      HGDIOBJ old = SelectObject(s.mem, b);
+      BitBlt(s.mem, 0, 0, w, h, s.screen, 0, 0, SRCCOPY);
+      SelectObject(s.mem, old);
+      DeleteObject(b);
+    } else {
+      BitBlt(s.mem, 0, 0, w, h, s.screen, 0, 0, SRCCOPY);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * 2 * Bytes(w, h, depth));
+}
+void LiftScreenKept(benchmark::State& state) { LiftScreen(state, false); }
+void LiftScreenFresh(benchmark::State& state) { LiftScreen(state, true); }
+
 void MemcpyScreen(benchmark::State& state) {
   MemcpyTwin(state, Bytes(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                           static_cast<int>(state.range(2))));
@@ -111,6 +134,8 @@ int main(int argc, char** argv) {
   for (const auto& a : screens) {
     benchmark::RegisterBenchmark("ShrinkHalfCopy", ShrinkHalfCopy)->Args(a);
     benchmark::RegisterBenchmark("ShrinkHalfInvert", ShrinkHalfInvert)->Args(a);
+    benchmark::RegisterBenchmark("LiftScreenKept", LiftScreenKept)->Args(a);
+    benchmark::RegisterBenchmark("LiftScreenFresh", LiftScreenFresh)->Args(a);
     benchmark::RegisterBenchmark("MemcpyScreen", MemcpyScreen)->Args(a);
   }
   benchmark::Initialize(&argc, argv);

@@ -7,6 +7,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/rop.h"
+#include "gdi/row_copy.h"
 #include "gdi/scratch.h"
 
 namespace w16::gdi {
@@ -20,26 +21,6 @@ DirtyRect Union(const DirtyRect& a, const DirtyRect& b) {
 
 DirtyRect Shifted(const DirtyRect& r, int dx, int dy) {
   return DirtyRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-
-// Copies n bytes between rows that do not overlap. Narrow rows (the
-// smudge's are 150 bytes) are copied inline: a library call's dispatch on
-// every row costs about as much as the copy.
-inline void CopyRow(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n) {
-  constexpr size_t kChunk = 16;
-  if (n < kChunk || n > 32 * kChunk) {
-    std::memcpy(dst, src, n);
-    return;
-  }
-  // The first chunk goes unaligned; the rest are stored whole-chunk aligned,
-  // so that no store straddles two cache lines; the last overlaps.
-  std::memcpy(dst, src, kChunk);
-  size_t i = kChunk - (reinterpret_cast<uintptr_t>(dst) & (kChunk - 1));
-  for (; i + kChunk < n; i += kChunk) {
-    std::memcpy(dst + i, src + i, kChunk);
-    asm("" : "+r"(i));  // keeps the compiler from making this loop a memmove call
-  }
-  std::memcpy(dst + n - kChunk, src + n - kChunk, kChunk);
 }
 
 struct BlockCopy {

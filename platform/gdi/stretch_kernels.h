@@ -10,6 +10,17 @@
 
 namespace w16::gdi {
 
+// out[i] = a[i] . b[i]: two source rows of one width into one.
+template <typename T, typename Combine>
+inline void CombineTwoRows(T* __restrict out, const T* __restrict a, const T* __restrict b,
+                           size_t n, Combine op) {
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    for (size_t k = 0; k < kBlock; ++k) out[i + k] = op(a[i + k], b[i + k]);
+  }
+  for (; i < n; ++i) out[i] = op(a[i], b[i]);
+}
+
 // out[i] = a[2i] . a[2i+1] . b[2i] . b[2i+1]: two source rows into one.
 template <typename T, typename Combine>
 inline void HalveTwoRows(T* __restrict out, const T* __restrict a, const T* __restrict b,

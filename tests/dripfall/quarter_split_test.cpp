@@ -2,6 +2,7 @@
 // bitwise AND where a shrink by two drops pixels, some inverted.
 #include <gtest/gtest.h>
 
+#include "display/screen.h"
 #include "dripfall_fixture.h"
 #include "savers/dripfall/dripfall.h"
 
@@ -86,6 +87,22 @@ TEST_P(ShrunkCopiesTest, SecondRunShrinksTheFirst) {
   RunEffect(GetParam().effect, hwnd_);
   const Effect e = GetParam().effect;
   EXPECT_EQ(Pixels(), Expected(e, Expected(e, before, 64, 48, Mask()), 64, 48, Mask()));
+}
+
+// Every copy is in the screen's record of changes, the ones laid down from
+// the first copy's shrink as much as the first: a display showing only the
+// changed tiles shows the whole effect.
+TEST_P(ShrunkCopiesTest, MarksEveryCopyAsChanged) {
+  w16::TheScreen().ClearDirty();
+  RunEffect(GetParam().effect, hwnd_);
+  const w16::TileRecord& tiles = w16::TheScreen().tiles();
+  for (int ty = 0; ty < tiles.tilesY(); ++ty) {
+    for (int tx = 0; tx < tiles.tilesX(); ++tx) {
+      const uint64_t bit = uint64_t{1} << (tx % 64);
+      EXPECT_TRUE(tiles.dirtyRow(ty)[tx / 64] & bit) << "tile " << tx << "," << ty;
+      EXPECT_TRUE(tiles.wholeRow(ty)[tx / 64] & bit) << "tile " << tx << "," << ty;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

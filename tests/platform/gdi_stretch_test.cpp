@@ -1,9 +1,11 @@
 // Stretch copies: which source pixels each destination pixel combines, the
-// three stretch modes, the shrink-then-raster-operation order, clipping and
-// copies within one surface.
+// three stretch modes, the shrink-then-raster-operation order, clipping,
+// copies within one surface, and the same stretch laid down again from the
+// kept result.
 #include <algorithm>
 #include <functional>
 
+#include "gdi/stretch_reuse.h"
 #include "gdi_test_support.h"
 
 using namespace gditest;
@@ -137,7 +139,149 @@ TEST_P(StretchTest, ShrinkingTheScreenOntoItselfReadsTheOldPixels) {
   }
 }
 
+// A stretch repeated from the same source, with the operation, position or
+// mode changed in between, equals a fresh one: what is kept is the combined
+// pixels before the operation, an inverted copy of them included, and a copy
+// partly off the screen takes the right part of them.
+TEST_P(StretchTest, RepeatedStretchEqualsAFreshOne) {
+  const int depth = GetParam();
+  struct Repeat {
+    Stretch first, again;
+    DWORD firstRop, againRop;
+    int16_t againMode;
+  };
+  const Repeat cases[] = {
+      {{0, 0, 6, 4, 0, 0, 12, 8}, {6, 4, 6, 4, 0, 0, 12, 8}, SRCCOPY, NOTSRCCOPY, BLACKONWHITE},
+      {{0, 0, 6, 4, 0, 0, 12, 8}, {6, 0, 6, 4, 0, 0, 12, 8}, NOTSRCCOPY, SRCCOPY, BLACKONWHITE},
+      {{0, 0, 12, 4, 0, 0, 12, 8}, {0, 4, 12, 4, 0, 0, 12, 8}, SRCCOPY, NOTSRCCOPY, BLACKONWHITE},
+      {{0, 0, 6, 8, 0, 0, 12, 8}, {6, 0, 6, 8, 0, 0, 12, 8}, SRCCOPY, SRCAND, BLACKONWHITE},
+      {{1, 1, 5, 3, 0, 0, 11, 7}, {8, 5, 5, 3, 0, 0, 11, 7}, SRCCOPY, SRCPAINT, BLACKONWHITE},
+      // The source starts off the bitmap, then the copy runs off the screen's corner.
+      {{0, 0, 6, 4, -2, -2, 12, 8}, {-3, -2, 6, 4, -2, -2, 12, 8}, SRCCOPY, NOTSRCCOPY,
+       BLACKONWHITE},
+      // Another mode combines other pixels.
+      {{0, 0, 6, 4, 0, 0, 12, 8}, {6, 4, 6, 4, 0, 0, 12, 8}, SRCCOPY, NOTSRCCOPY, WHITEONBLACK},
+      {{0, 0, 6, 4, 0, 0, 12, 8}, {6, 4, 6, 4, 0, 0, 12, 8}, SRCCOPY, SRCCOPY, COLORONCOLOR},
+      // Another source rectangle or size is another stretch.
+      {{0, 0, 6, 4, 0, 0, 12, 8}, {6, 4, 6, 4, 1, 0, 12, 8}, SRCCOPY, SRCCOPY, BLACKONWHITE},
+      {{0, 0, 6, 4, 0, 0, 12, 8}, {6, 4, 4, 4, 0, 0, 12, 8}, SRCCOPY, SRCCOPY, BLACKONWHITE},
+  };
+  for (const Repeat& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "again at " << c.again.x << "," << c.again.y << " "
+                                      << c.again.w << "x" << c.again.h << " rop " << std::hex
+                                      << c.againRop << " mode " << c.againMode);
+    ScreenSession session(12, 8, depth);
+    MemoryDC mem(12, 8);
+    Paint(mem.surface(), [&](int x, int y) { return Noise(depth, x, y); });
+    Paint(ScreenSurface(), [&](int x, int y) { return Noise(depth, x + 50, y); });
+    ScreenDC screen;
+    w16::Surface before = Snapshot(ScreenSurface());
+    const Stretch& f = c.first;
+    ASSERT_TRUE(StretchBlt(screen, f.x, f.y, f.w, f.h, mem.dc, f.sx, f.sy, f.sw, f.sh, c.firstRop));
+    EXPECT_TRUE(SurfaceIs(ScreenSurface(), Expect(before, mem.surface(), f, BLACKONWHITE,
+                                                  c.firstRop)));
+    w16::Surface between = Snapshot(ScreenSurface());
+    SetStretchBltMode(screen, c.againMode);
+    const Stretch& a = c.again;
+    ASSERT_TRUE(StretchBlt(screen, a.x, a.y, a.w, a.h, mem.dc, a.sx, a.sy, a.sw, a.sh, c.againRop));
+    EXPECT_TRUE(SurfaceIs(ScreenSurface(), Expect(between, mem.surface(), a, c.againMode,
+                                                  c.againRop)));
+  }
+}
+
+// Every way of changing the source between two equal stretches: the second
+// shows the source as it is now, never the kept result of the first.
+TEST_P(StretchTest, SecondStretchSeesTheSourceWrittenInBetween) {
+  const int depth = GetParam();
+  const Stretch half{0, 0, 4, 3, 0, 0, 8, 6};
+  const std::function<void(MemoryDC&, HDC)> writes[] = {
+      [&](MemoryDC& mem, HDC) { mem.surface().Set(3, 2, Noise(depth, 99, 99)); },
+      [&](MemoryDC& mem, HDC) { PatBlt(mem.dc, 2, 0, 1, 6, DSTINVERT); },
+      [&](MemoryDC& mem, HDC) { SetPixel(mem.dc, 7, 5, RGB(255, 255, 255)); },
+      [&](MemoryDC& mem, HDC screen) { BitBlt(mem.dc, 0, 0, 8, 6, screen, 4, 2, SRCCOPY); },
+      // A shrink of the bitmap onto itself changes what it is keyed on.
+      [&](MemoryDC& mem, HDC) { StretchBlt(mem.dc, 4, 3, 4, 3, mem.dc, 0, 0, 8, 6, NOTSRCCOPY); },
+      // Another bitmap of the same size in the same context.
+      [&](MemoryDC& mem, HDC screen) {
+        HBITMAP other = CreateCompatibleBitmap(screen, 8, 6);
+        DeleteObject(SelectObject(mem.dc, other));
+        mem.bitmap = other;
+        PatBlt(mem.dc, 0, 0, 8, 6, WHITENESS);
+      },
+  };
+  int index = 0;
+  for (const auto& write : writes) {
+    SCOPED_TRACE(::testing::Message() << "write " << index++);
+    ScreenSession session(12, 8, depth);
+    MemoryDC mem(8, 6);
+    Paint(mem.surface(), [&](int x, int y) { return Noise(depth, x, y); });
+    Paint(ScreenSurface(), [&](int x, int y) { return Noise(depth, x + 50, y); });
+    ScreenDC screen;
+    ASSERT_TRUE(StretchBlt(screen, half.x, half.y, half.w, half.h, mem.dc, 0, 0, 8, 6, SRCCOPY));
+    write(mem, screen);
+    w16::Surface between = Snapshot(ScreenSurface());
+    ASSERT_TRUE(StretchBlt(screen, half.x, half.y, half.w, half.h, mem.dc, 0, 0, 8, 6, SRCCOPY));
+    EXPECT_TRUE(SurfaceIs(ScreenSurface(), Expect(between, mem.surface(), half, BLACKONWHITE,
+                                                  SRCCOPY)));
+  }
+}
+
+// The screen as the source: a drawing on it between two equal shrinks into
+// a bitmap shows in the second.
+TEST_P(StretchTest, ScreenWrittenBetweenShrinksIsShrunkAfresh) {
+  const int depth = GetParam();
+  ScreenSession session(8, 6, depth);
+  Paint(ScreenSurface(), [&](int x, int y) { return Noise(depth, x, y); });
+  MemoryDC mem(4, 3);
+  ScreenDC screen;
+  const Stretch half{0, 0, 4, 3, 0, 0, 8, 6};
+  ASSERT_TRUE(StretchBlt(mem.dc, 0, 0, 4, 3, screen, 0, 0, 8, 6, SRCCOPY));
+  PatBlt(screen, 0, 0, 8, 1, BLACKNESS);
+  w16::Surface between = Snapshot(mem.surface());
+  ASSERT_TRUE(StretchBlt(mem.dc, 0, 0, 4, 3, screen, 0, 0, 8, 6, SRCCOPY));
+  EXPECT_TRUE(SurfaceIs(mem.surface(), Expect(between, ScreenSurface(), half, BLACKONWHITE,
+                                              SRCCOPY)));
+  EXPECT_EQ(mem.surface().Get(2, 0), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, StretchTest, ::testing::Values(8, 24));
+
+// The second of two equal stretches comes from the kept result: pixels
+// slipped into the bitmap behind its stamp's back (no drawing call does
+// this) do not show. Its lay-down is still marked on the screen.
+TEST(Stretch, SameStretchAgainIsLaidDownFromTheKeptResult) {
+  ScreenSession session(8, 6, 8);
+  MemoryDC mem(8, 6);
+  Paint(mem.surface(), [](int x, int y) { return uint32_t(0x80 | (x + 8 * y)); });
+  ScreenDC screen;
+  ASSERT_TRUE(StretchBlt(screen, 0, 0, 4, 3, mem.dc, 0, 0, 8, 6, SRCCOPY));
+  const w16::Surface& unstamped = mem.surface();
+  const_cast<uint8_t*>(unstamped.bytes())[0] = 0;
+  w16::TheScreen().ClearDirty();
+  ASSERT_TRUE(StretchBlt(screen, 4, 3, 4, 3, mem.dc, 0, 0, 8, 6, NOTSRCCOPY));
+  EXPECT_EQ(ScreenSurface().Get(4, 3), ~(0x80u & 0x81 & 0x88 & 0x89) & 0xFF);
+  EXPECT_EQ(w16::TheScreen().dirty(), (w16::DirtyRect{4, 3, 8, 6}));
+}
+
+// What is kept stays within one screen's worth of pixels: a larger result is
+// not kept, and a buffer kept for a larger screen goes on the next stretch.
+TEST(Stretch, KeptResultIsBoundedByTheScreen) {
+  {
+    ScreenSession session(64, 48, 24);
+    MemoryDC mem(64, 48);
+    ScreenDC screen;
+    ASSERT_TRUE(StretchBlt(screen, 0, 0, 32, 24, mem.dc, 0, 0, 64, 48, SRCCOPY));
+    EXPECT_EQ(w16::gdi::LastStretch().capacity(), 32u * 24 * 4);
+  }
+  ScreenSession session(8, 6, 24);
+  MemoryDC small(4, 3), large(20, 20);
+  Paint(small.surface(), [](int x, int y) { return uint32_t(x + 4 * y); });
+  ASSERT_TRUE(StretchBlt(large.dc, 0, 0, 5, 5, small.dc, 0, 0, 4, 3, SRCCOPY));
+  EXPECT_EQ(w16::gdi::LastStretch().capacity(), 5u * 5 * 4);
+  ASSERT_TRUE(StretchBlt(large.dc, 0, 0, 20, 20, small.dc, 0, 0, 4, 3, SRCCOPY));
+  EXPECT_EQ(w16::gdi::LastStretch().capacity(), 0u);
+  EXPECT_EQ(large.surface().Get(19, 19), 3u + 4 * 2);
+}
 
 TEST(Stretch, MirroredAndEmptyCopiesDrawNothing) {
   ScreenSession session(4, 4, 8);
