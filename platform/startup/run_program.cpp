@@ -105,8 +105,11 @@ int RunProgram(int argc, char** argv) {
       x.hostWindow = host.windowId.value_or(kX11RootWindow);
     } else if (settings.width) {
       x.windowSize = std::make_pair(*settings.width, *settings.height);
-    } else if (!X11DesktopSize(&options.width, &options.height, &error)) {
-      return Fail(error);
+    } else {
+      std::pair<int, int> display;
+      if (!X11DesktopSize(&options.width, &options.height, &error, &display)) return Fail(error);
+      // The window's image, its pages faulted in while the desktop is read.
+      x.imageMemory = X11PrepareImageMemory(display.first, display.second);
     }
     // The picture on the screen is taken before our window covers it, and
     // made ready while the window is set up.
