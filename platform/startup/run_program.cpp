@@ -5,6 +5,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/gif_recorder.h"
@@ -140,6 +141,9 @@ int RunProgram(int argc, char** argv) {
   HINSTANCE instance = BeginSession(std::move(options));
   Session& session = CurrentSession();
   Screen& screen = TheScreen();
+  // The screen's pixels are zeroed on first use: done now, while the
+  // picture is still being worked out, not after it.
+  (void)std::as_const(screen.surface()).bytes();
   desktop->Show(screen);
   desktop.reset();
 #if W16_HAVE_X11

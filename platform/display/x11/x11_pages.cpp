@@ -10,6 +10,13 @@
 
 namespace w16::x11 {
 
+namespace {
+// Populating holds the process's memory map lock for reading: in pieces of
+// this size, a thread that maps memory meanwhile (malloc, shmat) waits
+// for a fraction of a millisecond, not for the whole image.
+constexpr uintptr_t kPieceBytes = uintptr_t{512} << 10;
+}  // namespace
+
 bool PopulateWithMadvise(char* begin, size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
   return madvise(begin, bytes, MADV_POPULATE_WRITE) == 0;
@@ -49,11 +56,14 @@ void TouchZeroedPages(char* begin, size_t bytes, int parts, PopulateFn populate)
     uintptr_t from = start + part * perPart * page;
     uintptr_t to = std::min(from + perPart * page, end);
     if (from >= to) return;
-    if (populate && populate(reinterpret_cast<char*>(from), to - from)) return;
-    // The part of a first page that lies before begin is not ours to write.
-    for (uintptr_t at = std::max(from, reinterpret_cast<uintptr_t>(begin)); at < to;
-         at = (at / page + 1) * page) {
-      *reinterpret_cast<volatile char*>(at) = 0;
+    for (uintptr_t piece = from; piece < to; piece += kPieceBytes) {
+      uintptr_t pieceEnd = std::min(piece + kPieceBytes, to);
+      if (populate && populate(reinterpret_cast<char*>(piece), pieceEnd - piece)) continue;
+      // The part of a first page that lies before begin is not ours to write.
+      for (uintptr_t at = std::max(piece, reinterpret_cast<uintptr_t>(begin)); at < pieceEnd;
+           at = (at / page + 1) * page) {
+        *reinterpret_cast<volatile char*>(at) = 0;
+      }
     }
   });
 }
