@@ -8,11 +8,13 @@
 # program (default: build/sludger /s) runs RUNS times with W16_DISPLAY=x11
 # W16_RUN=1s; each run's time is printed, then the median. A preloaded library
 # (first_frame.c) notes the time when the server has handled the first frame: the
-# first put that is not all black (with PICTURE none, the first put).
-# STARTUP_DISPLAY picks the display number (default 93).
+# first put that is not all black. With PICTURE none the frame is black too and the
+# first put counts, which may be a black put made before the frame.
+# STARTUP_DISPLAY picks the display number (default 93). A photo-like PICTURE:
+# convert -size 3840x2160 plasma:fractal /tmp/photo4k.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ $# -ge 3 ] || { sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+[ $# -ge 3 ] || { sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 geom=$1 picture=$2 runs=$3; shift 3
 program=("$@"); [ ${#program[@]} -eq 0 ] && program=(build/sludger /s)
 [[ $geom =~ ^([0-9]+)x([0-9]+)x([0-9]+)$ ]] || { echo "startup-time: bad WxHxD '$geom'" >&2; exit 2; }
