@@ -749,9 +749,11 @@ TEST_F(X11BackendTest, DesktopSizeIsTheRootOverTheScale) {
   EXPECT_EQ(w, kWidth);
   EXPECT_EQ(h, kHeight);
   setenv("W16_SCALE", "2", 1);
-  ASSERT_TRUE(X11DesktopSize(&w, &h, &error)) << error;
+  std::pair<int, int> display;
+  ASSERT_TRUE(X11DesktopSize(&w, &h, &error, &display)) << error;
   EXPECT_EQ(w, kWidth / 2);
   EXPECT_EQ(h, kHeight / 2);
+  EXPECT_EQ(display, std::make_pair(kWidth, kHeight));  // what the window's image needs
   setenv("W16_SCALE", "0", 1);
   EXPECT_FALSE(X11DesktopSize(&w, &h, &error));
   EXPECT_NE(error.find("W16_SCALE"), std::string::npos);

@@ -64,8 +64,8 @@ std::unique_ptr<X11Backend> CreateX11Backend(const X11Options& options, std::str
 bool X11DesktopSize(int* width, int* height, std::string* error,
                     std::pair<int, int>* displayPixels = nullptr);
 // Starts making memory ready for the image of a window of width x height
-// display pixels, to be passed in X11Options; null where the system has no
-// shared memory. Worth it for a window that is large.
+// display pixels, to be passed in X11Options (null for no pixels; unused
+// where the system has no memory to share). Worth it for a large window.
 std::shared_ptr<x11::ImageMemory> X11PrepareImageMemory(int width, int height);
 // What the desktop shows now, resampled to width x height RGB bytes. Call it
 // before the backend's window maps.
