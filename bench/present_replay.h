@@ -20,6 +20,7 @@
 #include "display/screen.h"
 #include "display/x11/x11_convert.h"
 #include "display/x11/x11_image.h"
+#include "display/x11/x11_plan_convert.h"
 #include "display/x11/x11_present_plan.h"
 #include "startup/session.h"
 #include "w16/windows.h"
@@ -197,23 +198,8 @@ inline void Present(const Frame& frame, w16::x11::IndexLut& lut, w16::x11::Prese
                      x11::ImageState{&image.stale, nullptr, shown,
                                      moved ? &image.recoloured : nullptr});
   }
-  for (const w16::DirtyRect& r : plan.convert) {
-    if (s.depth() == 8) {
-      x11::ConvertIndexed(s, r, lut.data(), image.pixels, image.width, 1);
-    } else {
-      x11::ConvertDirect(s, r, x11::PixelFormat{}, image.pixels, image.width, 1);
-    }
-    totals->converted += int64_t{r.right - r.left} * (r.bottom - r.top);
-  }
-  x11::RecolourIndexed(s, plan.recolour, lut.data(), image.pixels, image.width, 1);
-  for (const w16::DirtyRect& r : plan.recolour) {
-    totals->converted += int64_t{r.right - r.left} * (r.bottom - r.top);
-  }
-  if (plan.loggedPixels) {
-    x11::ConvertPixels(s, frame.tiles.loggedPixels(), s.width(), s.height(), lut.data(),
-                       x11::PixelFormat{}, image.pixels, image.width, 1);
-    totals->converted += static_cast<int64_t>(frame.tiles.loggedPixels().size());
-  }
+  totals->converted += x11::ConvertPlanned(s, frame.tiles, plan, lut.data(), x11::PixelFormat{},
+                                           s.width(), s.height(), image.pixels, image.width, 1);
   for (const w16::DirtyRect& r : plan.put) {
     totals->sent += int64_t{r.right - r.left} * (r.bottom - r.top);
   }

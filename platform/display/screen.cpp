@@ -33,10 +33,7 @@ bool Screen::Note(DirtyRect* r) {
   r->right = std::min(r->right, width());
   r->bottom = std::min(r->bottom, height());
   if (r->empty()) return false;
-  if (tiles_.width() != width() || tiles_.height() != height()) {
-    tiles_.Reset(width(), height());
-    tiles_.MarkUnknown(DirtyRect{0, 0, width(), height()});
-  }
+  if (tiles_.width() != width() || tiles_.height() != height()) FollowSurface();
   ++changeCount_;
   if (dirty_.empty()) {
     dirty_ = *r;
@@ -49,6 +46,11 @@ bool Screen::Note(DirtyRect* r) {
   return true;
 }
 
+void Screen::FollowSurface() {
+  tiles_.Reset(width(), height());
+  tiles_.MarkUnknown(DirtyRect{0, 0, width(), height()});
+}
+
 void Screen::MarkDirty(int left, int top, int right, int bottom) {
   DirtyRect r{left, top, right, bottom};
   if (!Note(&r)) return;
@@ -57,13 +59,6 @@ void Screen::MarkDirty(int left, int top, int right, int bottom) {
   } else {
     tiles_.MarkChanged(r);
   }
-}
-
-void Screen::MarkPixel(int x, int y, uint32_t value) {
-  DirtyRect r{x, y, x + 1, y + 1};
-  if (!Note(&r)) return;
-  // Depth 24 has no palette: every value is as good as a static one.
-  tiles_.MarkPixel(x, y, palette() ? value & 0xFF : 0);
 }
 
 void Screen::MarkFilled(const DirtyRect& rect, uint32_t value) {

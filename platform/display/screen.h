@@ -33,7 +33,22 @@ class Screen {
   // palette record tight. Rectangles are clipped here.
   void MarkDirty(int left, int top, int right, int bottom);  // anything may be there
   void MarkAllDirty() { MarkDirty(0, 0, width(), height()); }
-  void MarkPixel(int x, int y, uint32_t value);
+  // Inline: a saver plotting points calls it thousands of times a frame.
+  void MarkPixel(int x, int y, uint32_t value) {
+    if (unsigned(x) >= unsigned(width()) || unsigned(y) >= unsigned(height())) return;
+    if (tiles_.width() != width() || tiles_.height() != height()) FollowSurface();
+    ++changeCount_;
+    if (dirty_.empty()) {
+      dirty_ = DirtyRect{x, y, x + 1, y + 1};
+    } else {
+      dirty_.left = x < dirty_.left ? x : dirty_.left;
+      dirty_.top = y < dirty_.top ? y : dirty_.top;
+      dirty_.right = x >= dirty_.right ? x + 1 : dirty_.right;
+      dirty_.bottom = y >= dirty_.bottom ? y + 1 : dirty_.bottom;
+    }
+    // Depth 24 has no palette: every value is as good as a static one.
+    tiles_.MarkPixel(x, y, palette() ? value & 0xFF : 0);
+  }
   void MarkFilled(const DirtyRect& r, uint32_t value);
   void MarkInverted(const DirtyRect& r);
   // The pixels of from (on the screen) were copied to (toX, toY).
@@ -64,6 +79,7 @@ class Screen {
   // nothing is left. The tiles follow the surface when it was reallocated
   // behind the screen's back.
   bool Note(DirtyRect* r);
+  void FollowSurface();
   bool palette() const { return surface_.depth() == 8; }
 };
 

@@ -71,6 +71,8 @@ void TileRecord::Reset(int width, int height, int tileShiftX, int tileShiftY, in
   logged_.reserve(kMaxLoggedPixels);
   slots_.assign(size_t(regionsX_) * regionsY_, SlotSet{});
   anyDirty_ = false;
+  changedTop_ = tilesY_;
+  changedBottom_ = 0;
   SetDirty(Span{0, tilesX_, 0, tilesY_});
 }
 
@@ -96,10 +98,19 @@ TileRecord::Span TileRecord::WholeTilesOf(const DirtyRect& r) const {
   return s;
 }
 
-void TileRecord::SetBits(std::vector<uint64_t>& bits, const Span& s) {
+// One pass over the rows for all the bit sets a write marks.
+template <typename... Bits>
+void TileRecord::SetBits(const Span& s, Bits&... bits) {
+  if (s.x1 <= s.x0) return;
+  int w0 = s.x0 >> 6, w1 = (s.x1 - 1) >> 6;
+  uint64_t first = ~uint64_t{0} << (s.x0 & 63);
+  uint64_t last = ~uint64_t{0} >> (63 - ((s.x1 - 1) & 63));
+  if (w0 == w1) first = last = first & last;
   for (int ty = s.y0; ty < s.y1; ++ty) {
-    ForWords(bits.data() + size_t(ty) * words_, s.x0, s.x1,
-             [](uint64_t& w, uint64_t m) { w |= m; });
+    size_t row = size_t(ty) * words_;
+    ((bits[row + w0] |= first), ...);
+    for (int w = w0 + 1; w < w1; ++w) ((bits[row + w] = ~uint64_t{0}), ...);
+    ((bits[row + w1] |= last), ...);
   }
 }
 
@@ -110,10 +121,11 @@ void TileRecord::ClearBits(std::vector<uint64_t>& bits, const Span& s) {
   }
 }
 
-void TileRecord::SetDirty(const Span& s) {
+template <typename... More>
+void TileRecord::SetDirty(const Span& s, More&... more) {
   if (s.x1 <= s.x0 || s.y1 <= s.y0) return;
-  SetBits(dirty_, s);
-  SetBits(whole_, s);
+  SetBits(s, dirty_, whole_, more...);
+  NoteRows(s.y0, s.y1);
   anyDirty_ = true;
 }
 
@@ -140,24 +152,11 @@ void TileRecord::MarkChanged(const DirtyRect& r) {
 void TileRecord::MarkUnknown(const DirtyRect& r) {
   if (r.empty()) return;
   Span s = TilesOf(r);
-  SetDirty(s);
-  SetBits(bulk_, s);
+  SetDirty(s, bulk_);
   ForRegions(r, [](SlotSet& set, bool) { set = AllFreeSlots(); });
 }
 
-void TileRecord::MarkPixel(int x, int y, unsigned slot) {
-  int tx = x >> shiftX_, ty = y >> shiftY_;
-  size_t word = size_t(ty) * words_ + (tx >> 6);
-  uint64_t bit = uint64_t{1} << (tx & 63);
-  uint32_t position = PackPixel(x, y);
-  dirty_[word] |= bit;
-  anyDirty_ = true;
-  if (logged_.size() < kMaxLoggedPixels) {
-    logged_.push_back(position);
-  } else {
-    whole_[word] |= bit;
-  }
-  if (!listing_) return;
+void TileRecord::ListPixel(int x, int y, unsigned slot) {
   uint64_t& listed = listedPixels_[size_t(y) * pixelWords_ + (x >> 6)];
   uint64_t pixelBit = uint64_t{1} << (x & 63);
   if (IsStaticSlot(slot)) {
@@ -176,7 +175,7 @@ void TileRecord::MarkFilled(const DirtyRect& r, unsigned slot) {
   if (IsStaticSlot(slot)) {
     ClearBits(bulk_, WholeTilesOf(r));
   } else {
-    SetBits(bulk_, TilesOf(r));
+    SetBits(TilesOf(r), bulk_);
   }
   ForRegions(r, [&](SlotSet& set, bool whole) {
     if (whole) set = SlotSet{};
@@ -211,8 +210,8 @@ void TileRecord::MarkMoved(const DirtyRect& from, int toX, int toY) {
   }
   moves_.push_back(Move{from, toX, toY});
   Span s = TilesOf(to);
-  SetBits(moved_, s);
-  SetBits(bulk_, s);
+  SetBits(s, moved_, bulk_);
+  NoteRows(s.y0, s.y1);
   anyDirty_ = true;
   ForRegions(to, [](SlotSet& set, bool) { set = AllFreeSlots(); });
 }
@@ -223,7 +222,7 @@ void TileRecord::ListFreeSlotPixels(bool on) {
   if (!on || width_ == 0 || height_ == 0) return;
   DirtyRect all{0, 0, width_, height_};
   ClearListedPixels(all);
-  SetBits(bulk_, TilesOf(all));
+  SetBits(TilesOf(all), bulk_);
   ForRegions(all, [](SlotSet& set, bool) { set = AllFreeSlots(); });
 }
 
@@ -245,9 +244,14 @@ void TileRecord::MarkCleared(uint32_t value, unsigned slot) {
 void TileRecord::ClearDirty() {
   if (!anyDirty_) return;
   cleared_ = false;
-  std::fill(dirty_.begin(), dirty_.end(), 0);
-  std::fill(whole_.begin(), whole_.end(), 0);
-  std::fill(moved_.begin(), moved_.end(), 0);
+  if (changedBottom_ > changedTop_) {
+    size_t from = size_t(changedTop_) * words_, to = size_t(changedBottom_) * words_;
+    for (auto* bits : {&dirty_, &whole_, &moved_}) {
+      std::fill(bits->begin() + from, bits->begin() + to, 0);
+    }
+  }
+  changedTop_ = tilesY_;
+  changedBottom_ = 0;
   moves_.clear();
   logged_.clear();
   anyDirty_ = false;

@@ -70,7 +70,20 @@ class TileRecord {
   void MarkChanged(const DirtyRect& r);
   // Anything may be there now.
   void MarkUnknown(const DirtyRect& r);
-  void MarkPixel(int x, int y, unsigned slot);
+  void MarkPixel(int x, int y, unsigned slot) {
+    int tx = x >> shiftX_, ty = y >> shiftY_;
+    size_t word = size_t(ty) * words_ + (tx >> 6);
+    uint64_t bit = uint64_t{1} << (tx & 63);
+    dirty_[word] |= bit;
+    NoteRows(ty, ty + 1);
+    anyDirty_ = true;
+    if (logged_.size() < kMaxLoggedPixels) {
+      logged_.push_back(PackPixel(x, y));
+    } else {
+      whole_[word] |= bit;
+    }
+    if (listing_) ListPixel(x, y, slot);
+  }
   // Every pixel of r holds slot.
   void MarkFilled(const DirtyRect& r, unsigned slot);
   // Every pixel of r was inverted: slot s became 255 - s, which keeps the
@@ -92,6 +105,11 @@ class TileRecord {
 
   void ClearDirty();
   bool anyDirty() const { return anyDirty_; }
+  // The rows of tiles [changedTop, changedBottom) hold every tile marked
+  // dirty or moved since ClearDirty, so that a frame reads and clears only
+  // those rows.
+  int changedTop() const { return changedTop_; }
+  int changedBottom() const { return changedBottom_; }
 
   // A display that shows palette changes without sending pixels again has
   // no use for where single pixels left free slots: it turns the listing
@@ -152,12 +170,19 @@ class TileRecord {
   Span TilesOf(const DirtyRect& r) const;
   // The tiles r covers whole, possibly none.
   Span WholeTilesOf(const DirtyRect& r) const;
-  void SetDirty(const Span& s);
-  void SetBits(std::vector<uint64_t>& bits, const Span& s);
+  template <typename... More>
+  void SetDirty(const Span& s, More&... more);
+  void NoteRows(int y0, int y1) {
+    if (y0 < changedTop_) changedTop_ = y0;
+    if (y1 > changedBottom_) changedBottom_ = y1;
+  }
+  template <typename... Bits>
+  void SetBits(const Span& s, Bits&... bits);
   void ClearBits(std::vector<uint64_t>& bits, const Span& s);
   template <typename Update>
   void ForRegions(const DirtyRect& r, Update&& update);
   void ClearListedPixels(const DirtyRect& r);
+  void ListPixel(int x, int y, unsigned slot);
   bool AnyBit(const std::vector<uint64_t>& bits, const Span& s) const;
 
   int width_ = 0, height_ = 0;
@@ -165,6 +190,7 @@ class TileRecord {
   int tilesX_ = 0, tilesY_ = 0, words_ = 0;
   int regionsX_ = 0, regionsY_ = 0;
   bool anyDirty_ = false;
+  int changedTop_ = 0, changedBottom_ = 0;
   int pixelWords_ = 0;
   bool listing_ = true;
   bool cleared_ = false;

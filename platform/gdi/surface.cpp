@@ -44,7 +44,7 @@ bool Surface::Allocate(int width, int height, int depth) {
   if (int64_t{width} * height > kMaxPixels) return false;
   int bpp = depth == 8 ? 1 : 4;
   size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * bpp;
-  pixels_.reset(new (std::nothrow) uint8_t[bytes]);
+  pixels_ = AllocatePixels(bytes);
   if (!pixels_) return false;
   zeroPending_ = true;
   width_ = width;

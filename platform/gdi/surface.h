@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "gdi/pixel_memory.h"
+
 namespace w16 {
 
 class Surface {
@@ -70,7 +72,7 @@ class Surface {
   int height_ = 0;
   int depth_ = 8;
   ptrdiff_t stride_ = 0;
-  std::unique_ptr<uint8_t[]> pixels_;
+  PixelMemory pixels_;
   // The pixels are still to be zeroed: logically they are zero already, so
   // even a const read may do it.
   mutable bool zeroPending_ = false;

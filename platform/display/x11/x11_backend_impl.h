@@ -115,6 +115,7 @@ class X11BackendImpl final : public X11Backend {
   // Tiles of the screen's record: shown right, not held right in the image
   // (moved by the server); to be converted and sent with the next frame.
   std::vector<uint64_t> stale_, forced_;
+  bool forcedPending_ = false;  // forced_ may hold a tile
   std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
   std::vector<uint64_t> pointKeys_, groupScratch_;  // DrawPoints' working memory
   std::vector<XPoint> points_;

@@ -80,7 +80,9 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
   }
   // The image does not hold the points: their tiles are converted whole
   // before they are next sent or exposed.
-  for (size_t w = 0; w < pointTiles.size() && w < stale_.size(); ++w) stale_[w] |= pointTiles[w];
+  size_t words = size_t(tiles.wordsPerRow());
+  size_t end = std::min({size_t(plan_.pointBottom) * words, pointTiles.size(), stale_.size()});
+  for (size_t w = size_t(plan_.pointTop) * words; w < end; ++w) stale_[w] |= pointTiles[w];
   GroupByColour(&pointKeys_, &groupScratch_);
   for (size_t i = 0; i < pointKeys_.size();) {
     uint32_t colour = static_cast<uint32_t>(pointKeys_[i] >> 32);

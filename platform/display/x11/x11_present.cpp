@@ -6,6 +6,7 @@
 #include <bit>
 
 #include "display/x11/x11_backend_impl.h"
+#include "display/x11/x11_plan_convert.h"
 
 namespace w16::x11 {
 
@@ -108,7 +109,8 @@ void X11BackendImpl::Present(Screen& screen) {
     }
     PlanPresent(tiles, paletteMoved ? &changed : nullptr, visibleWidth, visibleHeight, &plan_,
                 ImageState{&stale_, &forced_, movesShown, paletteMoved ? &recoloured_ : nullptr,
-                           true});
+                           true, forcedPending_});
+    forcedPending_ = false;  // the plan took them all
   }
   movesInvalid_ = false;
   if (plan_.empty() && !reshaped && !movesShown && !clearShown) {
@@ -120,19 +122,10 @@ void X11BackendImpl::Present(Screen& screen) {
   image_.WaitUntilRead();
   // A smaller screen than before must not leave the old picture around it.
   if (reshaped) image_.Clear();
-  for (const DirtyRect& r : plan_.convert) {
-    if (surface.depth() == 8) {
-      ConvertIndexed(surface, r, lut_.data(), image_.pixels(), image_.stride(), scale_);
-    } else {
-      ConvertDirect(surface, r, format_, image_.pixels(), image_.stride(), scale_);
-    }
-  }
-  RecolourIndexed(surface, plan_.recolour, lut_.data(), image_.pixels(), image_.stride(), scale_);
+  ConvertPlanned(surface, tiles, plan_, lut_.data(), format_, visibleWidth, visibleHeight,
+                 image_.pixels(), image_.stride(), scale_);
   if (plan_.loggedPixels && plan_.anyPoints) {
     DrawPoints(surface, tiles, visibleWidth, visibleHeight);
-  } else if (plan_.loggedPixels) {
-    ConvertPixels(surface, tiles.loggedPixels(), visibleWidth, visibleHeight, lut_.data(),
-                  format_, image_.pixels(), image_.stride(), scale_);
   }
   if (reshaped) {
     image_.Put(window_, gc_, 0, 0, image_.width(), image_.height());
@@ -167,7 +160,8 @@ bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int vi
   // Moves that write the same pixels over and over (a block dragged along)
   // cost the server more than sending the result once.
   int64_t movedTiles = 0;
-  for (int ty = 0; ty < tiles.tilesY(); ++ty) {
+  int top = tiles.changedTop(), bottom = std::min(tiles.changedBottom(), tiles.tilesY());
+  for (int ty = top; ty < bottom; ++ty) {
     const uint64_t* moved = tiles.movedRow(ty);
     for (int w = 0; w < tiles.wordsPerRow(); ++w) movedTiles += std::popcount(moved[w]);
   }
@@ -179,7 +173,7 @@ bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int vi
               m.toX * scale_, m.toY * scale_);
   }
   // The window shows the moved pixels; the image does not hold them.
-  for (int ty = 0; ty < tiles.tilesY(); ++ty) {
+  for (int ty = top; ty < bottom; ++ty) {
     const uint64_t* moved = tiles.movedRow(ty);
     uint64_t* stale = stale_.data() + size_t(ty) * tiles.wordsPerRow();
     for (int w = 0; w < tiles.wordsPerRow(); ++w) stale[w] |= moved[w];
@@ -222,6 +216,7 @@ bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
       any = true;
       if (!screen) {
         forced[tx >> 6] |= bit;
+        forcedPending_ = true;
         continue;
       }
       stale[tx >> 6] &= ~bit;

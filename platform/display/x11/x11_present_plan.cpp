@@ -45,8 +45,8 @@ class PutMerger {
     current_.clear();
   }
 
-  void Span(int left, int right, int top, int bottom, int gap) {
-    if (pendingOpen_ && left - pending_.right <= gap) {
+  void Span(int left, int right, int top, int bottom) {
+    if (pendingOpen_ && left == pending_.right) {
       pending_.right = right;
       return;
     }
@@ -116,6 +116,32 @@ void ForRuns(const uint64_t* words, int count, Run&& run) {
   if (start >= 0) run(start, count);
 }
 
+// Sets the gaps of at most gapTiles clear bits between two runs of set
+// bits among the first count bits of words: sending a few more tiles costs
+// less than another request.
+void BridgeGaps(uint64_t* words, int count, int gapTiles) {
+  int lastEnd = -1;
+  ForRuns(words, count, [&](int a, int b) {
+    if (lastEnd >= 0 && a - lastEnd <= gapTiles) {
+      for (int t = lastEnd; t < a; ++t) words[t >> 6] |= uint64_t{1} << (t & 63);
+    }
+    lastEnd = b;
+  });
+}
+
+// Zero the point tiles the last plan may have set.
+void ResetPointTiles(const TileRecord& tiles, PresentPlan* plan) {
+  size_t size = size_t(tiles.tilesY()) * tiles.wordsPerRow();
+  if (plan->pointTiles.size() != size) {
+    plan->pointTiles.assign(size, 0);
+  } else if (plan->pointBottom > plan->pointTop) {
+    std::fill(plan->pointTiles.begin() + ptrdiff_t(plan->pointTop) * tiles.wordsPerRow(),
+              plan->pointTiles.begin() + ptrdiff_t(plan->pointBottom) * tiles.wordsPerRow(), 0);
+  }
+  plan->pointTop = tiles.tilesY();
+  plan->pointBottom = 0;
+}
+
 }  // namespace
 
 void PlanAll(int width, int height, PresentPlan* plan) {
@@ -149,9 +175,18 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
   uint64_t* converted = plan->wholeBits.data();
   uint64_t* recolour = plan->recolourBits.data();
   uint64_t* put = plan->putBits.data();
-  if (image.drawPoints) plan->pointTiles.assign(size_t(tiles.tilesY()) * tiles.wordsPerRow(), 0);
+  if (image.drawPoints) ResetPointTiles(tiles, plan);
+  // Only rows the record changed can hold anything to do, unless a palette
+  // change or a forced tile reaches further.
+  int firstBand = 0, endRow = tilesY;
+  bool anywhere = changed || (image.forced && image.anyForced) ||
+                  (image.recoloured && !image.recoloured->empty());
+  if (!anywhere) {
+    firstBand = tiles.changedTop() / bandRows * bandRows;
+    endRow = std::min(tilesY, tiles.changedBottom());
+  }
   PutMerger merger(&plan->put, &plan->above, &plan->current);
-  for (int band = 0; band < tilesY; band += bandRows) {
+  for (int band = firstBand; band < endRow; band += bandRows) {
     std::fill_n(put, words, 0);
     bool anyPut = false;
     for (int ty = band; ty < std::min(band + bandRows, tilesY); ++ty) {
@@ -185,8 +220,12 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
         uint64_t points = 0;
         if (image.drawPoints) {
           points = dirty[w] & ~whole[w] & ~other;
-          plan->pointTiles[at + size_t(w)] = points;
-          plan->anyPoints |= points != 0;
+          if (points) {
+            plan->pointTiles[at + size_t(w)] = points;
+            plan->anyPoints = true;
+            plan->pointTop = std::min(plan->pointTop, ty);
+            plan->pointBottom = std::max(plan->pointBottom, ty + 1);
+          }
         }
         converted[w] = whole[w] | forced;
         if (stale) {
@@ -210,9 +249,32 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
       }
     }
     if (anyPut) {
+      BridgeGaps(put, tilesX, gap / tw);
+      // A put covers its band's every row and the gaps it bridged: tiles
+      // there that the image does not hold right are converted too.
+      if (image.stale || image.drawPoints) {
+        for (int ty = band; ty < std::min(band + bandRows, tilesY); ++ty) {
+          size_t at = size_t(ty) * tiles.wordsPerRow();
+          uint64_t* stale = image.stale ? image.stale->data() + at : nullptr;
+          uint64_t* points = image.drawPoints ? plan->pointTiles.data() + at : nullptr;
+          bool any = false;
+          for (int w = 0; w < words; ++w) {
+            uint64_t wrong = (stale ? stale[w] : 0) | (points ? points[w] : 0);
+            converted[w] = put[w] & wrong;
+            if (stale) stale[w] &= ~converted[w];
+            if (points) points[w] &= ~converted[w];
+            any |= converted[w] != 0;
+          }
+          if (!any) continue;
+          int top = ty * th, bottom = std::min(top + th, height);
+          ForRuns(converted, tilesX, [&](int a, int b) {
+            plan->convert.push_back(DirtyRect{a * tw, top, std::min(b * tw, width), bottom});
+          });
+        }
+      }
       int top = band * th, bottom = std::min((band + bandRows) * th, height);
       ForRuns(put, tilesX, [&](int a, int b) {
-        merger.Span(a * tw, std::min(b * tw, width), top, bottom, gap);
+        merger.Span(a * tw, std::min(b * tw, width), top, bottom);
       });
     }
     merger.EndRow();

@@ -5,9 +5,11 @@
 // the tiles whose listed free-slot pixels were recoloured are sent, and the
 // tiles that may hold a free slot otherwise, in regions whose slots moved,
 // are recoloured (only their pixels that hold one are converted). What is sent are runs of the
-// tiles touched, in bands a few tiles high, merged across short gaps (the
-// image there is already right, and a few more pixels cost less than
-// another request) and down identical runs of the bands below.
+// tiles touched, in bands a few tiles high, merged across short gaps (a few
+// more pixels cost less than another request) and down identical runs of
+// the bands below. A tile a put covers that the image does not hold right
+// (a stale one, or one whose pixels go as points) is converted first, so
+// that the put never sends an old picture over a newer one.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +31,7 @@ struct PresentPlan {
   // out as the record's tile rows.
   std::vector<uint64_t> pointTiles;
   bool anyPoints = false;
+  int pointTop = 0, pointBottom = 0;  // the rows of pointTiles that may be nonzero
   bool empty() const { return put.empty() && !anyPoints; }
 
   // Working memory, kept from frame to frame so that planning allocates
@@ -53,13 +56,16 @@ constexpr int kPutGapArea = 512;
 // the display has already recoloured in its image (ConvertListedPixels),
 // to be sent. drawPoints: the display draws logged pixels as points, so
 // the tiles they alone changed are not sent (a scattered pixel would cost a
-// whole band of them).
+// whole band of them). anyForced: whether forced may hold a tile; without
+// one (and without a palette change) only the rows the record changed are
+// read.
 struct ImageState {
   std::vector<uint64_t>* stale = nullptr;
   std::vector<uint64_t>* forced = nullptr;
   bool movesShown = false;
   const std::vector<uint64_t>* recoloured = nullptr;
   bool drawPoints = false;
+  bool anyForced = true;
 };
 
 // Plans the part width x height (what the window shows, at most the
