@@ -5,6 +5,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/gif_recorder.h"
@@ -105,8 +106,11 @@ int RunProgram(int argc, char** argv) {
       x.hostWindow = host.windowId.value_or(kX11RootWindow);
     } else if (settings.width) {
       x.windowSize = std::make_pair(*settings.width, *settings.height);
-    } else if (!X11DesktopSize(&options.width, &options.height, &error)) {
-      return Fail(error);
+    } else {
+      std::pair<int, int> display;
+      if (!X11DesktopSize(&options.width, &options.height, &error, &display)) return Fail(error);
+      // The window's image, its pages faulted in while the desktop is read.
+      x.imageMemory = X11PrepareImageMemory(display.first, display.second);
     }
     // The picture on the screen is taken before our window covers it, and
     // made ready while the window is set up.
@@ -137,6 +141,9 @@ int RunProgram(int argc, char** argv) {
   HINSTANCE instance = BeginSession(std::move(options));
   Session& session = CurrentSession();
   Screen& screen = TheScreen();
+  // The screen's pixels are zeroed on first use: done now, while the
+  // picture is still being worked out, not after it.
+  (void)std::as_const(screen.surface()).bytes();
   desktop->Show(screen);
   desktop.reset();
 #if W16_HAVE_X11

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +23,7 @@
 
 #include "display/screen.h"
 #include "display/x11/x11_image.h"
+#include "display/x11/x11_image_memory.h"
 #include "support/xvfb.h"
 #include "w16/user.h"
 
@@ -192,11 +194,13 @@ TEST_F(X11BackendTest, ScaleComesFromTheEnvironmentWhenNotGiven) {
 }
 
 TEST_F(X11BackendTest, PresentShowsTheScreenWithAndWithoutSharedMemory) {
-  for (bool shared : {true, false}) {
-    SCOPED_TRACE(shared ? "shared memory" : "plain puts");
+  enum Memory { kShared, kPrepared, kPlain };
+  for (Memory memory : {kShared, kPrepared, kPlain}) {
+    SCOPED_TRACE(memory == kShared ? "shared memory" : memory == kPrepared ? "prepared memory" : "plain puts");
     X11Options options;
     options.scale = 2;
-    options.sharedMemory = shared;
+    options.sharedMemory = memory != kPlain;
+    if (memory == kPrepared) options.imageMemory = X11PrepareImageMemory(kWidth, kHeight);
     X11Backend& b = Open(options);
     Window w = b.window();
     Screen screen;
@@ -400,6 +404,34 @@ TEST_F(X11BackendTest, ImageIsSharedWhenTheServerOffersIt) {
   ASSERT_TRUE(image.Create(probe_, visual, depth, 33, 7, false, &error)) << error;
   EXPECT_FALSE(image.shared());
   EXPECT_FALSE(image.Create(probe_, visual, depth, 0, 7, true, &error));
+
+  // Prepared memory is used when it is large enough, and left when not.
+  x11::ImageMemory small(33 * 4 * 6);
+  ASSERT_TRUE(image.Create(probe_, visual, depth, 33, 7, true, &error, &small)) << error;
+  EXPECT_TRUE(image.shared());
+  int shmid;
+  char* address;
+  EXPECT_TRUE(small.Take(33 * 4 * 6, &shmid, &address));
+  shmctl(shmid, IPC_RMID, nullptr);
+  shmdt(address);
+  x11::ImageMemory large(33 * 4 * 7);
+  ASSERT_TRUE(image.Create(probe_, visual, depth, 33, 7, true, &error, &large)) << error;
+  EXPECT_TRUE(image.shared());
+  EXPECT_FALSE(large.Take(1, &shmid, &address));
+
+  // A fresh image is black; drawn on, Clear makes it black again.
+  auto black = [&image] {
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixels()[y * image.stride() + x] != 0) return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(black());
+  image.pixels()[3 * image.stride() + 5] = 0xFFFFFF;
+  image.Clear();
+  EXPECT_TRUE(black());
 }
 
 TEST_F(X11BackendTest, ExposedPartsAreShownAgain) {
@@ -717,9 +749,11 @@ TEST_F(X11BackendTest, DesktopSizeIsTheRootOverTheScale) {
   EXPECT_EQ(w, kWidth);
   EXPECT_EQ(h, kHeight);
   setenv("W16_SCALE", "2", 1);
-  ASSERT_TRUE(X11DesktopSize(&w, &h, &error)) << error;
+  std::pair<int, int> display;
+  ASSERT_TRUE(X11DesktopSize(&w, &h, &error, &display)) << error;
   EXPECT_EQ(w, kWidth / 2);
   EXPECT_EQ(h, kHeight / 2);
+  EXPECT_EQ(display, std::make_pair(kWidth, kHeight));  // what the window's image needs
   setenv("W16_SCALE", "0", 1);
   EXPECT_FALSE(X11DesktopSize(&w, &h, &error));
   EXPECT_NE(error.find("W16_SCALE"), std::string::npos);

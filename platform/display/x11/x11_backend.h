@@ -15,6 +15,10 @@
 
 namespace w16 {
 
+namespace x11 {
+class ImageMemory;
+}
+
 // hostWindow value for the root window.
 constexpr unsigned long kX11RootWindow = 0;
 
@@ -34,6 +38,9 @@ struct X11Options {
   // The emulated screen is 8-bit: a full-screen window shows its palette
   // through a writable colormap where the display allows it.
   bool paletteColormap = false;
+  // Memory for the window's image made ready beforehand
+  // (X11PrepareImageMemory); used when it is large enough.
+  std::shared_ptr<x11::ImageMemory> imageMemory;
 };
 
 class X11Backend : public DisplayBackend {
@@ -52,8 +59,14 @@ class X11Backend : public DisplayBackend {
 // Null with a message when the display, the window or the visual will not do.
 std::unique_ptr<X11Backend> CreateX11Backend(const X11Options& options, std::string* error);
 
-// The size of the whole desktop (every monitor as one screen) over the scale.
-bool X11DesktopSize(int* width, int* height, std::string* error);
+// The size of the whole desktop (every monitor as one screen) over the scale,
+// and when asked, in display pixels.
+bool X11DesktopSize(int* width, int* height, std::string* error,
+                    std::pair<int, int>* displayPixels = nullptr);
+// Starts making memory ready for the image of a window of width x height
+// display pixels, to be passed in X11Options (null for no pixels; unused
+// where the system has no memory to share). Worth it for a large window.
+std::shared_ptr<x11::ImageMemory> X11PrepareImageMemory(int width, int height);
 // What the desktop shows now, resampled to width x height RGB bytes. Call it
 // before the backend's window maps.
 bool X11GrabRoot(int width, int height, std::vector<uint8_t>* rgb, std::string* error);

@@ -15,6 +15,7 @@
 #include "display/x11/x11_convert.h"
 #include "display/x11/x11_errors.h"
 #include "display/x11/x11_grab_resample.h"
+#include "display/x11/x11_pages.h"
 #include "display/x11/x11_scale.h"
 #include "display/x11/x11_shm_strip.h"
 
@@ -55,7 +56,12 @@ constexpr size_t kStripBytes = 1 << 20;
 // other, still in cache. False when memory cannot be shared with the server.
 bool GrabInStrips(Display* display, Visual* visual, Drawable drawable, int w, int h, int width, int height,
                   std::vector<uint8_t>* rgb) {
-  rgb->assign(size_t(width) * height * 3, 0);
+  size_t bytes = size_t(width) * height * 3;
+  // Huge pages make the first touch of a 4K desktop's picture a few times cheaper.
+  rgb->clear();
+  rgb->reserve(bytes);
+  x11::AdviseHugePages(rgb->data(), bytes);
+  rgb->assign(bytes, 0);
   x11::BandResampler resampler(w, h, FormatOf(visual), width, height, rgb->data());
   // Room for at least the rows one destination row covers.
   int rows = int(std::max<size_t>(kStripBytes / (size_t(w) * 4), 1));
@@ -140,7 +146,8 @@ bool GrabDrawable(Display* display, Drawable drawable, int w, int h, int width, 
 
 }  // namespace
 
-bool X11DesktopSize(int* width, int* height, std::string* error) {
+bool X11DesktopSize(int* width, int* height, std::string* error,
+                    std::pair<int, int>* displayPixels) {
   DisplayPtr display = OpenDisplay(error);
   if (!display) return false;
   int screen = DefaultScreen(display.get());
@@ -151,6 +158,7 @@ bool X11DesktopSize(int* width, int* height, std::string* error) {
   if (!x11::ResolveScale(0, std::getenv("W16_SCALE"), w, &scale, error)) return false;
   *width = w / scale;
   *height = h / scale;
+  if (displayPixels) *displayPixels = {w, h};
   return true;
 }
 

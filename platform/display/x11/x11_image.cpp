@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "display/x11/x11_errors.h"
+#include "display/x11/x11_image_memory.h"
+#include "display/x11/x11_pages.h"
 
 namespace w16::x11 {
 
@@ -22,7 +24,7 @@ void DestroyImage(XImage* image) {
 }  // namespace
 
 bool X11Image::Create(Display* display, Visual* visual, int depth, int width, int height,
-                      bool tryShared, std::string* error) {
+                      bool tryShared, std::string* error, ImageMemory* prepared) {
   Reset();
   display_ = display;
   width_ = width;
@@ -31,11 +33,11 @@ bool X11Image::Create(Display* display, Visual* visual, int depth, int width, in
     if (error) *error = "the window has no area";
     return false;
   }
-  if (tryShared && XShmQueryExtension(display) && CreateShared(visual, depth)) return true;
+  if (tryShared && XShmQueryExtension(display) && CreateShared(visual, depth, prepared)) return true;
   return CreatePlain(visual, depth, error);
 }
 
-bool X11Image::CreateShared(Visual* visual, int depth) {
+bool X11Image::CreateShared(Visual* visual, int depth, ImageMemory* prepared) {
   segment_ = XShmSegmentInfo{};
   XImage* image =
       XShmCreateImage(display_, visual, depth, ZPixmap, nullptr, &segment_, width_, height_);
@@ -45,18 +47,24 @@ bool X11Image::CreateShared(Visual* visual, int depth) {
     return false;
   }
   size_t bytes = static_cast<size_t>(image->bytes_per_line) * height_;
-  segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-  if (segment_.shmid < 0) {
-    DestroyImage(image);
-    return false;
+  char* address = nullptr;
+  // A prepared segment has its pages in already.
+  bool fresh = !prepared || !prepared->Take(bytes, &segment_.shmid, &address);
+  if (fresh) {
+    segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (segment_.shmid < 0) {
+      DestroyImage(image);
+      return false;
+    }
+    void* attached = shmat(segment_.shmid, nullptr, 0);
+    if (attached == reinterpret_cast<void*>(-1)) {
+      shmctl(segment_.shmid, IPC_RMID, nullptr);
+      DestroyImage(image);
+      return false;
+    }
+    address = static_cast<char*>(attached);
   }
-  void* address = shmat(segment_.shmid, nullptr, 0);
-  if (address == reinterpret_cast<void*>(-1)) {
-    shmctl(segment_.shmid, IPC_RMID, nullptr);
-    DestroyImage(image);
-    return false;
-  }
-  segment_.shmaddr = image->data = static_cast<char*>(address);
+  segment_.shmaddr = image->data = address;
   segment_.readOnly = False;
   bool attached = false;
   {
@@ -64,7 +72,8 @@ bool X11Image::CreateShared(Visual* visual, int depth) {
     ErrorTrap trap(display_);
     attached = XShmAttach(display_, &segment_) && trap.Check() == 0;
   }
-  // Marked for removal now, so the segment goes away with us however we end.
+  // Marked for removal now (a prepared one may be already), so the segment
+  // goes away with us however we end.
   shmctl(segment_.shmid, IPC_RMID, nullptr);
   if (!attached) {
     shmdt(address);
@@ -77,7 +86,9 @@ bool X11Image::CreateShared(Visual* visual, int depth) {
   completionEvent_ = XShmGetEventBase(display_) + ShmCompletion;
   pixels_ = reinterpret_cast<uint32_t*>(image->data);
   stride_ = image->bytes_per_line / 4;
-  Clear();
+  // A new segment reads as zeros already; only its pages are missing.
+  if (fresh) TouchZeroedPages(address, bytes, ImageTouchers(bytes));
+  blank_ = true;
   return true;
 }
 
@@ -121,6 +132,7 @@ void X11Image::Reset() {
   image_ = nullptr;
   shared_ = false;
   putPending_ = false;
+  blank_ = false;
   completionEvent_ = 0;
   own_.reset();
   pixels_ = nullptr;
@@ -128,9 +140,10 @@ void X11Image::Reset() {
 }
 
 void X11Image::Clear() {
-  if (!pixels_) return;
+  if (!pixels_ || blank_) return;
   WaitUntilRead();
   std::memset(pixels_, 0, static_cast<size_t>(stride_) * height_ * sizeof(uint32_t));
+  blank_ = true;
 }
 
 void X11Image::Put(Drawable drawable, GC gc, int x, int y, int w, int h, bool notify) {
@@ -156,6 +169,7 @@ void X11Image::PutRead(const XEvent& event) {
 bool X11Image::Get(Drawable drawable) {
   if (!image_ || !shared_) return false;
   WaitUntilRead();
+  blank_ = false;
   ErrorTrap trap(display_);
   return XShmGetImage(display_, drawable, image_, 0, 0, AllPlanes) && trap.Check() == 0;
 }

@@ -14,6 +14,8 @@
 
 namespace w16::x11 {
 
+class ImageMemory;
+
 class X11Image {
  public:
   X11Image() = default;
@@ -21,17 +23,23 @@ class X11Image {
   X11Image(const X11Image&) = delete;
   X11Image& operator=(const X11Image&) = delete;
 
-  // A zeroed width x height image for drawables of this visual and depth.
+  // A zeroed width x height image for drawables of this visual and depth;
+  // shared, it lives in prepared when that is large enough.
   bool Create(Display* display, Visual* visual, int depth, int width, int height,
-              bool tryShared, std::string* error);
+              bool tryShared, std::string* error, ImageMemory* prepared = nullptr);
   void Reset();
 
   bool empty() const { return image_ == nullptr; }
   bool shared() const { return shared_; }
   int width() const { return width_; }
   int height() const { return height_; }
-  uint32_t* pixels() { return pixels_; }
+  // The pixels to write; the image counts as drawn on from then on.
+  uint32_t* pixels() {
+    blank_ = false;
+    return pixels_;
+  }
   ptrdiff_t stride() const { return stride_; }  // in pixels
+  // Makes the image black; free while nothing has been drawn on it.
   void Clear();
 
   // Sends the part x, y, w, h (clipped to the image) to the same place of
@@ -51,7 +59,7 @@ class X11Image {
   bool Get(Drawable drawable);
 
  private:
-  bool CreateShared(Visual* visual, int depth);
+  bool CreateShared(Visual* visual, int depth, ImageMemory* prepared);
   bool CreatePlain(Visual* visual, int depth, std::string* error);
 
   Display* display_ = nullptr;
@@ -59,6 +67,7 @@ class X11Image {
   XShmSegmentInfo segment_{};
   bool shared_ = false;
   bool putPending_ = false;
+  bool blank_ = false;  // all zeros: made or cleared, not written since
   int completionEvent_ = 0;
   unsigned long lastNotified_ = 0;  // request serial of the last notifying put
   struct Free {

@@ -147,6 +147,8 @@ void X11BackendImpl::HandleConfigure(const XConfigureEvent& configure) {
 }
 
 void X11BackendImpl::Exposed(const DirtyRect& r, int more) {
+  // Nothing has been drawn yet, and the first frame sends the whole image.
+  if (shownDepth_ == 0) return;
   if (exposed_.empty()) {
     exposed_ = r;
   } else {

@@ -50,8 +50,16 @@ bool X11BackendImpl::Open(const X11Options& options, std::string* error) {
                 : OpenOwnWindow(options, error);
   if (!ok) return false;
   if (!image_.Create(display_, visual_, depth_, windowWidth_, windowHeight_, sharedMemory_,
-                     error)) {
+                     error, options.imageMemory.get())) {
     return false;
+  }
+  // The server's first read of a shared image faults in its own mapping of
+  // it, which takes as long as a few frames at 4K: the black image is sent
+  // now, to a window that shows black already, so that the server does that
+  // while the first frame is made ready.
+  if (ownWindow_ && image_.shared() && format_.Pack(0, 0, 0) == 0) {
+    image_.Put(window_, gc_, 0, 0, windowWidth_, windowHeight_);
+    XFlush(display_);
   }
   if (!term_.Install()) {
     if (error) *error = "cannot set up the SIGTERM handler";
