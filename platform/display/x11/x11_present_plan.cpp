@@ -191,12 +191,20 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
     bool anyPut = false;
     for (int ty = band; ty < std::min(band + bandRows, tilesY); ++ty) {
       const uint64_t* dirty = tiles.dirtyRow(ty);
+      const uint64_t* moved = tiles.movedRow(ty);
+      if (!anywhere) {
+        // Then a row nothing wrote (moves the display repeated write
+        // nothing) has nothing to convert or send: its other bits are not
+        // read.
+        uint64_t any = 0;
+        for (int w = 0; w < words; ++w) any |= dirty[w] | (image.movesShown ? 0 : moved[w]);
+        if (!any) continue;
+      }
       const uint64_t* whole = tiles.wholeRow(ty);
       const uint64_t* bulk = tiles.bulkRow(ty);
       const uint64_t* recoloured =
           image.recoloured && !image.recoloured->empty() ? Row(*image.recoloured, tiles, ty)
                                                          : nullptr;
-      const uint64_t* moved = tiles.movedRow(ty);
       size_t at = size_t(ty) * tiles.wordsPerRow();
       uint64_t* stale = image.stale ? image.stale->data() + at : nullptr;
       uint64_t* forcedRow = image.forced ? image.forced->data() + at : nullptr;
