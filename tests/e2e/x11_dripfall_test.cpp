@@ -5,6 +5,8 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <map>
 #include <thread>
 
 #include "display/snapshot_png.h"
@@ -78,6 +80,38 @@ TEST_F(DripfallOnX11, MeltsThePictureOnTheScreen) {
       << "the desktop picture is not on the screen";
   EXPECT_GT(DifferingPixels(early, later), kWidth * kHeight / 50) << "the picture does not melt";
   EXPECT_TRUE(saver_.Running()) << "it ended with " << saver_.status() << ": " << saver_.errors();
+}
+
+// The melt rotates strips of columns: whatever it has done, every column on
+// the window holds the colours the picture's column held, each as often. A
+// frame caught between the server's copy of a strip and its new top row may
+// be one pixel off in a column, no more.
+TEST_F(DripfallOnX11, TheMeltOnlyRotatesColumns) {
+  StartSaver();
+  std::this_thread::sleep_for(2500ms);
+  RgbImage shot = Screenshot();
+  Keep(shot, "melted");
+  ASSERT_EQ(shot.width, kWidth);
+  ASSERT_EQ(shot.height, kHeight);
+  RgbImage picture = Bands();
+  auto colour = [](const RgbImage& image, int x, int y) {
+    const uint8_t* p = image.pixel(x, y);
+    return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+  };
+  int worst = 0, moved = 0;
+  for (int x = 0; x < kWidth; ++x) {
+    std::map<uint32_t, int> count;
+    for (int y = 0; y < kHeight; ++y) {
+      ++count[colour(picture, x, y)];
+      --count[colour(shot, x, y)];
+      moved += colour(picture, x, y) != colour(shot, x, y);
+    }
+    int off = 0;
+    for (const auto& [c, n] : count) off += n > 0 ? n : 0;
+    worst = std::max(worst, off);
+  }
+  EXPECT_GT(moved, kWidth * kHeight / 50) << "the picture does not melt";
+  EXPECT_LE(worst, 1) << "a column holds colours its picture column did not";
 }
 
 TEST_F(DripfallOnX11, MoveOfThreePixelsIsANudgeAndALargerOneEndsIt) {
