@@ -13,11 +13,13 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -391,6 +393,96 @@ TEST_F(X11BackendTest, MovesAreRepeatedOnTheWindowAndTheImageCatchesUp) {
   EXPECT_TRUE(PixelBecomes(w, 120, 130, 0x000080));
   for (int x = 112; x < 128; ++x) EXPECT_TRUE(x == 120 || shows(x, 130)) << x;
   backend_.reset();
+}
+
+// Frame after frame of random drawing (fills, single pixels, moves, palette
+// changes), the window must show exactly what the screen holds, whichever
+// way each part reached it: sent as image, repeated by the server, drawn as
+// points or recoloured.
+TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    X11Options options;
+    options.scale = scale;
+    X11Backend& b = Open(options);
+    Window w = b.window();
+    Screen screen;
+    ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), 8));
+    Surface& s = screen.surface();
+    auto& palette = screen.systemPalette();
+    std::mt19937 random(11);
+    auto below = [&](int n) { return int(random() % unsigned(n)); };
+    auto anyColour = [&] {
+      return PALETTEENTRY{uint8_t(below(256)), uint8_t(below(256)), uint8_t(below(256)), 0};
+    };
+    for (int slot = 10; slot < 246; ++slot) palette[slot] = anyColour();
+    screen.PaletteChanged();
+    auto slot = [&] { return below(3) ? 10 + below(20) : below(10); };  // free or static
+    int width = s.width(), height = s.height();
+    std::vector<uint8_t> block;
+    for (int frame = 0; frame < 40; ++frame) {
+      SCOPED_TRACE(frame);
+      for (int op = 0, ops = 1 + below(4); op < ops; ++op) {
+        int x = below(width - 40), y = below(height - 40);
+        int w2 = 1 + below(39), h2 = 1 + below(39);
+        switch (below(4)) {
+          case 0: {  // a fill
+            int v = slot();
+            for (int yy = y; yy < y + h2; ++yy) {
+              for (int xx = x; xx < x + w2; ++xx) s.Set(xx, yy, uint32_t(v));
+            }
+            screen.MarkFilled(DirtyRect{x, y, x + w2, y + h2}, uint32_t(v));
+            break;
+          }
+          case 1:  // scattered single pixels
+            for (int k = 0; k < 30; ++k) {
+              int px = below(width), py = below(height), v = slot();
+              s.Set(px, py, uint32_t(v));
+              screen.MarkPixel(px, py, uint32_t(v));
+            }
+            break;
+          case 2: {  // a block moved a few pixels, as a dragged block is
+            int dx = below(7) - 3, dy = below(7) - 3;
+            int tx = std::clamp(x + dx, 0, width - w2), ty = std::clamp(y + dy, 0, height - h2);
+            block.resize(size_t(w2) * h2);
+            for (int yy = 0; yy < h2; ++yy) {
+              for (int xx = 0; xx < w2; ++xx) {
+                block[size_t(yy) * w2 + xx] = uint8_t(s.Get(x + xx, y + yy));
+              }
+            }
+            for (int yy = 0; yy < h2; ++yy) {
+              for (int xx = 0; xx < w2; ++xx) s.Set(tx + xx, ty + yy, block[size_t(yy) * w2 + xx]);
+            }
+            screen.MarkMoved(DirtyRect{x, y, x + w2, y + h2}, tx, ty);
+            break;
+          }
+          default:  // free slots change colour
+            for (int k = 0; k < 5; ++k) palette[10 + below(20)] = anyColour();
+            screen.PaletteChanged();
+            break;
+        }
+      }
+      b.Present(screen);
+      int wrong = 0, firstX = -1, firstY = -1;
+      auto shown = [&] {
+        XImage* image =
+            XGetImage(probe_, w, 0, 0, width * scale, height * scale, AllPlanes, ZPixmap);
+        if (!image) return false;
+        wrong = 0;
+        for (int y = 0; y < height; ++y) {
+          for (int x = 0; x < width; ++x) {
+            uint32_t got = uint32_t(XGetPixel(image, x * scale, y * scale)) & 0xFFFFFF;
+            if (got != screen.ColourOf(s.Get(x, y)) && wrong++ == 0) firstX = x, firstY = y;
+          }
+        }
+        XDestroyImage(image);
+        return wrong == 0;
+      };
+      ASSERT_TRUE(Eventually(shown)) << wrong << " pixels wrong, the first at " << firstX << ","
+                                     << firstY;
+    }
+    backend_.reset();
+  }
 }
 
 TEST_F(X11BackendTest, ImageIsSharedWhenTheServerOffersIt) {
