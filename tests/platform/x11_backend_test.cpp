@@ -398,7 +398,8 @@ TEST_F(X11BackendTest, MovesAreRepeatedOnTheWindowAndTheImageCatchesUp) {
 // Frame after frame of random drawing (fills, single pixels, moves, palette
 // changes), the window must show exactly what the screen holds, whichever
 // way each part reached it: sent as image, repeated by the server, drawn as
-// points or recoloured.
+// points or recoloured; and again after part of it was covered and
+// uncovered.
 TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
   for (int scale : {1, 2}) {
     SCOPED_TRACE(scale);
@@ -406,7 +407,8 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
     options.scale = scale;
     X11Backend& b = Open(options);
     Window w = b.window();
-    Screen screen;
+    // The program's own screen: exposures are answered from it at once.
+    Screen& screen = TheScreen();
     ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), 8));
     Surface& s = screen.surface();
     auto& palette = screen.systemPalette();
@@ -480,6 +482,15 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
       };
       ASSERT_TRUE(Eventually(shown)) << wrong << " pixels wrong, the first at " << firstX << ","
                                      << firstY;
+      if (frame % 5 == 4) {
+        int cx = below(width * scale - 60), cy = below(height * scale - 60);
+        Window cover = MakeWindow(cx, cy, 60, 60, 0x123456, true);
+        ASSERT_TRUE(PixelBecomes(root_, cx + 1, cy + 1, 0x123456));
+        XDestroyWindow(probe_, cover);
+        XSync(probe_, False);
+        ASSERT_TRUE(Eventually(shown)) << "after an exposure: " << wrong
+                                       << " pixels wrong, the first at " << firstX << "," << firstY;
+      }
     }
     backend_.reset();
   }
