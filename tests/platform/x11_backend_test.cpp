@@ -401,12 +401,42 @@ TEST_F(X11BackendTest, MovesAreRepeatedOnTheWindowAndTheImageCatchesUp) {
 // points or recoloured; and again after part of it was covered and
 // uncovered.
 TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
-  for (int scale : {1, 2}) {
-    SCOPED_TRACE(scale);
+  struct Case {
+    const char* name;
+    int scale;
+    bool colormap;  // full screen, palette changes through the window's colormap
+  };
+  for (const Case& c : {Case{"scale 1", 1, false}, Case{"scale 2", 2, false},
+                        Case{"colormap", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    int scale = c.scale;
     X11Options options;
     options.scale = scale;
+    options.paletteColormap = c.colormap;
+    unsetenv("W16_COLORMAP");
     X11Backend& b = Open(options);
     Window w = b.window();
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(probe_, w, &attributes));
+    ASSERT_EQ(attributes.visual->c_class == DirectColor, c.colormap);
+    // What the window's pixels show: through the colormap's channel tables
+    // where it has one (slot i is i in every channel), read again each time.
+    uint32_t red[256], green[256], blue[256];
+    auto readColours = [&] {
+      if (!c.colormap) return;
+      XColor entries[256];
+      for (unsigned i = 0; i < 256; ++i) entries[i].pixel = i << 16 | i << 8 | i;
+      XQueryColors(probe_, attributes.colormap, entries, 256);
+      for (int i = 0; i < 256; ++i) {
+        red[i] = entries[i].red >> 8;
+        green[i] = entries[i].green >> 8;
+        blue[i] = entries[i].blue >> 8;
+      }
+    };
+    auto colourOf = [&](uint32_t pixel) {
+      if (!c.colormap) return pixel & 0xFFFFFF;
+      return red[pixel >> 16 & 255] << 16 | green[pixel >> 8 & 255] << 8 | blue[pixel & 255];
+    };
     // The program's own screen: exposures are answered from it at once.
     Screen& screen = TheScreen();
     ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), 8));
@@ -470,10 +500,11 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
         XImage* image =
             XGetImage(probe_, w, 0, 0, width * scale, height * scale, AllPlanes, ZPixmap);
         if (!image) return false;
+        readColours();
         wrong = 0;
         for (int y = 0; y < height; ++y) {
           for (int x = 0; x < width; ++x) {
-            uint32_t got = uint32_t(XGetPixel(image, x * scale, y * scale)) & 0xFFFFFF;
+            uint32_t got = colourOf(uint32_t(XGetPixel(image, x * scale, y * scale)));
             if (got != screen.ColourOf(s.Get(x, y)) && wrong++ == 0) firstX = x, firstY = y;
           }
         }
