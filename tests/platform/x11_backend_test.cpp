@@ -405,9 +405,10 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
     const char* name;
     int scale;
     bool colormap;  // full screen, palette changes through the window's colormap
+    int depth;
   };
-  for (const Case& c : {Case{"scale 1", 1, false}, Case{"scale 2", 2, false},
-                        Case{"colormap", 1, true}}) {
+  for (const Case& c : {Case{"scale 1", 1, false, 8}, Case{"scale 2", 2, false, 8},
+                        Case{"colormap", 1, true, 8}, Case{"depth 24", 1, false, 24}}) {
     SCOPED_TRACE(c.name);
     int scale = c.scale;
     X11Options options;
@@ -439,7 +440,7 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
     };
     // The program's own screen: exposures are answered from it at once.
     Screen& screen = TheScreen();
-    ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), 8));
+    ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), c.depth));
     Surface& s = screen.surface();
     auto& palette = screen.systemPalette();
     std::mt19937 random(11);
@@ -449,9 +450,13 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
     };
     for (int slot = 10; slot < 246; ++slot) palette[slot] = anyColour();
     screen.PaletteChanged();
-    auto slot = [&] { return below(3) ? 10 + below(20) : below(10); };  // free or static
+    // A pixel value: a free or a static slot, or any colour at depth 24.
+    auto slot = [&] {
+      if (c.depth == 24) return int(random() & 0xFFFFFF);
+      return below(3) ? 10 + below(20) : below(10);
+    };
     int width = s.width(), height = s.height();
-    std::vector<uint8_t> block;
+    std::vector<uint32_t> block;
     for (int frame = 0; frame < 40; ++frame) {
       SCOPED_TRACE(frame);
       for (int op = 0, ops = 1 + below(4); op < ops; ++op) {
@@ -479,7 +484,7 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
             block.resize(size_t(w2) * h2);
             for (int yy = 0; yy < h2; ++yy) {
               for (int xx = 0; xx < w2; ++xx) {
-                block[size_t(yy) * w2 + xx] = uint8_t(s.Get(x + xx, y + yy));
+                block[size_t(yy) * w2 + xx] = s.Get(x + xx, y + yy);
               }
             }
             for (int yy = 0; yy < h2; ++yy) {
