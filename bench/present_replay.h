@@ -169,11 +169,7 @@ inline void Present(const Frame& frame, w16::x11::IndexLut& lut, w16::x11::Prese
   bool all = false;
   if (s.depth() == 8) {
     x11::IndexLut now = x11::BuildIndexLut(frame.palette, x11::PixelFormat{});
-    for (unsigned slot = 0; slot < 256; ++slot) {
-      if (now[slot] == lut[slot]) continue;
-      all |= w16::IsStaticSlot(slot);
-      changed[slot >> 6] |= uint64_t{1} << (slot & 63);
-    }
+    all = x11::ChangedSlots(lut, now, &changed);
     lut = now;
   }
   bool moved = changed != w16::SlotSet{};

@@ -123,6 +123,17 @@ IndexLut BuildIndexLut(const std::array<PALETTEENTRY, 256>& palette, const Pixel
   return lut;
 }
 
+bool ChangedSlots(const IndexLut& before, const IndexLut& after, SlotSet* changed) {
+  *changed = SlotSet{};
+  bool anyStatic = false;
+  for (unsigned slot = 0; slot < 256; ++slot) {
+    if (before[slot] == after[slot]) continue;
+    anyStatic |= IsStaticSlot(slot);
+    (*changed)[slot >> 6] |= uint64_t{1} << (slot & 63);
+  }
+  return anyStatic;
+}
+
 void ConvertIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* lut,
                     uint32_t* out, ptrdiff_t outStride, int scale) {
   int n = rect.right - rect.left;

@@ -34,6 +34,9 @@ struct PixelFormat {
 
 using IndexLut = std::array<uint32_t, 256>;
 IndexLut BuildIndexLut(const std::array<PALETTEENTRY, 256>& palette, const PixelFormat& format);
+// Sets in changed the slots whose pixel differs between the two tables;
+// true when a static slot is among them (then every pixel may show it).
+bool ChangedSlots(const IndexLut& before, const IndexLut& after, SlotSet* changed);
 
 // Converts the rect (screen pixels) of an 8-bit surface through lut into out,
 // which is the whole image (pixel 0,0), outStride pixels a row, each screen
@@ -43,6 +46,15 @@ void ConvertIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* l
 // The same for a 24-bit surface (0x00RRGGBB pixels).
 void ConvertDirect(const Surface& src, const DirtyRect& rect, const PixelFormat& format,
                    uint32_t* out, ptrdiff_t outStride, int scale);
+// Whichever of the two the surface's depth needs.
+inline void ConvertRect(const Surface& src, const DirtyRect& rect, const uint32_t* lut,
+                        const PixelFormat& format, uint32_t* out, ptrdiff_t outStride, int scale) {
+  if (src.depth() == 8) {
+    ConvertIndexed(src, rect, lut, out, outStride, scale);
+  } else {
+    ConvertDirect(src, rect, format, out, outStride, scale);
+  }
+}
 // ConvertIndexed for the pixels of the rects that may have changed colour
 // when only free palette slots did: pixels in groups of eight of the static
 // colours alone are skipped, so a black background costs a read of it. The

@@ -7,11 +7,7 @@ int64_t ConvertPlanned(const Surface& src, const TileRecord& tiles, const Presen
                        uint32_t* out, ptrdiff_t outStride, int scale) {
   int64_t converted = 0;
   for (const DirtyRect& r : plan.convert) {
-    if (src.depth() == 8) {
-      ConvertIndexed(src, r, lut, out, outStride, scale);
-    } else {
-      ConvertDirect(src, r, format, out, outStride, scale);
-    }
+    ConvertRect(src, r, lut, format, out, outStride, scale);
     converted += int64_t{r.right - r.left} * (r.bottom - r.top);
   }
   RecolourIndexed(src, plan.recolour, lut, out, outStride, scale);

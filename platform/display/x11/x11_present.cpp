@@ -28,13 +28,7 @@ bool X11BackendImpl::UpdateLut(const Screen& screen, SlotSet* changed) {
   }
   if (lutValid_ && screen.paletteVersion() == lutVersion_) return false;
   IndexLut lut = BuildIndexLut(screen.systemPalette(), format_);
-  bool all = !lutValid_;
-  *changed = SlotSet{};
-  for (unsigned slot = 0; slot < 256 && !all; ++slot) {
-    if (lut[slot] == lut_[slot]) continue;
-    if (IsStaticSlot(slot)) all = true;
-    (*changed)[slot >> 6] |= uint64_t{1} << (slot & 63);
-  }
+  bool all = ChangedSlots(lut_, lut, changed) || !lutValid_;
   lut_ = lut;
   lutVersion_ = screen.paletteVersion();
   lutValid_ = true;
@@ -222,12 +216,8 @@ bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
       stale[tx >> 6] &= ~bit;
       DirtyRect tile = Overlap(DirtyRect{tx << sx, ty << sy, (tx + 1) << sx, (ty + 1) << sy},
                                  DirtyRect{0, 0, screen->width(), screen->height()});
-      if (screen->depth() == 8) {
-        ConvertIndexed(screen->surface(), tile, lut_.data(), image_.pixels(), image_.stride(),
-                       scale_);
-      } else {
-        ConvertDirect(screen->surface(), tile, format_, image_.pixels(), image_.stride(), scale_);
-      }
+      ConvertRect(screen->surface(), tile, lut_.data(), format_, image_.pixels(), image_.stride(),
+                  scale_);
     }
   }
   return any;
