@@ -46,6 +46,13 @@ void ConvertIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* l
 // The same for a 24-bit surface (0x00RRGGBB pixels).
 void ConvertDirect(const Surface& src, const DirtyRect& rect, const PixelFormat& format,
                    uint32_t* out, ptrdiff_t outStride, int scale);
+// The image pixel of one screen pixel value (a slot at depth 8, 0x00RRGGBB
+// at depth 24).
+inline uint32_t ImagePixel(uint32_t value, int depth, const uint32_t* lut,
+                           const PixelFormat& format) {
+  if (depth == 8) return lut[value & 0xFF];
+  return format.Pack(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
+}
 // Whichever of the two the surface's depth needs.
 inline void ConvertRect(const Surface& src, const DirtyRect& rect, const uint32_t* lut,
                         const PixelFormat& format, uint32_t* out, ptrdiff_t outStride, int scale) {

@@ -54,7 +54,6 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
                                 int visibleWidth, int visibleHeight) {
   const std::vector<uint64_t>& pointTiles = plan_.pointTiles;
   const int shiftX = tiles.tileShiftX(), shiftY = tiles.tileShiftY();
-  const bool indexed = surface.depth() == 8;
   // colour << 32 | position: sorted, each colour's points come together.
   pointKeys_.clear();
   for (uint32_t p : tiles.loggedPixels()) {
@@ -63,13 +62,7 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
     int tx = x >> shiftX;
     size_t word = size_t(y >> shiftY) * tiles.wordsPerRow() + size_t(tx >> 6);
     bool point = pointTiles[word] >> (tx & 63) & 1;
-    uint32_t colour;
-    if (indexed) {
-      colour = lut_[surface.row8(y)[x]];
-    } else {
-      uint32_t c = surface.row32(y)[x];
-      colour = format_.Pack(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)) | format_.fillBits;
-    }
+    uint32_t colour = ImagePixel(surface.Get(x, y), surface.depth(), lut_.data(), format_);
     if (point) {
       pointKeys_.push_back(uint64_t{colour} << 32 | p);
       continue;

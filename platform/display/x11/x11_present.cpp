@@ -84,11 +84,8 @@ void X11BackendImpl::Present(Screen& screen) {
     if (tiles.cleared()) {
       // The frame starts with the whole screen filled: the window is filled
       // too, and the image no longer holds what it shows.
-      uint32_t value = tiles.clearValue();
-      uint32_t colour = surface.depth() == 8
-                            ? lut_[value & 0xFF]
-                            : format_.Pack(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
-      XSetForeground(display_, gc_, colour);
+      XSetForeground(display_, gc_,
+                     ImagePixel(tiles.clearValue(), surface.depth(), lut_.data(), format_));
       XFillRectangle(display_, window_, gc_, 0, 0, visibleWidth * scale_, visibleHeight * scale_);
       std::fill(stale_.begin(), stale_.end(), ~uint64_t{0});
       clearShown = true;
