@@ -35,7 +35,7 @@ struct BlockCopy {
     int bpp = dest->bytesPerPixel();
     size_t n = static_cast<size_t>(r.right - r.left);
     int rows = r.bottom - r.top;
-    uint8_t* dst = dest->row8(r.top) + static_cast<ptrdiff_t>(r.left) * bpp;
+    uint8_t* dst = dest->WritableFor(r) + r.top * dest->stride() + static_cast<ptrdiff_t>(r.left) * bpp;
     const uint8_t* src = source.at(r.left + shiftX, r.top + shiftY);
     ptrdiff_t dstStride = dest->stride(), srcStride = source.stride;
     // Moving down a surface, the lower rows go first so that none is
@@ -109,20 +109,58 @@ DirtyRect LiftedFrom(const Surface& bitmap, const DirtyRect& piece, int shiftX, 
   return from;
 }
 
+// A lift of screen pixels into a bitmap borrows them (see Surface::Borrow):
+// most are laid down again before anything else touches them.
+bool LiftBlock(DeviceContext& d, DeviceContext& s, const DirtyRect& written, int shiftX, int shiftY) {
+  d.surface->Borrow(*s.surface, written, shiftX, shiftY);
+  LastLift() = Lift{d.surface, d.surface->stamp(), s.surface->stamp(), written, shiftX, shiftY};
+  return true;
+}
+
+// Laying borrowed pixels down again on the screen they came from, all of
+// them inside one clip rectangle, moves them there; false when the copy is
+// not such a lay-down.
+bool LayDownLoan(DeviceContext& d, DeviceContext& s, const DirtyRect& to, int shiftX,
+                 int shiftY) {
+  Surface& screen = *d.surface;
+  Surface::Loan loan = s.surface->LoanFrom(screen);
+  DirtyRect keep = Shifted(to, shiftX, shiftY);
+  if (loan.rect.empty() || !(Intersect(keep, loan.rect) == keep)) return false;
+  DirtyRect from = Shifted(keep, loan.dx, loan.dy);
+  s.surface->MoveLoaned(keep, to.left, to.top);
+  // The bitmap keeps its stamp: its pixels are as they were.
+  LastLift() = Lift{};
+  TheScreen().MarkMoved(from, to.left, to.top);
+  return true;
+}
+
 bool CopyBlock(DeviceContext& d, int x, int y, int width, int height, DeviceContext& s, int sx,
                int sy, DWORD rop) {
   int destX = x + d.originX, destY = y + d.originY;
-  const Surface& read = *s.surface;  // read only, so its stamp stays
-  BlockCopy copy{d.surface, SourceView{read.bytes(), read.stride(), read.bytesPerPixel(), 0, 0},
-                 sx + s.originX - destX, sy + s.originY - destY, rop, false, nullptr};
+  const int shiftX = sx + s.originX - destX, shiftY = sy + s.originY - destY;
   DirtyRect area = Intersect(DirtyRect{destX, destY, destX + width, destY + height},
-                             Shifted(s.readable, -copy.shiftX, -copy.shiftY));
+                             Shifted(s.readable, -shiftX, -shiftY));
+  // Only what the destination may write is read.
+  DirtyRect writable;
+  for (const DirtyRect& c : d.clip) writable = Union(writable, c);
+  area = Intersect(area, writable);
   if (area.empty()) return true;
-  if (!d.onScreen() && rop == SRCCOPY && d.surface != s.surface && d.clip.size() == 1) {
-    // A fresh bitmap is zeroed only where the copy leaves it alone.
+  if (rop == SRCCOPY && d.surface != s.surface && d.clip.size() == 1) {
     DirtyRect written = Intersect(area, d.clip[0]);
-    d.surface->ZeroOutside(written.left, written.top, written.right, written.bottom);
+    if (written.empty()) return true;
+    if (!d.onScreen() && s.onScreen()) return LiftBlock(d, s, written, shiftX, shiftY);
+    if (d.onScreen() && LayDownLoan(d, s, written, shiftX, shiftY)) return true;
+    if (!d.onScreen()) {
+      // A fresh bitmap is zeroed only where the copy leaves it alone.
+      d.surface->ZeroOutside(written.left, written.top, written.right, written.bottom);
+    }
   }
+  // Read only, so its stamp stays; a loan of pixels outside the copy stays.
+  const Surface& read = *s.surface;
+  BlockCopy copy{d.surface,
+                 SourceView{read.ReadableFor(Shifted(area, shiftX, shiftY)), read.stride(),
+                            read.bytesPerPixel(), 0, 0},
+                 shiftX, shiftY, rop, false, nullptr};
   if (d.surface == s.surface) {
     int pieces = 0;
     DirtyRect bound;
@@ -149,10 +187,6 @@ bool CopyBlock(DeviceContext& d, int x, int y, int width, int height, DeviceCont
   }
   if (rop != SRCCOPY || !d.onScreen()) {
     ForEachClipped(d, area, [&](const DirtyRect& r) { copy.Rows(r); });
-    if (rop == SRCCOPY && s.onScreen() && d.clip.size() == 1) {
-      LastLift() = Lift{d.surface, d.surface->stamp(), s.surface->stamp(),
-                        Intersect(area, d.clip[0]), copy.shiftX, copy.shiftY};
-    }
     return true;
   }
   // A copy onto the screen from the screen, or of a lifted block, moves

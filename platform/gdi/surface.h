@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gdi/pixel_memory.h"
+#include "gdi/rect.h"
 
 namespace w16 {
 
@@ -15,6 +16,7 @@ class Surface {
   Surface() = default;
   Surface(Surface&& other) noexcept { *this = std::move(other); }
   Surface& operator=(Surface&& other) noexcept;
+  ~Surface() { EndLoans(); }
 
   // Allocates pixels that read as zero; returns false (and stays empty) when
   // the size is not positive or the memory cannot be had. The zeroing waits
@@ -44,6 +46,31 @@ class Surface {
   };
   Stamp stamp() const { return Stamp{allocation_, writes_}; }
 
+  // Loans. A bitmap can take a rectangle of another surface's pixels (the
+  // screen's) without copying them: until the bitmap is read or written
+  // there, or the lender is written where they lie, they stay the lender's,
+  // at an offset, and are copied only then. A block lifted from the screen
+  // and laid down a step along then costs one move of screen pixels, not
+  // two copies. A surface lends to one borrower at a time.
+  struct Loan {
+    DirtyRect rect;  // in the borrower; empty when there is no loan
+    int dx = 0, dy = 0;  // lender position = borrower position + these
+  };
+  // Takes r (inside this surface) from the lender at r + (dx, dy), which
+  // lies inside the lender; counts as a write of r.
+  void Borrow(Surface& lender, const DirtyRect& r, int dx, int dy);
+  // The loan this surface holds from lender, if any.
+  Loan LoanFrom(const Surface& lender) const;
+  // Copies in now the loaned pixels outside keep (which lies inside the
+  // loan), then moves the lender's pixels of keep to (toX, toY) on the
+  // lender, reading each before it is overwritten; the loan follows them.
+  void MoveLoaned(const DirtyRect& keep, int toX, int toY);
+
+  // The pixels, for reading or writing inside r only: a loan that lies
+  // elsewhere stays a loan.
+  const uint8_t* ReadableFor(const DirtyRect& r) const;
+  uint8_t* WritableFor(const DirtyRect& r);
+
   uint8_t* row8(int y) { return Writable() + y * stride_; }
   const uint8_t* row8(int y) const { return Readable() + y * stride_; }
   uint32_t* row32(int y) { return reinterpret_cast<uint32_t*>(row8(y)); }
@@ -59,14 +86,26 @@ class Surface {
 
  private:
   uint8_t* Writable() {
+    if (borrower_) borrower_->Settle();
     ++writes_;
     return const_cast<uint8_t*>(Readable());
   }
   const uint8_t* Readable() const {
+    if (lender_) Settle();
     if (zeroPending_) ZeroPendingOutside(0, 0, 0, 0);
     return pixels_.get();
   }
   void ZeroPendingOutside(int left, int top, int right, int bottom) const;
+  // Copies the loaned pixels in and ends the loan; logically nothing
+  // changes, so even a const read may do it.
+  void Settle() const;
+  void CopyLoaned(const DirtyRect& r) const;
+  void Unlink() const;
+  // Before this surface's pixels are dropped or handed on.
+  void EndLoans() {
+    if (borrower_) borrower_->Settle();
+    if (lender_) Unlink();
+  }
 
   int width_ = 0;
   int height_ = 0;
@@ -78,6 +117,9 @@ class Surface {
   mutable bool zeroPending_ = false;
   uint64_t allocation_ = 0;
   uint64_t writes_ = 0;
+  mutable Surface* lender_ = nullptr;    // this surface borrows loan_ from it
+  mutable Surface* borrower_ = nullptr;  // the surface that borrows from this one
+  mutable Loan loan_;
 };
 
 }  // namespace w16

@@ -1,0 +1,18 @@
+// A rectangle of pixels, right and bottom exclusive.
+#pragma once
+
+namespace w16 {
+
+struct DirtyRect {
+  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+  bool empty() const { return right <= left || bottom <= top; }
+  bool operator==(const DirtyRect&) const = default;
+};
+
+inline DirtyRect Overlap(const DirtyRect& a, const DirtyRect& b) {
+  DirtyRect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+              a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+  return r.empty() ? DirtyRect{} : r;
+}
+
+}  // namespace w16
