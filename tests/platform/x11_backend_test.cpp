@@ -507,25 +507,29 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
         if (!image) return false;
         readColours();
         wrong = 0;
-        for (int y = 0; y < height; ++y) {
-          for (int x = 0; x < width; ++x) {
-            uint32_t got = colourOf(uint32_t(XGetPixel(image, x * scale, y * scale)));
-            if (got != screen.ColourOf(s.Get(x, y)) && wrong++ == 0) firstX = x, firstY = y;
+        // Every window pixel of a scaled screen pixel shows it.
+        for (int y = 0; y < height * scale; ++y) {
+          for (int x = 0; x < width * scale; ++x) {
+            uint32_t got = colourOf(uint32_t(XGetPixel(image, x, y)));
+            if (got != screen.ColourOf(s.Get(x / scale, y / scale)) && wrong++ == 0) {
+              firstX = x, firstY = y;
+            }
           }
         }
         XDestroyImage(image);
         return wrong == 0;
       };
-      ASSERT_TRUE(Eventually(shown)) << wrong << " pixels wrong, the first at " << firstX << ","
-                                     << firstY;
+      ASSERT_TRUE(Eventually(shown)) << wrong << " pixels wrong, the first at window pixel "
+                                     << firstX << "," << firstY;
       if (frame % 5 == 4) {
         int cx = below(width * scale - 60), cy = below(height * scale - 60);
         Window cover = MakeWindow(cx, cy, 60, 60, 0x123456, true);
         ASSERT_TRUE(PixelBecomes(root_, cx + 1, cy + 1, 0x123456));
         XDestroyWindow(probe_, cover);
         XSync(probe_, False);
-        ASSERT_TRUE(Eventually(shown)) << "after an exposure: " << wrong
-                                       << " pixels wrong, the first at " << firstX << "," << firstY;
+        ASSERT_TRUE(Eventually(shown))
+            << "after an exposure: " << wrong << " pixels wrong, the first at window pixel "
+            << firstX << "," << firstY;
       }
     }
     backend_.reset();

@@ -119,7 +119,7 @@ class X11BackendImpl final : public X11Backend {
   std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
   std::vector<uint64_t> pointKeys_, groupScratch_;  // DrawPoints' working memory
   std::vector<XPoint> points_;
-  std::vector<XRectangle> squares_;
+  std::vector<XSegment> rows_;
   int staleShiftX_ = 0, staleShiftY_ = 0, staleWords_ = 0;
   bool movesInvalid_ = false;  // the window may not show what the moves expect
   const Screen* shownScreen_ = nullptr;  // the program's screen, once shown

@@ -1,7 +1,8 @@
 // Pixels set one by one that are alone in their tiles go to the window as
 // points, a few bytes each, grouped by colour: sending their tiles would
-// move a whole band of image for each. The image has them already (the
-// frame converted them), so exposures and later puts stay right.
+// move a whole band of image for each. Scaled up, a point is a short thin
+// line a row, which the server draws for less than a filled rectangle. The
+// image does not hold them: their tiles are marked stale.
 #include <algorithm>
 #include <array>
 
@@ -93,15 +94,18 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
       XDrawPoints(display_, window_, gc_, points_.data(), static_cast<int>(points_.size()),
                   CoordModeOrigin);
     } else {
-      squares_.clear();
+      // A square of the window as thin lines, one a row: the server draws
+      // those for less than a filled rectangle each.
+      rows_.clear();
       for (size_t k = i; k < end; ++k) {
         uint32_t p = static_cast<uint32_t>(pointKeys_[k]);
-        squares_.push_back(XRectangle{static_cast<short>(PixelX(p) * scale_),
-                                      static_cast<short>(PixelY(p) * scale_),
-                                      static_cast<unsigned short>(scale_),
-                                      static_cast<unsigned short>(scale_)});
+        int x = PixelX(p) * scale_, y = PixelY(p) * scale_;
+        for (int row = y; row < y + scale_; ++row) {
+          rows_.push_back(XSegment{static_cast<short>(x), static_cast<short>(row),
+                                   static_cast<short>(x + scale_ - 1), static_cast<short>(row)});
+        }
       }
-      XFillRectangles(display_, window_, gc_, squares_.data(), static_cast<int>(squares_.size()));
+      XDrawSegments(display_, window_, gc_, rows_.data(), static_cast<int>(rows_.size()));
     }
     i = end;
   }
