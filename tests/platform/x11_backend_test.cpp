@@ -459,6 +459,13 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
     std::vector<uint32_t> block;
     for (int frame = 0; frame < 40; ++frame) {
       SCOPED_TRACE(frame);
+      if (below(6) == 0) {  // the whole screen filled with a static colour, mostly black
+        uint32_t v = below(2) ? 0 : c.depth == 24 ? random() & 0xFFFFFF : uint32_t(below(10));
+        for (int y = 0; y < height; ++y) {
+          for (int x = 0; x < width; ++x) s.Set(x, y, v);
+        }
+        screen.MarkFilled(DirtyRect{0, 0, width, height}, v);
+      }
       for (int op = 0, ops = 1 + below(4); op < ops; ++op) {
         int x = below(width - 40), y = below(height - 40);
         int w2 = 1 + below(39), h2 = 1 + below(39);

@@ -66,6 +66,7 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
     uint32_t colour = ImagePixel(surface.Get(x, y), surface.depth(), lut_.data(), format_);
     if (point) {
       pointKeys_.push_back(uint64_t{colour} << 32 | p);
+      clearRecord_.PaintedPixel(x, y);
       continue;
     }
     // Its tile is sent: the image must hold it.
