@@ -407,8 +407,10 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
     bool colormap;  // full screen, palette changes through the window's colormap
     int depth;
   };
+  // Scaled up, a lone pixel is a square of points or (from 3) of lines.
   for (const Case& c : {Case{"scale 1", 1, false, 8}, Case{"scale 2", 2, false, 8},
-                        Case{"colormap", 1, true, 8}, Case{"depth 24", 1, false, 24}}) {
+                        Case{"scale 3", 3, false, 8}, Case{"colormap", 1, true, 8},
+                        Case{"depth 24", 1, false, 24}}) {
     SCOPED_TRACE(c.name);
     int scale = c.scale;
     X11Options options;
