@@ -1,7 +1,8 @@
 // Lumiweave's frames as the X11 backend presents them: the real saver run
 // headless at its default settings, thirty frames (ticks) taken from 10 s
 // in, each replayed through planning and conversion; next to a memcpy of
-// the bytes a frame sends. /cold evicts the caches before every frame.
+// the bytes a frame sends, and the planning alone as a colormap display
+// does it. /cold evicts the caches before every frame.
 // With DISPLAY set, the frames are also sent to that X server.
 #include "present_replay.h"
 
@@ -26,6 +27,28 @@ void BM_LumiweavePresentToServer(benchmark::State& state) {
                          state.range(2) != 0, true);
 }
 
+// Planning alone, as a full-screen colormap display does it: the palette
+// costs nothing there and lone pixels go as points, so most tiles are
+// neither converted nor sent.
+void BM_LumiweavePlanPoints(benchmark::State& state) {
+  const auto& frames = Frames(int(state.range(0)), int(state.range(1)));
+  if (frames.empty()) {
+    state.SkipWithError("the program showed no frames");
+    return;
+  }
+  const w16::TileRecord& first = frames[0].tiles;
+  std::vector<uint64_t> stale(size_t(first.tilesY()) * first.wordsPerRow());
+  std::vector<uint64_t> forced(stale.size());
+  w16::x11::PresentPlan plan;
+  size_t next = 0;
+  for (auto _ : state) {
+    const present_replay::Frame& f = frames[next++ % frames.size()];
+    w16::x11::PlanPresent(f.tiles, nullptr, f.surface->width(), f.surface->height(), &plan,
+                          w16::x11::ImageState{&stale, &forced, false, nullptr, true, false});
+    benchmark::DoNotOptimize(plan.put.data());
+  }
+}
+
 void BM_LumiweaveMemcpy(benchmark::State& state) {
   present_replay::MemcpyOfSent(state, Frames(int(state.range(0)), int(state.range(1))),
                                state.range(2) != 0);
@@ -43,6 +66,7 @@ void Cold(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_LumiweavePresent)->Apply(Warm);
 BENCHMARK(BM_LumiweavePresent)->Apply(Cold);
+BENCHMARK(BM_LumiweavePlanPoints)->Apply(Warm);
 BENCHMARK(BM_LumiweaveMemcpy)->Apply(Warm);
 BENCHMARK(BM_LumiweaveMemcpy)->Apply(Cold);
 BENCHMARK(BM_LumiweavePresentToServer)->Apply(Warm);

@@ -70,16 +70,23 @@ bool PatternFill(DeviceContext& dc, int left, int top, int right, int bottom, DW
   return true;
 }
 
-bool PutPixel(DeviceContext& dc, int x, int y, uint32_t pixel) {
-  if (!Refresh(dc)) return false;
-  int sx = x + dc.originX, sy = y + dc.originY;
+namespace {
+// The write of a pixel at surface coordinates, where the context's clip
+// lets it.
+inline bool PutClipped(DeviceContext& dc, Screen& screen, int sx, int sy, uint32_t pixel) {
   for (const DirtyRect& c : dc.clip) {
     if (!Contains(c, sx, sy)) continue;
     dc.surface->Set(sx, sy, pixel);
-    if (dc.onScreen()) TheScreen().MarkPixel(sx, sy, pixel);
+    if (dc.onScreen()) screen.MarkPixel(sx, sy, pixel);
     return true;
   }
   return false;
+}
+}  // namespace
+
+bool PutPixel(DeviceContext& dc, int x, int y, uint32_t pixel) {
+  if (!Refresh(dc)) return false;
+  return PutClipped(dc, TheScreen(), x + dc.originX, y + dc.originY, pixel);
 }
 
 bool ReadPixel(DeviceContext& dc, int x, int y, uint32_t* pixel) {
@@ -106,7 +113,12 @@ COLORREF SetPixel(HDC hdc, int16_t x, int16_t y, COLORREF color) {
     dc->memoPixel = ResolveColour(*dc, color);
     dc->memoShown = ColourOfPixel(*dc, dc->memoPixel);
   }
-  return PutPixel(*dc, x, y, dc->memoPixel) ? dc->memoShown : CLR_INVALID;
+  if (!Refresh(*dc)) return CLR_INVALID;
+  // The screen never moves; fetching it is a call, which costs a plotting
+  // saver more than the write itself.
+  static Screen& screen = TheScreen();
+  return PutClipped(*dc, screen, x + dc->originX, y + dc->originY, dc->memoPixel) ? dc->memoShown
+                                                                                  : CLR_INVALID;
 }
 
 COLORREF GetPixel(HDC hdc, int16_t x, int16_t y) {

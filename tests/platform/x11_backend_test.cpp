@@ -407,8 +407,10 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
     bool colormap;  // full screen, palette changes through the window's colormap
     int depth;
   };
+  // Scaled up, a lone pixel is a square of points or (from 3) of lines.
   for (const Case& c : {Case{"scale 1", 1, false, 8}, Case{"scale 2", 2, false, 8},
-                        Case{"colormap", 1, true, 8}, Case{"depth 24", 1, false, 24}}) {
+                        Case{"scale 3", 3, false, 8}, Case{"colormap", 1, true, 8},
+                        Case{"depth 24", 1, false, 24}}) {
     SCOPED_TRACE(c.name);
     int scale = c.scale;
     X11Options options;
@@ -459,6 +461,13 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
     std::vector<uint32_t> block;
     for (int frame = 0; frame < 40; ++frame) {
       SCOPED_TRACE(frame);
+      if (below(6) == 0) {  // the whole screen filled with a static colour, mostly black
+        uint32_t v = below(2) ? 0 : c.depth == 24 ? random() & 0xFFFFFF : uint32_t(below(10));
+        for (int y = 0; y < height; ++y) {
+          for (int x = 0; x < width; ++x) s.Set(x, y, v);
+        }
+        screen.MarkFilled(DirtyRect{0, 0, width, height}, v);
+      }
       for (int op = 0, ops = 1 + below(4); op < ops; ++op) {
         int x = below(width - 40), y = below(height - 40);
         int w2 = 1 + below(39), h2 = 1 + below(39);
@@ -507,25 +516,29 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
         if (!image) return false;
         readColours();
         wrong = 0;
-        for (int y = 0; y < height; ++y) {
-          for (int x = 0; x < width; ++x) {
-            uint32_t got = colourOf(uint32_t(XGetPixel(image, x * scale, y * scale)));
-            if (got != screen.ColourOf(s.Get(x, y)) && wrong++ == 0) firstX = x, firstY = y;
+        // Every window pixel of a scaled screen pixel shows it.
+        for (int y = 0; y < height * scale; ++y) {
+          for (int x = 0; x < width * scale; ++x) {
+            uint32_t got = colourOf(uint32_t(XGetPixel(image, x, y)));
+            if (got != screen.ColourOf(s.Get(x / scale, y / scale)) && wrong++ == 0) {
+              firstX = x, firstY = y;
+            }
           }
         }
         XDestroyImage(image);
         return wrong == 0;
       };
-      ASSERT_TRUE(Eventually(shown)) << wrong << " pixels wrong, the first at " << firstX << ","
-                                     << firstY;
+      ASSERT_TRUE(Eventually(shown)) << wrong << " pixels wrong, the first at window pixel "
+                                     << firstX << "," << firstY;
       if (frame % 5 == 4) {
         int cx = below(width * scale - 60), cy = below(height * scale - 60);
         Window cover = MakeWindow(cx, cy, 60, 60, 0x123456, true);
         ASSERT_TRUE(PixelBecomes(root_, cx + 1, cy + 1, 0x123456));
         XDestroyWindow(probe_, cover);
         XSync(probe_, False);
-        ASSERT_TRUE(Eventually(shown)) << "after an exposure: " << wrong
-                                       << " pixels wrong, the first at " << firstX << "," << firstY;
+        ASSERT_TRUE(Eventually(shown))
+            << "after an exposure: " << wrong << " pixels wrong, the first at window pixel "
+            << firstX << "," << firstY;
       }
     }
     backend_.reset();

@@ -28,8 +28,9 @@ int64_t X11BackendImpl::NowMicros() const {
 uint32_t X11BackendImpl::Now() { return static_cast<uint32_t>(NowMicros() / 1000); }
 
 void X11BackendImpl::WaitUntil(uint32_t deadline) {
+  bool readConnection = true;
   for (;;) {
-    Pump();
+    Pump(readConnection);
     if (!input_.empty()) return;
     if (wakeForResize_) {
       wakeForResize_ = false;
@@ -39,8 +40,14 @@ void X11BackendImpl::WaitUntil(uint32_t deadline) {
     if (deadline != kForever && now >= deadline) return;
     int timeout = deadline == kForever ? -1 : static_cast<int>(deadline - now);
     pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {term_.fd(), POLLIN, 0}};
-    if (poll(fds, 2, timeout) < 0 && errno != EINTR) return;
+    int ready = poll(fds, 2, timeout);
+    if (ready < 0 && errno != EINTR) return;
     if (fds[1].revents & POLLIN) term_.Drain();
+    // Nothing came from the server: the queues hold what they held, and
+    // the poll tells as much as a read of the connection would (for
+    // PollInput too), without another system call.
+    readConnection = ready < 0 || fds[0].revents != 0;
+    if (!readConnection) lastRead_ = std::chrono::steady_clock::now();
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "display/screen.h"
 #include "display/x11/x11_backend.h"
+#include "display/x11/x11_clear_record.h"
 #include "display/x11/x11_colormap.h"
 #include "display/x11/x11_convert.h"
 #include "display/x11/x11_image.h"
@@ -71,6 +72,9 @@ class X11BackendImpl final : public X11Backend {
   bool UpdateLut(const Screen& screen, SlotSet* changed);
   // Repeats the record's moves on the window when it can; false when not.
   bool ShowMoves(const TileRecord& tiles, int visibleWidth, int visibleHeight);
+  // Fills the visible part of the window with pixel, where it may show
+  // anything else.
+  void FillWindow(uint32_t pixel, int visibleWidth, int visibleHeight);
   // For the stale tiles in r (screen pixels): converts them from screen, or
   // without one, has the next frame send them; true when there were any.
   bool TakeStale(const DirtyRect& r, const Screen* screen);
@@ -119,6 +123,9 @@ class X11BackendImpl final : public X11Backend {
   std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
   std::vector<uint64_t> pointKeys_, groupScratch_;  // DrawPoints' working memory
   std::vector<XPoint> points_;
+  std::vector<XSegment> rows_;
+  ClearRecord clearRecord_;  // where the window may differ from its last fill
+  std::vector<DirtyRect> fills_;
   std::vector<XRectangle> squares_;
   int staleShiftX_ = 0, staleShiftY_ = 0, staleWords_ = 0;
   bool movesInvalid_ = false;  // the window may not show what the moves expect

@@ -1,7 +1,7 @@
 // Pixels set one by one that are alone in their tiles go to the window as
 // points, a few bytes each, grouped by colour: sending their tiles would
-// move a whole band of image for each. The image has them already (the
-// frame converted them), so exposures and later puts stay right.
+// move a whole band of image for each. The image does not hold them: their
+// tiles are marked stale.
 #include <algorithm>
 #include <array>
 
@@ -10,6 +10,11 @@
 namespace w16::x11 {
 
 namespace {
+
+// Scaled up this far, a screen pixel goes as a square of points; further,
+// as a thin line a row, which the server draws for less than that many
+// points (and either for less than a filled rectangle).
+constexpr int kMaxPointScale = 2;
 
 // Orders keys (colour << 32 | position) so that each colour's come
 // together: a counting sort over the few colours a frame draws, or a full
@@ -65,6 +70,7 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
     uint32_t colour = ImagePixel(surface.Get(x, y), surface.depth(), lut_.data(), format_);
     if (point) {
       pointKeys_.push_back(uint64_t{colour} << 32 | p);
+      clearRecord_.PaintedPixel(x, y);
       continue;
     }
     // Its tile is sent: the image must hold it.
@@ -84,24 +90,30 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
       ++end;
     }
     XSetForeground(display_, gc_, colour);
-    if (scale_ == 1) {
+    if (scale_ <= kMaxPointScale) {
       points_.clear();
       for (size_t k = i; k < end; ++k) {
         uint32_t p = static_cast<uint32_t>(pointKeys_[k]);
-        points_.push_back(XPoint{static_cast<short>(PixelX(p)), static_cast<short>(PixelY(p))});
+        int x = PixelX(p) * scale_, y = PixelY(p) * scale_;
+        for (int row = y; row < y + scale_; ++row) {
+          for (int column = x; column < x + scale_; ++column) {
+            points_.push_back(XPoint{static_cast<short>(column), static_cast<short>(row)});
+          }
+        }
       }
       XDrawPoints(display_, window_, gc_, points_.data(), static_cast<int>(points_.size()),
                   CoordModeOrigin);
     } else {
-      squares_.clear();
+      rows_.clear();
       for (size_t k = i; k < end; ++k) {
         uint32_t p = static_cast<uint32_t>(pointKeys_[k]);
-        squares_.push_back(XRectangle{static_cast<short>(PixelX(p) * scale_),
-                                      static_cast<short>(PixelY(p) * scale_),
-                                      static_cast<unsigned short>(scale_),
-                                      static_cast<unsigned short>(scale_)});
+        int x = PixelX(p) * scale_, y = PixelY(p) * scale_;
+        for (int row = y; row < y + scale_; ++row) {
+          rows_.push_back(XSegment{static_cast<short>(x), static_cast<short>(row),
+                                   static_cast<short>(x + scale_ - 1), static_cast<short>(row)});
+        }
       }
-      XFillRectangles(display_, window_, gc_, squares_.data(), static_cast<int>(squares_.size()));
+      XDrawSegments(display_, window_, gc_, rows_.data(), static_cast<int>(rows_.size()));
     }
     i = end;
   }

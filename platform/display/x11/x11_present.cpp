@@ -84,9 +84,8 @@ void X11BackendImpl::Present(Screen& screen) {
     if (tiles.cleared()) {
       // The frame starts with the whole screen filled: the window is filled
       // too, and the image no longer holds what it shows.
-      XSetForeground(display_, gc_,
-                     ImagePixel(tiles.clearValue(), surface.depth(), lut_.data(), format_));
-      XFillRectangle(display_, window_, gc_, 0, 0, visibleWidth * scale_, visibleHeight * scale_);
+      FillWindow(ImagePixel(tiles.clearValue(), surface.depth(), lut_.data(), format_),
+                 visibleWidth, visibleHeight);
       std::fill(stale_.begin(), stale_.end(), ~uint64_t{0});
       clearShown = true;
     }
@@ -119,10 +118,12 @@ void X11BackendImpl::Present(Screen& screen) {
     DrawPoints(surface, tiles, visibleWidth, visibleHeight);
   }
   if (reshaped) {
+    clearRecord_.Forget();
     image_.Put(window_, gc_, 0, 0, image_.width(), image_.height());
   } else {
     for (size_t i = 0; i < plan_.put.size(); ++i) {
       const DirtyRect& r = plan_.put[i];
+      clearRecord_.Painted(r);
       image_.Put(window_, gc_, r.left * scale_, r.top * scale_, (r.right - r.left) * scale_,
                  (r.bottom - r.top) * scale_, i + 1 == plan_.put.size());
     }
@@ -159,6 +160,8 @@ bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int vi
   int64_t movedArea = movedTiles << (tiles.tileShiftX() + tiles.tileShiftY());
   if (copied > kMoveOverlap * movedArea) return false;
   for (const TileRecord::Move& m : moves) {
+    clearRecord_.Painted(DirtyRect{m.toX, m.toY, m.toX + (m.from.right - m.from.left),
+                                   m.toY + (m.from.bottom - m.from.top)});
     XCopyArea(display_, window_, window_, gc_, m.from.left * scale_, m.from.top * scale_,
               (m.from.right - m.from.left) * scale_, (m.from.bottom - m.from.top) * scale_,
               m.toX * scale_, m.toY * scale_);
@@ -172,9 +175,33 @@ bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int vi
   return true;
 }
 
+void X11BackendImpl::FillWindow(uint32_t pixel, int visibleWidth, int visibleHeight) {
+  XSetForeground(display_, gc_, pixel);
+  // Only a window of our own shows nothing but what we sent it.
+  fills_.clear();
+  if (ownWindow_) {
+    clearRecord_.ToFill(visibleWidth, visibleHeight, pixel, &fills_);
+  } else {
+    fills_.push_back(DirtyRect{0, 0, visibleWidth, visibleHeight});
+  }
+  squares_.clear();
+  for (const DirtyRect& r : fills_) {
+    squares_.push_back(XRectangle{static_cast<short>(r.left * scale_),
+                                  static_cast<short>(r.top * scale_),
+                                  static_cast<unsigned short>((r.right - r.left) * scale_),
+                                  static_cast<unsigned short>((r.bottom - r.top) * scale_)});
+  }
+  if (!squares_.empty()) {
+    XFillRectangles(display_, window_, gc_, squares_.data(), static_cast<int>(squares_.size()));
+  }
+  clearRecord_.Cleared(visibleWidth, visibleHeight, pixel);
+}
+
 void X11BackendImpl::PutExposed() {
   DirtyRect e = exposed_;
   exposed_ = DirtyRect{};
+  clearRecord_.Painted(DirtyRect{e.left / scale_, e.top / scale_, (e.right + scale_ - 1) / scale_,
+                                 (e.bottom + scale_ - 1) / scale_});
   // Tiles the image does not hold right are converted first when the
   // screen is at hand, else sent again with the next frame; either way the
   // window may now show newer pixels than the moves still to come expect.

@@ -244,7 +244,7 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
         put[w] |= touched & ~points;
         anyWhole |= converted[w] != 0;
         anyRecolour |= recolour[w] != 0;
-        anyPut |= touched != 0;
+        anyPut |= (touched & ~points) != 0;
       }
       auto rect = [&](int a, int b) {
         return DirtyRect{a * tw, top, std::min(b * tw, width), bottom};
