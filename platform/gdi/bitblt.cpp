@@ -19,10 +19,6 @@ DirtyRect Union(const DirtyRect& a, const DirtyRect& b) {
                    std::max(a.bottom, b.bottom)};
 }
 
-DirtyRect Shifted(const DirtyRect& r, int dx, int dy) {
-  return DirtyRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-
 struct BlockCopy {
   Surface* dest;
   SourceView source;

@@ -15,4 +15,8 @@ inline DirtyRect Overlap(const DirtyRect& a, const DirtyRect& b) {
   return r.empty() ? DirtyRect{} : r;
 }
 
+inline DirtyRect Shifted(const DirtyRect& r, int dx, int dy) {
+  return DirtyRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
 }  // namespace w16

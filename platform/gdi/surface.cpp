@@ -79,12 +79,6 @@ void Surface::ZeroPendingOutside(int left, int top, int right, int bottom) const
   std::memset(p + bottom * stride_, 0, static_cast<size_t>(height_ - bottom) * stride_);
 }
 
-namespace {
-DirtyRect Shifted(const DirtyRect& r, int dx, int dy) {
-  return DirtyRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-}  // namespace
-
 void Surface::Borrow(Surface& lender, const DirtyRect& r, int dx, int dy) {
   if (r.empty() || &lender == this) return;
   if (lender_) {
