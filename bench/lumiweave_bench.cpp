@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "core/session.h"
 #include "host/host.h"
 #include "savers/lumiweave/lumiweave.h"
-#include "startup/session.h"
 
 namespace {
 

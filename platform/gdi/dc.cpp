@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "user/window_geometry.h"
+#include "gdi/window_geometry.h"
 
 namespace w16::gdi {
 

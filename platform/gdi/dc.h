@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "gdi/objects.h"
+#include "gdi/window_geometry.h"
 #include "kernel/handles.h"
-#include "user/window_geometry.h"
 
 namespace w16::gdi {
 

@@ -8,17 +8,17 @@
 #include <utility>
 #include <vector>
 
-#include "display/gif_recorder.h"
-#include "display/screen.h"
-#include "display/snapshot.h"
-#include "display/snapshot_png.h"
+#include "core/screen.h"
+#include "core/session.h"
 #include "kernel/settings_folder.h"
+#include "picture/gif_recorder.h"
+#include "picture/snapshot.h"
+#include "picture/snapshot_png.h"
 #include "startup/desktop_picture.h"
 #include "startup/host_args.h"
 #include "startup/input_script.h"
 #include "startup/instance_lock.h"
 #include "startup/screen_resize.h"
-#include "startup/session.h"
 #include "startup/settings.h"
 #include "user/messages.h"
 #if W16_HAVE_X11

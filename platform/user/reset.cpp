@@ -1,4 +1,4 @@
-#include "startup/session.h"
+#include "core/session.h"
 #include "user/controls/controls.h"
 #include "user/dialog.h"
 #include "user/icons.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <map>
 
+#include "gdi/window_geometry.h"
 #include "user/messages.h"
-#include "user/window_geometry.h"
 
 namespace w16::user {
 

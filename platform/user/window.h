@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "display/screen.h"
-#include "gdi/surface.h"
+#include "core/screen.h"
+#include "core/surface.h"
 #include "kernel/handles.h"
 #include "w16/windows.h"
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/session.h"
 #include "host/host.h"
-#include "startup/session.h"
 #include "savers/lumiweave/lumiweave.h"
 
 namespace lumiweave_test {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "display/picture_scale.h"
+#include "picture/picture_scale.h"
 
 namespace w16 {
 namespace {

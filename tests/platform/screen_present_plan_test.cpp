@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "display/screen_tiles.h"
+#include "core/screen_tiles.h"
 #include "display/x11/x11_present_plan.h"
 
 namespace w16 {

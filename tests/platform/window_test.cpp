@@ -2,9 +2,9 @@
 // the close and destroy sequence, and the message-filter hook chain.
 #include <gtest/gtest.h>
 
-#include "display/screen.h"
+#include "core/screen.h"
+#include "gdi/window_geometry.h"
 #include "support/platform_fixture.h"
-#include "user/window_geometry.h"
 
 namespace w16::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "gdi/pixel_memory.h"
-#include "gdi/rect.h"
+#include "core/pixel_memory.h"
+#include "core/rect.h"
 
 namespace w16 {
 

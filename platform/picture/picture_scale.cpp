@@ -1,4 +1,4 @@
-#include "display/picture_scale.h"
+#include "picture/picture_scale.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The screen as the user sees it, as an RGB picture.
 #pragma once
 
-#include "display/picture.h"
-#include "display/screen.h"
+#include "core/screen.h"
+#include "picture/picture.h"
 
 namespace w16 {
 

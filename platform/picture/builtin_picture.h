@@ -1,7 +1,7 @@
 // The desktop picture shown when none is configured.
 #pragma once
 
-#include "display/picture.h"
+#include "picture/picture.h"
 
 namespace w16 {
 

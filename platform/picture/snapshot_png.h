@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "display/picture.h"
+#include "picture/picture.h"
 
 namespace w16 {
 

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gdi/surface.h"
+#include "core/surface.h"
 
 namespace w16 {
 

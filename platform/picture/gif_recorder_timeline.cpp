@@ -1,4 +1,4 @@
-#include "display/gif_recorder_timeline.h"
+#include "picture/gif_recorder_timeline.h"
 
 #include <algorithm>
 

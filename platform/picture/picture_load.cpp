@@ -1,4 +1,4 @@
-#include "display/picture_load.h"
+#include "picture/picture_load.h"
 
 #include <cerrno>
 #include <cstdio>

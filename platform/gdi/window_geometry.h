@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "w16/types.h"
 
 namespace w16::user {

@@ -1,4 +1,4 @@
-#include "display/builtin_picture.h"
+#include "picture/builtin_picture.h"
 
 #include <algorithm>
 #include <array>

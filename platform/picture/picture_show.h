@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "display/palette_reduce.h"
-#include "display/picture.h"
-#include "display/screen.h"
+#include "core/screen.h"
+#include "picture/palette_reduce.h"
+#include "picture/picture.h"
 
 namespace w16 {
 

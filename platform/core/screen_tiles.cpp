@@ -1,4 +1,4 @@
-#include "display/screen_tiles.h"
+#include "core/screen_tiles.h"
 
 #include <algorithm>
 #include <bit>

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "display/gif_recorder_encoder.h"
-#include "display/gif_recorder_timeline.h"
-#include "display/screen.h"
+#include "core/screen.h"
+#include "picture/gif_recorder_encoder.h"
+#include "picture/gif_recorder_timeline.h"
 
 namespace w16 {
 

@@ -1,7 +1,7 @@
 // Fitting a picture to the screen.
 #pragma once
 
-#include "display/picture.h"
+#include "picture/picture.h"
 
 namespace w16 {
 

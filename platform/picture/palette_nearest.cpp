@@ -1,4 +1,4 @@
-#include "display/palette_nearest.h"
+#include "picture/palette_nearest.h"
 
 #include <algorithm>
 #include <cassert>

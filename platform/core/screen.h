@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "display/screen_tiles.h"
-#include "gdi/surface.h"
+#include "core/screen_tiles.h"
+#include "core/surface.h"
 #include "w16/types.h"
 
 namespace w16 {

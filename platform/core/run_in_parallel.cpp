@@ -1,4 +1,4 @@
-#include "display/run_in_parallel.h"
+#include "core/run_in_parallel.h"
 
 #include <system_error>
 #include <thread>

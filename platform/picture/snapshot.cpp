@@ -1,4 +1,4 @@
-#include "display/snapshot.h"
+#include "picture/snapshot.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "startup/session.h"
+#include "core/session.h"
 
+#include "core/screen.h"
 #include "display/headless/headless_backend.h"
-#include "display/screen.h"
 #include "kernel/handles.h"
 #include "kernel/module.h"
 

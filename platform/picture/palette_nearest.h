@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "display/palette_reduce.h"
+#include "picture/palette_reduce.h"
 
 namespace w16 {
 

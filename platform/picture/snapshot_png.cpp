@@ -1,4 +1,4 @@
-#include "display/snapshot_png.h"
+#include "picture/snapshot_png.h"
 
 #include <png.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
-#include "display/gif_recorder.h"
+#include "picture/gif_recorder.h"
 
 #include <algorithm>
 
-#include "display/palette_reduce.h"
+#include "picture/palette_reduce.h"
 
 namespace w16 {
 

@@ -1,8 +1,8 @@
-#include "display/palette_reduce.h"
+#include "picture/palette_reduce.h"
 
 #include <algorithm>
 
-#include "display/run_in_parallel.h"
+#include "core/run_in_parallel.h"
 
 namespace w16 {
 namespace {

@@ -1,9 +1,9 @@
-#include "display/palette_reduce.h"
+#include "picture/palette_reduce.h"
 
 #include <algorithm>
 
-#include "display/palette_nearest.h"
-#include "display/run_in_parallel.h"
+#include "core/run_in_parallel.h"
+#include "picture/palette_nearest.h"
 
 namespace w16 {
 namespace {

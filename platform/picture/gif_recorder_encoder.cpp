@@ -1,4 +1,4 @@
-#include "display/gif_recorder_encoder.h"
+#include "picture/gif_recorder_encoder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "gdi/surface.h"
+#include "core/surface.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "display/picture_show.h"
+#include "picture/picture_show.h"
 
 #include <algorithm>
 #include <cstring>
