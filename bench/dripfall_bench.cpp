@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "host/host.h"
 #include "savers/dripfall/dripfall.h"
+#include "startup/session_start.h"
 
 namespace {
 

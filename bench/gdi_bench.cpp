@@ -8,6 +8,7 @@
 
 #include "core/screen.h"
 #include "core/session.h"
+#include "startup/session_start.h"
 #include "w16/windows.h"
 
 namespace {

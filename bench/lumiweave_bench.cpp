@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "host/host.h"
 #include "savers/lumiweave/lumiweave.h"
+#include "startup/session_start.h"
 
 namespace {
 

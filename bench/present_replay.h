@@ -23,6 +23,7 @@
 #include "display/x11/x11_present_plan.h"
 #include "picture/builtin_picture.h"
 #include "picture/picture_show.h"
+#include "startup/session_start.h"
 #include "w16/windows.h"
 
 namespace present_replay {

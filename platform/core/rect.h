@@ -9,7 +9,8 @@ struct DirtyRect {
   bool operator==(const DirtyRect&) const = default;
 };
 
-inline DirtyRect Overlap(const DirtyRect& a, const DirtyRect& b) {
+// Empty overlaps are all the same empty rectangle, so that they compare equal.
+inline DirtyRect Intersect(const DirtyRect& a, const DirtyRect& b) {
   DirtyRect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
               a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
   return r.empty() ? DirtyRect{} : r;

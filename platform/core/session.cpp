@@ -1,51 +1,35 @@
 #include "core/session.h"
 
-#include "core/screen.h"
-#include "display/headless/headless_backend.h"
-#include "kernel/handles.h"
-#include "kernel/module.h"
-
 namespace w16 {
 
 namespace {
-Session& TheSession() {
+
+// Stands in until a session installs its backend, so that the clock and the
+// input poll work even in code that runs before the first session.
+class NoDisplay final : public DisplayBackend {
+ public:
+  uint32_t Now() override { return now_; }
+  void WaitUntil(uint32_t deadline) override {
+    if (deadline != kForever && deadline > now_) now_ = deadline;
+  }
+  bool PollInput(InputEvent*) override { return false; }
+  void Present(Screen&) override {}
+  bool virtualClock() const override { return true; }
+
+ private:
+  uint32_t now_ = 0;
+};
+
+}  // namespace
+
+Session& CurrentSession() {
   static Session session;
   return session;
 }
-}  // namespace
-
-HINSTANCE BeginSession(SessionOptions options) {
-  EndSession();
-  Session& s = TheSession();
-  s.backend = options.backend ? std::move(options.backend) : std::make_unique<HeadlessBackend>();
-  s.profileDir = std::move(options.profileDir);
-  s.epoch = options.epoch;
-  s.runLimit = options.runLimit;
-  s.input = std::move(options.input);
-  s.nextInput = 0;
-  s.runLimitReached = false;
-  TheScreen().Reset(options.width, options.height, options.depth);
-  ResetGdi();
-  ResetUser();
-  s.instance = options.module ? kernel::LoadModule(*options.module) : 0;
-  return s.instance;
-}
-
-void EndSession() {
-  Session& s = TheSession();
-  // Windows and drawing objects go before the modules that own them.
-  ResetUser();
-  ResetGdi();
-  kernel::ResetKernel();
-  Handles().Clear();
-  s.instance = 0;
-}
-
-Session& CurrentSession() { return TheSession(); }
 
 DisplayBackend& Backend() {
-  Session& s = TheSession();
-  if (!s.backend) s.backend = std::make_unique<HeadlessBackend>();
+  Session& s = CurrentSession();
+  if (!s.backend) s.backend = std::make_unique<NoDisplay>();
   return *s.backend;
 }
 

@@ -1,6 +1,6 @@
-// One run of a program on the platform: the screen, the backend and its
-// clock, the run limit, the input script and the profile folder. The process
-// entry starts one session; the tests start one per test.
+// One run of a program on the platform: the backend and its clock, the run
+// limit, the input script and the profile folder. Startup begins a session
+// (startup/session_start.h); every layer reads it from here.
 #pragma once
 
 #include <cstdint>
@@ -12,25 +12,15 @@
 
 #include "display/backend.h"
 #include "display/input_event.h"
-#include "w16/module.h"
+#include "w16/types.h"
 
 namespace w16 {
+
+class Screen;
 
 struct TimedInput {
   uint32_t at = 0;  // ms of the clock
   InputEvent event;
-};
-
-struct SessionOptions {
-  int width = 640;
-  int height = 480;
-  int depth = 8;
-  std::unique_ptr<DisplayBackend> backend;  // null: headless with a virtual clock
-  std::string profileDir;                   // empty: the default folder
-  int32_t epoch = 0;                        // what time() returns at 0 ms
-  std::optional<uint32_t> runLimit;         // ms; the run stops after this
-  std::vector<TimedInput> input;            // scripted input, in time order
-  const W16MODULEDEF* module = nullptr;     // the program's module
 };
 
 struct Session {
@@ -50,16 +40,10 @@ struct Session {
   std::function<void()> onWait;
 };
 
-// Resets every part of the platform and starts a session; returns the
-// program's instance (0 when options.module is null).
-HINSTANCE BeginSession(SessionOptions options);
-void EndSession();
 Session& CurrentSession();
+// The session's backend; before any session has begun, one with no display
+// and a virtual clock.
 DisplayBackend& Backend();
 uint32_t Now();
-
-// Each module resets its own state at the start of a session.
-void ResetUser();
-void ResetGdi();
 
 }  // namespace w16

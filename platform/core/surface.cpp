@@ -83,7 +83,7 @@ void Surface::Borrow(Surface& lender, const DirtyRect& r, int dx, int dy) {
   if (r.empty() || &lender == this) return;
   if (lender_) {
     // Pixels the new loan does not cover keep what the old one gave them.
-    if (lender_ != &lender || !(Overlap(loan_.rect, r) == loan_.rect)) {
+    if (lender_ != &lender || !(Intersect(loan_.rect, r) == loan_.rect)) {
       Settle();
     } else {
       Unlink();
@@ -129,7 +129,7 @@ void Surface::MoveLoaned(const DirtyRect& keep, int toX, int toY) {
 }
 
 const uint8_t* Surface::ReadableFor(const DirtyRect& r) const {
-  if (lender_ && !Overlap(loan_.rect, r).empty()) Settle();
+  if (lender_ && !Intersect(loan_.rect, r).empty()) Settle();
   if (zeroPending_) ZeroPendingOutside(0, 0, 0, 0);
   return pixels_.get();
 }
@@ -137,9 +137,9 @@ const uint8_t* Surface::ReadableFor(const DirtyRect& r) const {
 uint8_t* Surface::WritableFor(const DirtyRect& r) {
   if (borrower_) {
     const Loan& lent = borrower_->loan_;
-    if (!Overlap(Shifted(lent.rect, lent.dx, lent.dy), r).empty()) borrower_->Settle();
+    if (!Intersect(Shifted(lent.rect, lent.dx, lent.dy), r).empty()) borrower_->Settle();
   }
-  if (lender_ && !Overlap(loan_.rect, r).empty()) Settle();
+  if (lender_ && !Intersect(loan_.rect, r).empty()) Settle();
   ++writes_;
   if (zeroPending_) ZeroPendingOutside(0, 0, 0, 0);
   return pixels_.get();

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "core/screen.h"
-#include "core/session.h"
 #include "gdi/dc.h"
+#include "gdi/reset.h"
 
 namespace w16::gdi {
 

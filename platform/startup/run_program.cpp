@@ -19,6 +19,7 @@
 #include "startup/input_script.h"
 #include "startup/instance_lock.h"
 #include "startup/screen_resize.h"
+#include "startup/session_start.h"
 #include "startup/settings.h"
 #include "user/messages.h"
 #if W16_HAVE_X11

@@ -40,7 +40,7 @@ HDC FrameDC(const Window& w) {
       region.end());
   dc->clip = region;
   dc->geometryKnown = true;
-  dc->geometryVersion = GeometryVersion();
+  dc->geometryVersion = gdi::GeometryVersion();
   return hdc;
 }
 

@@ -3,6 +3,7 @@
 #include "user/dialog.h"
 #include "user/icons.h"
 #include "user/messages.h"
+#include "user/reset.h"
 #include "w16/gdi.h"
 
 namespace w16 {

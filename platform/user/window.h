@@ -8,6 +8,7 @@
 
 #include "core/screen.h"
 #include "core/surface.h"
+#include "gdi/window_geometry.h"
 #include "kernel/handles.h"
 #include "w16/windows.h"
 
@@ -88,7 +89,7 @@ struct NonClientMetrics {
 NonClientMetrics MetricsFor(DWORD style, DWORD exStyle);
 void UpdateClientRect(Window& w);
 
-void TouchGeometry();
+using gdi::TouchGeometry;
 void ResetWindows();
 
 // Painting support
@@ -101,7 +102,6 @@ void PaintNonClient(HWND hwnd);
 // Rectangle helpers
 DirtyRect ToDirty(const RECT& r);
 RECT ToRect(const DirtyRect& d);
-DirtyRect Intersect(const DirtyRect& a, const DirtyRect& b);
 void Subtract(std::vector<DirtyRect>& region, const DirtyRect& cut);
 
 }  // namespace w16::user

@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "savers/dripfall/dripfall.h"
 #include "startup/input_script.h"
+#include "startup/session_start.h"
 
 namespace dripfall_test {
 

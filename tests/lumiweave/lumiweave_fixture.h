@@ -13,6 +13,7 @@
 #include "core/session.h"
 #include "host/host.h"
 #include "savers/lumiweave/lumiweave.h"
+#include "startup/session_start.h"
 
 namespace lumiweave_test {
 

@@ -11,6 +11,7 @@
 #include "core/screen.h"
 #include "core/session.h"
 #include "gdi/objects.h"
+#include "startup/session_start.h"
 #include "w16/windows.h"
 
 namespace gditest {

@@ -12,8 +12,8 @@ namespace {
 class WindowTest : public PlatformTest {};
 
 int VisibleArea(HWND hwnd) {
-  user::DcGeometry g;
-  EXPECT_TRUE(user::GetDcGeometry(hwnd, &g));
+  gdi::DcGeometry g;
+  EXPECT_TRUE(gdi::GetDcGeometry(hwnd, &g));
   int area = 0;
   for (const DirtyRect& r : g.visible) area += (r.right - r.left) * (r.bottom - r.top);
   return area;

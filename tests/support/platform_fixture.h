@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "startup/session_start.h"
 #include "w16/windows.h"
 
 namespace w16::testing {
