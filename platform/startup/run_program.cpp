@@ -24,6 +24,9 @@
 #if W16_HAVE_X11
 #include "display/x11/x11_backend.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "display/web/web_backend.h"
+#endif
 #include "w16/windows.h"
 
 namespace w16 {
@@ -53,7 +56,7 @@ const char kHostedUsage[] =
 
 // What the desktop showed, for the savers that work on the picture on the
 // screen. Empty when there is none to be had.
-RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int width, int height) {
+[[maybe_unused]] RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int width, int height) {
   RgbImage picture;
 #if W16_HAVE_X11
   if (!x11) return picture;
@@ -129,6 +132,9 @@ int RunProgram(int argc, char** argv) {
   }
 #else
   if (x11) return Fail("W16_DISPLAY=x11: this build has no X11 display; use W16_DISPLAY=headless");
+#endif
+#ifdef __EMSCRIPTEN__
+  if (settings.display == "web") options.backend = CreateWebBackend(WebOptions{.virtualClock = settings.runMs.has_value()});
 #endif
   options.profileDir = settings.profileDir;
   options.epoch = settings.epoch.value_or(static_cast<int32_t>(std::time(nullptr)));
