@@ -80,18 +80,39 @@ class Run {
 
   nextEvent() { return this.queue.shift() || null; }
 
+  // The program's image changed in (x, y, w, h). It is put on the canvas
+  // once a display frame, however often the program presents: a run on the
+  // virtual clock presents far more often than a screen can show.
   present(heap, ptr, width, height, x, y, w, h) {
+    this.source = { heap, ptr, width, height };
+    const d = this.damage;
+    this.damage = d ? { x0: Math.min(d.x0, x), y0: Math.min(d.y0, y), x1: Math.max(d.x1, x + w), y1: Math.max(d.y1, y + h) }
+                    : { x0: x, y0: y, x1: x + w, y1: y + h };
+    if (!this.frameRequested) {
+      this.frameRequested = true;
+      requestAnimationFrame(() => this.show());
+    }
+  }
+
+  show() {
+    this.frameRequested = false;
+    const { heap, ptr, width, height } = this.source;
+    const d = this.damage;
+    this.damage = null;
+    if (!d) return;
     if (this.canvas.width !== width || this.canvas.height !== height) {
       this.canvas.width = width;
       this.canvas.height = height;
       this.image = null;
       this.fit();
     }
-    if (!this.image || this.image.data.buffer !== heap.buffer || this.imagePtr !== ptr) {
-      this.image = new ImageData(new Uint8ClampedArray(heap.buffer, ptr, width * height * 4), width, height);
+    // The memory may have grown since, which makes a new buffer.
+    const buffer = this.module ? this.module.HEAPU8.buffer : heap.buffer;
+    if (!this.image || this.image.data.buffer !== buffer || this.imagePtr !== ptr) {
+      this.image = new ImageData(new Uint8ClampedArray(buffer, ptr, width * height * 4), width, height);
       this.imagePtr = ptr;
     }
-    this.ctx.putImageData(this.image, 0, 0, x, y, w, h);
+    this.ctx.putImageData(this.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
     if (this.frames++ === 0 && this.options.onFirstFrame) this.options.onFirstFrame();
   }
 
