@@ -16,6 +16,7 @@
 #include "startup/desktop_picture.h"
 #include "startup/host_args.h"
 #include "startup/input_script.h"
+#include "startup/run_end.h"
 #include "startup/instance_lock.h"
 #include "startup/screen_resize.h"
 #include "startup/session.h"
@@ -135,6 +136,11 @@ int RunProgram(int argc, char** argv) {
   options.runLimit = settings.runMs;
   if (!settings.input.empty() && !LoadInputScript(settings.input, &options.input, &error))
     return Fail("W16_INPUT: " + error);
+  switch (HowHeadlessRunEnds(x11, options.runLimit.has_value(), options.input.size())) {
+    case HeadlessEnd::kNothing: return Fail(NothingEndsRunMessage());
+    case HeadlessEnd::kAfterScript: options.stopAfterInput = true; break;
+    case HeadlessEnd::kRunLimit: break;
+  }
   options.module = &w16ProgramModule;
   if (!desktop) desktop.emplace(settings, std::move(screenPicture), options.width, options.height, options.depth);
 

@@ -167,6 +167,13 @@ bool Fetch(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
       }
       deadline = *s.runLimit;
     }
+    if (s.stopAfterInput && s.nextInput >= s.input.size()) {
+      std::fprintf(stderr,
+                   "w16: the input script has been played and nothing else can end the run "
+                   "headless (no W16_RUN); ending the run\n");
+      StopRun(124);
+      continue;
+    }
     if (deadline == kForever && backend.virtualClock()) {
       // Nothing can ever happen again: no timer, no script, no display.
       std::fprintf(stderr, "w16: the program waits for input that can never come; ending the run\n");
