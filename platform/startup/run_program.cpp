@@ -14,6 +14,7 @@
 #include "display/snapshot_png.h"
 #include "kernel/settings_folder.h"
 #include "startup/desktop_picture.h"
+#include "startup/end_by_signal.h"
 #include "startup/host_args.h"
 #include "startup/input_script.h"
 #include "startup/run_end.h"
@@ -189,7 +190,10 @@ int RunProgram(int argc, char** argv) {
   }
   if (recorder.isOpen() && !recorder.Close(Now()))
     std::fprintf(stderr, "w16: W16_RECORD: %s\n", recorder.error().c_str());
+  int endSignal = user::RunEndSignal();
   EndSession();
+  // A host that sent SIGTERM expects its child to end by it.
+  if (host.hosted && endSignal) EndBySignal(endSignal);
   return status;
 }
 

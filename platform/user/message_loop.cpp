@@ -38,6 +38,7 @@ struct LoopState {
   DWORD lastMessageTime = 0;
   bool stopped = false;
   int exitCode = 0;
+  int endSignal = 0;
   uint64_t presentedChange = ~uint64_t{0};
   uint32_t lastPresent = 0;
 };
@@ -197,6 +198,14 @@ void StopRun(int exitCode) {
   s.runLimitReached = exitCode == 124;
   if (s.onStop) s.onStop();
 }
+
+void StopRunBySignal(int signal) {
+  if (State().stopped) return;
+  State().endSignal = signal;
+  StopRun(0);
+}
+
+int RunEndSignal() { return State().endSignal; }
 
 bool RunStopped() { return State().stopped; }
 int RunExitCode() { return State().exitCode; }

@@ -63,7 +63,7 @@ TEST_F(LumiweaveHosted, DrawsIntoTheGivenWindowAndFollowsItsSize) {
 }
 
 TEST_F(LumiweaveHosted, LeavesInputToTheHostAndEndsOnSigterm) {
-  Start({"-window-id", Hex(window_)});
+  Start({"-window-id", Hex(window_)}, {"W16_SNAPSHOT=" + Path("last.png")});
   ASSERT_TRUE(Draws(0, 0, 320, 240)) << saver_.errors();
   Xdotool("mousemove 100 100");
   Xdotool("mousemove 200 150");
@@ -74,7 +74,10 @@ TEST_F(LumiweaveHosted, LeavesInputToTheHostAndEndsOnSigterm) {
 
   saver_.Signal(SIGTERM);
   ASSERT_TRUE(saver_.Wait(1000)) << "still running a second after SIGTERM";
-  EXPECT_EQ(saver_.status(), 0) << saver_.errors();
+  // Ended by the signal after cleaning up, as a host expects of its hacks.
+  EXPECT_EQ(saver_.status(), 128 + SIGTERM) << saver_.errors();
+  EXPECT_EQ(saver_.errors(), "");
+  EXPECT_TRUE(std::filesystem::exists(Path("last.png"))) << "it did not clean up before ending";
 }
 
 TEST_F(LumiweaveHosted, RootMeansTheWindowTheHostNames) {

@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,7 +15,7 @@
 namespace w16::x11 {
 
 void X11BackendImpl::Pump(bool readConnection) {
-  if (term_.Take()) Push(InputEvent{.kind = InputEvent::Kind::Close});
+  if (term_.Take()) Push(InputEvent{.kind = InputEvent::Kind::Close, .signal = SIGTERM});
   // One read of the connection at most: the queue is then handled as it is.
   int mode = readConnection ? QueuedAfterFlush : QueuedAlready;
   if (readConnection) lastRead_ = std::chrono::steady_clock::now();
