@@ -51,7 +51,8 @@ std::string CommandLine(const std::vector<std::string>& args) {
 const char kHostedUsage[] =
     "usage: %s [/s | /c] [-root | -window-id ID] [-delay N] [-fps] [-install] [-visual V] [-mono]\n"
     "  /s runs the saver full screen, /c opens its settings; -root and -window-id draw\n"
-    "  into a window a screen saver host gives, taking no input.\n";
+    "  into a window a screen saver host gives, taking no input. -delay sets the\n"
+    "  saver's tick in microseconds; -fps shows frames per second in a corner.\n";
 
 // What the desktop showed, for the savers that work on the picture on the
 // screen. Empty when there is none to be had.
@@ -104,6 +105,7 @@ int RunProgram(int argc, char** argv) {
     X11Options x;
     x.title = w16ProgramModule.description;
     x.paletteColormap = options.depth == 8;
+    x.fps = host.fps;
     if (host.hosted) {
       x.hostWindow = host.windowId.value_or(kX11RootWindow);
     } else if (settings.width) {
@@ -135,6 +137,7 @@ int RunProgram(int argc, char** argv) {
   options.profileDir = settings.profileDir;
   options.epoch = settings.epoch.value_or(static_cast<int32_t>(std::time(nullptr)));
   options.runLimit = settings.runMs;
+  if (host.delay) options.timerPeriod = DelayToTimerPeriod(*host.delay);
   if (!settings.input.empty() && !LoadInputScript(settings.input, &options.input, &error))
     return Fail("W16_INPUT: " + error);
   switch (HowHeadlessRunEnds(x11, options.runLimit.has_value(), options.input.size())) {

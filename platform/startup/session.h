@@ -31,6 +31,7 @@ struct SessionOptions {
   std::optional<uint32_t> runLimit;         // ms; the run stops after this
   std::vector<TimedInput> input;            // scripted input, in time order
   bool stopAfterInput = false;              // stop once the script has been played
+  std::optional<uint32_t> timerPeriod;      // ms; every timer's period, whatever is asked
   const W16MODULEDEF* module = nullptr;     // the program's module
 };
 
@@ -42,6 +43,7 @@ struct Session {
   std::vector<TimedInput> input;
   size_t nextInput = 0;
   bool stopAfterInput = false;
+  std::optional<uint32_t> timerPeriod;
   bool runLimitReached = false;
   HINSTANCE instance = 0;
   // Called with every frame the display is about to show, and once when the

@@ -317,9 +317,11 @@ DWORD GetTickCount() { return Now(); }
 UINT SetTimer(HWND hwnd, UINT id, UINT periodMs, TIMERPROC proc) {
   if (hwnd && !FindWindow(hwnd)) return 0;
   LoopState& st = State();
-  // A period of 0 would fall due at the same instant for ever; the smallest
-  // period is one millisecond, and a display paces it further to its frames.
-  uint32_t period = std::max<uint32_t>(periodMs, 1);
+  // A run can set every timer's period (a hack's -delay: the savers' only
+  // timer is their tick). A period of 0 would fall due at the same instant
+  // for ever; the smallest period is one millisecond, and a display paces it
+  // further to its frames.
+  uint32_t period = std::max<uint32_t>(CurrentSession().timerPeriod.value_or(periodMs), 1);
   for (Timer& t : st.timers) {
     if (t.hwnd == hwnd && t.id == id) {
       t.period = period;

@@ -80,6 +80,26 @@ TEST_F(LumiweaveHosted, LeavesInputToTheHostAndEndsOnSigterm) {
   EXPECT_TRUE(std::filesystem::exists(Path("last.png"))) << "it did not clean up before ending";
 }
 
+TEST_F(LumiweaveHosted, FpsShowsAReadoutInTheBottomLeftCorner) {
+  // Readout: the corner's pure white text on black; the saver's trails are
+  // never pure white there for long.
+  auto readoutPixels = [&](const RgbImage& shot) { return PixelsOfColour(shot, 0xFFFFFF, 0, 216, 80, 240); };
+  Start({"-window-id", Hex(window_), "-fps"});
+  ASSERT_TRUE(Draws(0, 0, 320, 240)) << saver_.errors();
+  bool shown = Eventually([&] { return readoutPixels(Screenshot(window_)) > 20; });
+  RgbImage shot = Screenshot(window_);
+  Keep(shot, "fps");
+  EXPECT_TRUE(shown) << "no readout in the corner";
+  EXPECT_EQ(PixelsOfColour(shot, 0xFFFFFF, 80, 0, 320, 216), 0) << "white outside the corner";
+  EXPECT_TRUE(saver_.Running()) << saver_.errors();
+
+  saver_.Kill();
+  Start({"-window-id", Hex(window_)});
+  ASSERT_TRUE(Draws(0, 0, 320, 240)) << saver_.errors();
+  std::this_thread::sleep_for(700ms);
+  EXPECT_LT(readoutPixels(Screenshot(window_)), 5) << "a readout without -fps";
+}
+
 TEST_F(LumiweaveHosted, RootMeansTheWindowTheHostNames) {
   Start({"-root"}, {"XSCREENSAVER_WINDOW=" + Hex(window_)});
   EXPECT_TRUE(Draws(0, 0, 320, 240)) << "nothing drawn; " << saver_.errors();
