@@ -1,5 +1,6 @@
-// The configure dialog: the time interval, the ribbon width and the password
-// options, written back on OK.
+// The configure dialog (template 2003): the time interval, the ribbon width
+// and the password options, written back on OK; it switches password
+// protection and runs the Change Password dialog.
 #include "host/host.h"
 #include "savers/lumiweave/lumiweave.h"
 
@@ -7,13 +8,7 @@ const char SaverDisplayName[] = "Lumiweave";
 
 namespace {
 
-constexpr int16_t IDC_SPEED = 101;
-constexpr int16_t IDC_PWPROTECTED = 108;
-constexpr int16_t IDC_SET_PASSWORD = 109;
-constexpr int16_t IDC_ABOUT = 111;
-constexpr int16_t IDC_RIBBON_WIDTH = 1006;
-
-constexpr char kAboutText[] =
+constexpr char kCreditText[] =
     "Lumiweave\n\n"
     "Three bodies circle one another and weave ribbons of light.\n\n"
     "Written by the Lumiweave developers.";
@@ -22,43 +17,40 @@ constexpr char kAboutText[] =
 HWND SetPasswordButton;
 HWND OkButton;
 
-// Text that is no unsigned number gives 0, and 0 is what gets stored.
-WORD ReadEdit(HWND dialog, int16_t id) {
-  BOOL translated;
-  return GetDlgItemInt(dialog, id, &translated, FALSE);
+void OnInitDialog(HWND dialog) {
+  LoadSaverStrings();
+  ReadLumiweaveSettings();
+  ShowSaverSettings(dialog);
+  SetPasswordButton = GetDlgItem(dialog, IDC_SET_PASSWORD);
+  EnableWindow(SetPasswordButton, LumiweaveState.PWProtected);
+  OkButton = GetDlgItem(dialog, IDOK);
 }
 
-void ShowPasswordProtection(HWND dialog) {
-  CheckDlgButton(dialog, IDC_PWPROTECTED, LumiweaveState.PWProtected);
-  EnableWindow(SetPasswordButton, LumiweaveState.PWProtected);
+// The box has toggled itself already; it is set again from the flag (0 or 1
+// since the dialog showed it, its bit 0 flipped), so box, flag and button agree.
+void TogglePasswordProtected(HWND dialog) {
+  WORD& flag = LumiweaveState.PWProtected;
+  flag = static_cast<WORD>(flag ^ 1);
+  CheckDlgButton(dialog, IDC_PASSWORD_PROTECTED, flag);
+  EnableWindow(SetPasswordButton, flag);
 }
 
 BOOL OnCommand(HWND dialog, WPARAM id) {
-  LUMIWEAVESTATE& s = LumiweaveState;
   switch (id) {
     case IDOK:
-      s.Speed = ReadEdit(dialog, IDC_SPEED);
-      s.RibbonWidth = ReadEdit(dialog, IDC_RIBBON_WIDTH);
-      s.PWProtected = IsDlgButtonChecked(dialog, IDC_PWPROTECTED);
-      WriteProfileNumber(SaverSectionName, "Speed", s.Speed);
-      WriteProfileNumber(SaverSectionName, "RibbonWidth", s.RibbonWidth);
-      WriteProfileNumber(SaverSectionName, PWProtectedKeyName, s.PWProtected);
-      EndDialog(dialog, 1);
+      SaveSettingsAndEnd(dialog);
       return TRUE;
     case IDCANCEL:
       EndDialog(dialog, 0);
       return TRUE;
-    case IDC_PWPROTECTED:
-      // The box has toggled itself already; it is set again from the flag
-      // (bit 0 flipped), so box, flag and button always agree.
-      s.PWProtected = (s.PWProtected & 1) ^ 1;
-      ShowPasswordProtection(dialog);
+    case IDC_PASSWORD_PROTECTED:
+      TogglePasswordProtected(dialog);
       return FALSE;
     case IDC_SET_PASSWORD:
       RunChangePasswordDialog(dialog, OkButton);
       return FALSE;
     case IDC_ABOUT:
-      MessageBox(dialog, kAboutText, SaverDisplayName, MB_OK);
+      MessageBox(dialog, kCreditText, SaverDisplayName, MB_OK);
       return FALSE;
   }
   return FALSE;
@@ -71,19 +63,10 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM
     MessageBox(dialog, ConfigureHelpText, SaverDisplayName, MB_OK);
     return FALSE;
   }
-  LUMIWEAVESTATE& s = LumiweaveState;
   switch (message) {
     case WM_INITDIALOG:
-      LoadSaverStrings();
-      ReadLumiweaveSettings();
-      SetDlgItemInt(dialog, IDC_SPEED, s.Speed, FALSE);
-      SetDlgItemInt(dialog, IDC_RIBBON_WIDTH, s.RibbonWidth, FALSE);
-      SendDlgItemMessage(dialog, IDC_PWPROTECTED, BM_SETCHECK, s.PWProtected, 0);
-      SetPasswordButton = GetDlgItem(dialog, IDC_SET_PASSWORD);
-      EnableWindow(SetPasswordButton, s.PWProtected);
-      OkButton = GetDlgItem(dialog, IDOK);
-      // True: the focus goes to the first control that takes it.
-      return TRUE;
+      OnInitDialog(dialog);
+      return TRUE;  // the platform focuses the first tab stop, the time interval
     case WM_COMMAND:
       return OnCommand(dialog, wParam);
   }
