@@ -104,6 +104,7 @@ BOOL TakeSaverOptions(LPSTR commandLine, LPSTR error, int16_t errorSize) {
   for (int16_t i = 0; i < count; ++i) {
     const Word& word = words[i];
     kept[i] = true;
+    const int16_t optionWord = i;
     if (word.end - word.begin < 3 || word.begin[0] != '-' || word.begin[1] != '-') continue;
     LPCSTR name = word.begin + 2;
     LPCSTR nameEnd = name;
@@ -125,7 +126,6 @@ BOOL TakeSaverOptions(LPSTR commandLine, LPSTR error, int16_t errorSize) {
       if (nameEnd == word.end) {
         if (i + 1 >= count) return fail(word, "%s: needs a number");
         value = words[++i];
-        kept[i] = false;
       }
       WORD number;
       if (!ParseValue(value.begin, value.end, s.highest, &number)) {
@@ -138,7 +138,7 @@ BOOL TakeSaverOptions(LPSTR commandLine, LPSTR error, int16_t errorSize) {
       }
       Overrides[row] = {TRUE, number};
     }
-    kept[i] = false;
+    for (int16_t w = optionWord; w <= i; ++w) kept[w] = false;  // the option and its value
     taken = true;
   }
   if (!taken) return TRUE;
