@@ -192,9 +192,12 @@ int RunProgram(int argc, char** argv) {
   if (!settings.snapshot.empty())
     session.onStop = [&finalFrame, &screen]() { finalFrame = CaptureScreen(screen); };
 
+  // A host starts one copy per monitor, or one while its settings program
+  // previews the same saver: each draws into its own window, so a hosted copy
+  // neither asks whether another runs nor keeps a later one from running.
   bool otherRunning = false;
   InstanceLock lock;
-  lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &otherRunning);
+  if (!host.hosted) lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &otherRunning);
 
   std::string commandLine = CommandLine(args);
   int16_t result = WinMain(instance, otherRunning ? 1 : 0, commandLine.data(), SW_SHOWNORMAL);
