@@ -14,8 +14,8 @@ int16_t Wrap16(int32_t value) { return static_cast<int16_t>(value); }
 // escaped, so every real has a defined answer: a value outside the 16-bit
 // range (or not a number) becomes -32768, which lies off every screen and
 // whose mirrored and quartered copies do too.
-int16_t TruncateToInt16(long double value) {
-  if (!(value > -32769.0L && value < 32768.0L)) return -32768;
+int16_t TruncateToInt16(EXTENDED value) {
+  if (!(value > -32769 && value < 32768)) return -32768;
   return static_cast<int16_t>(value);
 }
 
