@@ -64,6 +64,7 @@ void RotateWorkingEntries(WORD places);          // entries 2 to 109 move up, 10
 
 // Plotting chain (plot.cpp)
 int16_t TruncateToInt16(EXTENDED value);
+int16_t TruncateToInt16(double value);  // the same, for the plotting's doubles
 void PlotRotations(HDC dc, int16_t x, int16_t y, COLORREF colour);
 void PlotRibbonFan(HDC dc, int16_t x, int16_t y, COLORREF colour);
 void PlotReflections(HDC dc, int16_t x, int16_t y, COLORREF colour);

@@ -19,6 +19,14 @@ int16_t TruncateToInt16(EXTENDED value) {
   return static_cast<int16_t>(value);
 }
 
+// Every double is an extended real, so this gives what the extended form
+// would, without the conversion (a software one where there is no
+// coprocessor) for each of the thousands of pixels a tick plots.
+int16_t TruncateToInt16(double value) {
+  if (!(value > -32769 && value < 32768)) return -32768;
+  return static_cast<int16_t>(value);
+}
+
 void PlotRotations(HDC dc, int16_t x, int16_t y, COLORREF colour) {
   const LUMIWEAVESTATE& s = LumiweaveState;
   PlotRibbonFan(dc, x, y, colour);

@@ -122,6 +122,9 @@ TEST(Truncation, TowardZeroAndOutOfRangeToMinus32768) {
                {-1e30, -32768},  {inf, -32768},       {nan, -32768}};
   for (const auto& c : cases) {
     EXPECT_EQ(TruncateToInt16(c.value), c.expected) << static_cast<double>(c.value);
+    // Every case is a double too, and the plotting's doubles truncate alike.
+    EXPECT_EQ(TruncateToInt16(static_cast<double>(c.value)), c.expected)
+        << static_cast<double>(c.value);
   }
 }
 

@@ -201,7 +201,9 @@ constexpr SoftExtended::SoftExtended(double value) {
     *this = Round(negative, -1074, fraction, false);
     return;
   }
-  *this = Round(negative, e - 1075, fraction | (uint64_t{1} << 52), false);
+  // A normal double: the same value with the exponent rebiased.
+  *this = FromBits(static_cast<uint16_t>(sign | (e - 1023 + kBias)),
+                   kIntegerBit | (fraction << 11));
 }
 
 constexpr SoftExtended SoftExtended::Add(const SoftExtended& a, SoftExtended b, bool subtract) {
@@ -270,9 +272,9 @@ constexpr SoftExtended operator/(const SoftExtended& a, const SoftExtended& b) {
   // is only whether anything remains.
   const U128 dividend = U128{x.significand} << 63;
   const U128 high = dividend / y.significand;
-  const U128 remainder = (dividend % y.significand) << 62;
+  const U128 remainder = (dividend - high * y.significand) << 62;
   const U128 low = remainder / y.significand;
-  const bool sticky = remainder % y.significand != 0;
+  const bool sticky = remainder != low * y.significand;
   return SoftExtended::Round(negative, x.exponent - y.exponent - 63 - 62, (high << 62) | low,
                              sticky);
 }
