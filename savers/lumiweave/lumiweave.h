@@ -4,6 +4,7 @@
 // animated palette.
 #pragma once
 
+#include "w16/extended.h"
 #include "w16/windows.h"
 
 constexpr int16_t LUMIWEAVE_MAX_BODIES = 110;
@@ -19,10 +20,10 @@ struct LUMIWEAVESTATE {
   int16_t rotateCopies;  // flags: off at program start
   int16_t mirrorCopies;
   int16_t escaped;
-  long double bodyX[LUMIWEAVE_MAX_BODIES];
-  long double bodyY[LUMIWEAVE_MAX_BODIES];
-  long double bodyVX[LUMIWEAVE_MAX_BODIES];
-  long double bodyVY[LUMIWEAVE_MAX_BODIES];
+  EXTENDED bodyX[LUMIWEAVE_MAX_BODIES];  // the coprocessor's 80-bit reals
+  EXTENDED bodyY[LUMIWEAVE_MAX_BODIES];
+  EXTENDED bodyVX[LUMIWEAVE_MAX_BODIES];
+  EXTENDED bodyVY[LUMIWEAVE_MAX_BODIES];
   int16_t screenWidth;
   int16_t screenHeight;
   double colourPhase;
@@ -72,7 +73,8 @@ int16_t NextColourIndex(int16_t body);           // advances colourPhase; the en
 void RotateWorkingEntries(WORD places);          // entries 2 to 109 move up, 109 wraps to 2
 
 // Plotting chain (plot.cpp)
-int16_t TruncateToInt16(long double value);
+int16_t TruncateToInt16(EXTENDED value);
+int16_t TruncateToInt16(double value);  // the same, for the plotting's doubles
 void PlotRotations(HDC dc, int16_t x, int16_t y, COLORREF colour);
 void PlotRibbonFan(HDC dc, int16_t x, int16_t y, COLORREF colour);
 void PlotReflections(HDC dc, int16_t x, int16_t y, COLORREF colour);
