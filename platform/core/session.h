@@ -30,6 +30,8 @@ struct Session {
   std::optional<uint32_t> runLimit;
   std::vector<TimedInput> input;
   size_t nextInput = 0;
+  bool stopAfterInput = false;
+  std::optional<uint32_t> timerPeriod;
   bool runLimitReached = false;
   HINSTANCE instance = 0;
   // Called with every frame the display is about to show, and once when the

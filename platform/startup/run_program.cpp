@@ -15,8 +15,10 @@
 #include "picture/snapshot.h"
 #include "picture/snapshot_png.h"
 #include "startup/desktop_picture.h"
+#include "startup/end_by_signal.h"
 #include "startup/host_args.h"
 #include "startup/input_script.h"
+#include "startup/run_end.h"
 #include "startup/instance_lock.h"
 #include "startup/screen_resize.h"
 #include "startup/session_start.h"
@@ -24,6 +26,9 @@
 #include "user/messages.h"
 #if W16_HAVE_X11
 #include "display/x11/x11_backend.h"
+#endif
+#ifdef __EMSCRIPTEN__
+#include "display/web/web_backend.h"
 #endif
 #include "w16/windows.h"
 
@@ -47,14 +52,30 @@ std::string CommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
+// Hosted, the program runs as a saver: "/s", then the program's own long
+// options ("--name", "--name=N" or "--name N") among what the host's
+// arguments left; anything else is not for the program and is dropped.
+std::vector<std::string> HostedCommandLine(const std::vector<std::string>& rest) {
+  std::vector<std::string> args = {"/s"};
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i].rfind("--", 0) != 0) continue;
+    args.push_back(rest[i]);
+    bool valueFollows = rest[i].find('=') == std::string::npos && i + 1 < rest.size() &&
+                        !rest[i + 1].empty() && rest[i + 1][0] >= '0' && rest[i + 1][0] <= '9';
+    if (valueFollows) args.push_back(rest[++i]);
+  }
+  return args;
+}
+
 const char kHostedUsage[] =
     "usage: %s [/s | /c] [-root | -window-id ID] [-delay N] [-fps] [-install] [-visual V] [-mono]\n"
     "  /s runs the saver full screen, /c opens its settings; -root and -window-id draw\n"
-    "  into a window a screen saver host gives, taking no input.\n";
+    "  into a window a screen saver host gives, taking no input. -delay sets the\n"
+    "  saver's tick in microseconds; -fps shows frames per second in a corner.\n";
 
 // What the desktop showed, for the savers that work on the picture on the
 // screen. Empty when there is none to be had.
-RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int width, int height) {
+[[maybe_unused]] RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int width, int height) {
   RgbImage picture;
 #if W16_HAVE_X11
   if (!x11) return picture;
@@ -84,7 +105,7 @@ int RunProgram(int argc, char** argv) {
     std::printf(kHostedUsage, argc > 0 ? argv[0] : "saver");
     return 0;
   }
-  if (host.hosted) args = {"/s"};
+  if (host.hosted) args = HostedCommandLine(args);
 
   PlatformSettings settings;
   if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &settings, &error))
@@ -103,6 +124,7 @@ int RunProgram(int argc, char** argv) {
     X11Options x;
     x.title = w16ProgramModule.description;
     x.paletteColormap = options.depth == 8;
+    x.fps = host.fps;
     if (host.hosted) {
       x.hostWindow = host.windowId.value_or(kX11RootWindow);
     } else if (settings.width) {
@@ -131,11 +153,20 @@ int RunProgram(int argc, char** argv) {
 #else
   if (x11) return Fail("W16_DISPLAY=x11: this build has no X11 display; use W16_DISPLAY=headless");
 #endif
+#ifdef __EMSCRIPTEN__
+  if (settings.display == "web") options.backend = CreateWebBackend(WebOptions{.virtualClock = settings.runMs.has_value()});
+#endif
   options.profileDir = settings.profileDir;
   options.epoch = settings.epoch.value_or(static_cast<int32_t>(std::time(nullptr)));
   options.runLimit = settings.runMs;
+  if (host.delay) options.timerPeriod = DelayToTimerPeriod(*host.delay);
   if (!settings.input.empty() && !LoadInputScript(settings.input, &options.input, &error))
     return Fail("W16_INPUT: " + error);
+  switch (HowHeadlessRunEnds(x11, options.runLimit.has_value(), options.input.size())) {
+    case HeadlessEnd::kNothing: return Fail(NothingEndsRunMessage());
+    case HeadlessEnd::kAfterScript: options.stopAfterInput = true; break;
+    case HeadlessEnd::kRunLimit: break;
+  }
   options.module = &w16ProgramModule;
   if (!desktop) desktop.emplace(settings, std::move(screenPicture), options.width, options.height, options.depth);
 
@@ -168,9 +199,12 @@ int RunProgram(int argc, char** argv) {
   if (!settings.snapshot.empty())
     session.onStop = [&finalFrame, &screen]() { finalFrame = CaptureScreen(screen); };
 
+  // A host starts one copy per monitor, or one while its settings program
+  // previews the same saver: each draws into its own window, so a hosted copy
+  // neither asks whether another runs nor keeps a later one from running.
   bool otherRunning = false;
   InstanceLock lock;
-  lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &otherRunning);
+  if (!host.hosted) lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &otherRunning);
 
   std::string commandLine = CommandLine(args);
   int16_t result = WinMain(instance, otherRunning ? 1 : 0, commandLine.data(), SW_SHOWNORMAL);
@@ -184,7 +218,10 @@ int RunProgram(int argc, char** argv) {
   }
   if (recorder.isOpen() && !recorder.Close(Now()))
     std::fprintf(stderr, "w16: W16_RECORD: %s\n", recorder.error().c_str());
+  int endSignal = user::RunEndSignal();
   EndSession();
+  // A host that sent SIGTERM expects its child to end by it.
+  if (host.hosted && endSignal) EndBySignal(endSignal);
   return status;
 }
 

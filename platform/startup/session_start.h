@@ -23,6 +23,8 @@ struct SessionOptions {
   int32_t epoch = 0;                        // what time() returns at 0 ms
   std::optional<uint32_t> runLimit;         // ms; the run stops after this
   std::vector<TimedInput> input;            // scripted input, in time order
+  bool stopAfterInput = false;              // stop once the script has been played
+  std::optional<uint32_t> timerPeriod;      // ms; every timer's period, whatever is asked
   const W16MODULEDEF* module = nullptr;     // the program's module
 };
 
