@@ -13,6 +13,9 @@ werror=OFF
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW16_WERROR=$werror
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+# CI machines are fresh and ours to change: the package must install and
+# remove cleanly there.
+if [ "${CI:-}" = "true" ]; then ./scripts/check-deb-install.sh build; fi
 
 if [ "${W16_SKIP_SANITIZERS:-}" != "1" ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DW16_SANITIZE=ON -DW16_BENCH=OFF -DW16_WERROR=$werror
