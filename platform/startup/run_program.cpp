@@ -48,6 +48,21 @@ std::string CommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
+// Hosted, the program runs as a saver: "/s", then the program's own long
+// options ("--name", "--name=N" or "--name N") among what the host's
+// arguments left; anything else is not for the program and is dropped.
+std::vector<std::string> HostedCommandLine(const std::vector<std::string>& rest) {
+  std::vector<std::string> args = {"/s"};
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i].rfind("--", 0) != 0) continue;
+    args.push_back(rest[i]);
+    bool valueFollows = rest[i].find('=') == std::string::npos && i + 1 < rest.size() &&
+                        !rest[i + 1].empty() && rest[i + 1][0] >= '0' && rest[i + 1][0] <= '9';
+    if (valueFollows) args.push_back(rest[++i]);
+  }
+  return args;
+}
+
 const char kHostedUsage[] =
     "usage: %s [/s | /c] [-root | -window-id ID] [-delay N] [-fps] [-install] [-visual V] [-mono]\n"
     "  /s runs the saver full screen, /c opens its settings; -root and -window-id draw\n"
@@ -86,7 +101,7 @@ int RunProgram(int argc, char** argv) {
     std::printf(kHostedUsage, argc > 0 ? argv[0] : "saver");
     return 0;
   }
-  if (host.hosted) args = {"/s"};
+  if (host.hosted) args = HostedCommandLine(args);
 
   PlatformSettings settings;
   if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &settings, &error))
