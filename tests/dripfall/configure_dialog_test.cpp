@@ -2,11 +2,15 @@
 // writes all nine keys on OK and nothing on Cancel.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "display/screen.h"
+#include "display/snapshot.h"
 #include "dripfall_fixture.h"
 #include "host/host.h"
+#include "startup/session.h"
 
 namespace dripfall_test {
 namespace {
@@ -89,6 +93,63 @@ TEST_F(ConfigureDialogTest, TickingPasswordProtectedIsStoredOnOk) {
   const std::vector<std::string> lines = SaverSectionLines();
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[3], "PWProtected=1");
+}
+
+// The Change Password dialog opened by a click on Set Password while the
+// speed has the focus, and cancelled: the focus goes to OK, and the speed
+// field, which the dialog covered, shows itself as it is now (its text no
+// longer highlighted), not as it was when the dialog opened.
+class OverTheConfigureDialogTest : public ConfigureDialogTest {
+ protected:
+  // Runs the configure dialog (password protection on) until stopAt, then
+  // calls atStop with the dialog still up.
+  void RunUntil(uint32_t stopAt, const std::string& script, const std::function<void(HWND)>& atStop) {
+    StartSession({640, 480, 8}, 0, stopAt, script);
+    WriteSetting("PWProtected", "1");
+    w16::CurrentSession().onStop = [&] { atStop(GetActiveWindow()); };
+    DLGPROC proc = MakeProcInstance(SCREENSAVERCONFIGUREDIALOG, instance_);
+    DialogBox(instance_, MAKEINTRESOURCE(DLG_SCRNSAVECONFIGURE), 0, proc);
+    FreeProcInstance(proc);
+  }
+};
+
+w16::RgbImage Region(const RECT& r) {
+  w16::RgbImage all = w16::CaptureScreen(w16::TheScreen());
+  w16::RgbImage part{r.right - r.left, r.bottom - r.top, {}};
+  for (int y = r.top; y < r.bottom; ++y)
+    part.rgb.insert(part.rgb.end(), all.pixel(r.left, y), all.pixel(r.right, y));
+  return part;
+}
+
+TEST_F(OverTheConfigureDialogTest, ClosingChangePasswordLeavesNoStaleSpeedField) {
+  RECT button{}, speed{};
+  RunUntil(50, "", [&](HWND dialog) {
+    GetWindowRect(GetDlgItem(dialog, 109), &button);
+    GetWindowRect(GetDlgItem(dialog, 101), &speed);
+  });
+  ASSERT_GT(button.right, button.left) << "no Set Password button";
+  const int x = (button.left + button.right) / 2, y = (button.top + button.bottom) / 2;
+
+  RECT covered{};
+  bool stopped = false;
+  RunUntil(300, "100 click " + std::to_string(x) + " " + std::to_string(y) + " left\n",
+           [&](HWND top) { GetWindowRect(top, &covered); });
+  const bool overlaps = covered.left < speed.right && speed.left < covered.right &&
+                        covered.top < speed.bottom && speed.top < covered.bottom;
+  ASSERT_TRUE(overlaps) << "the Change Password dialog must cover the speed";
+
+  RunUntil(700, "100 click " + std::to_string(x) + " " + std::to_string(y) + " left\n400 key Escape\n",
+           [&](HWND dialog) {
+             stopped = true;
+             HWND speedField = GetDlgItem(dialog, 101);
+             EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK)) << "the focus is on OK";
+             w16::RgbImage shown = Region(speed);
+             InvalidateRect(speedField, nullptr, TRUE);
+             UpdateWindow(speedField);
+             w16::RgbImage fresh = Region(speed);
+             EXPECT_TRUE(shown.rgb == fresh.rgb) << "the speed field shows an old look";
+           });
+  EXPECT_TRUE(stopped);
 }
 
 }  // namespace

@@ -189,6 +189,11 @@ void X11ProgramTest::ResizeWindow(unsigned long window, int width, int height) {
   XSync(display_, False);
 }
 
+void X11ProgramTest::MoveWindow(unsigned long window, int x, int y) {
+  XMoveWindow(display_, window, x, y);
+  XSync(display_, False);
+}
+
 void X11ProgramTest::DestroyWindow(unsigned long window) {
   XDestroyWindow(display_, window);
   XSync(display_, False);

@@ -49,6 +49,7 @@ class X11ProgramTest : public ::testing::Test {
   // A mapped top-level window with a black background, drawn by nobody.
   unsigned long MakeWindow(int width, int height);
   void ResizeWindow(unsigned long window, int width, int height);
+  void MoveWindow(unsigned long window, int x, int y);
   void DestroyWindow(unsigned long window);
   // An override-redirect top level of another client is viewable: how the
   // full-screen saver shows that it has started.
