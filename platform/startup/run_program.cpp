@@ -27,6 +27,9 @@
 #if W16_HAVE_X11
 #include "display/x11/x11_backend.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "display/web/web_backend.h"
+#endif
 #include "w16/windows.h"
 
 namespace w16 {
@@ -50,14 +53,27 @@ std::string CommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
+// Hosted, the program runs as a saver: "/s", then the program's own long
+// options ("--name", "--name=N" or "--name N") among what the host's
+// arguments left; anything else is not for the program and is dropped.
+std::vector<std::string> HostedCommandLine(const std::vector<std::string>& rest) {
+  std::vector<std::string> args = {"/s"};
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i].rfind("--", 0) != 0) continue;
+    args.push_back(rest[i]);
+    bool valueFollows = rest[i].find('=') == std::string::npos && i + 1 < rest.size() &&
+                        !rest[i + 1].empty() && rest[i + 1][0] >= '0' && rest[i + 1][0] <= '9';
+    if (valueFollows) args.push_back(rest[++i]);
+  }
+  return args;
+}
+
 const char kHostedUsage[] =
     "usage: %s [/s | /c] [-root | -window-id ID] [-delay N] [-fps] [-install] [-visual V] [-mono]\n"
     "  /s runs the saver full screen, /c opens its settings; -root and -window-id draw\n"
     "  into a window a screen saver host gives, taking no input. -delay sets the\n"
     "  saver's tick in microseconds; -fps shows frames per second in a corner.\n";
 
-// What the desktop showed, for the savers that work on the picture on the
-// screen. Empty when there is none to be had.
 // Outputs go only where a file may be replaced; found out before the run.
 bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
   std::string target;
@@ -71,7 +87,9 @@ bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
   return true;
 }
 
-RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int width, int height) {
+// What the desktop showed, for the savers that work on the picture on the
+// screen. Empty when there is none to be had.
+[[maybe_unused]] RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int width, int height) {
   RgbImage picture;
 #if W16_HAVE_X11
   if (!x11) return picture;
@@ -101,7 +119,7 @@ int RunProgram(int argc, char** argv) {
     std::printf(kHostedUsage, argc > 0 ? argv[0] : "saver");
     return 0;
   }
-  if (host.hosted) args = {"/s"};
+  if (host.hosted) args = HostedCommandLine(args);
 
   PlatformSettings settings;
   if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &settings, &error))
@@ -149,6 +167,9 @@ int RunProgram(int argc, char** argv) {
   }
 #else
   if (x11) return Fail("W16_DISPLAY=x11: this build has no X11 display; use W16_DISPLAY=headless");
+#endif
+#ifdef __EMSCRIPTEN__
+  if (settings.display == "web") options.backend = CreateWebBackend(WebOptions{.virtualClock = settings.runMs.has_value()});
 #endif
   options.profileDir = settings.profileDir;
   options.epoch = settings.epoch.value_or(static_cast<int32_t>(std::time(nullptr)));
