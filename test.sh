@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
-# build and once under AddressSanitizer and UBSan.
+# build, then the web page's in a browser, and once under AddressSanitizer
+# and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +14,13 @@ werror=OFF
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW16_WERROR=$werror
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+
+# The web page: both programs built as WebAssembly, tested in Debian's
+# chromium against this native build.
+if [ "${W16_SKIP_WEB:-}" != "1" ]; then
+  W16_NATIVE_BUILD="$PWD/build" ./web/build.sh
+  (cd web && node --test tests/)
+fi
 
 if [ "${W16_SKIP_SANITIZERS:-}" != "1" ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DW16_SANITIZE=ON -DW16_BENCH=OFF -DW16_WERROR=$werror

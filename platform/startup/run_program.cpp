@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/gif_recorder.h"
+#include "display/output_path.h"
 #include "display/screen.h"
 #include "display/snapshot.h"
 #include "display/snapshot_png.h"
@@ -26,6 +27,9 @@
 #if W16_HAVE_X11
 #include "display/x11/x11_backend.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "display/web/web_backend.h"
+#endif
 #include "w16/windows.h"
 
 namespace w16 {
@@ -33,6 +37,7 @@ namespace w16 {
 namespace {
 
 constexpr int kBadSettings = 2;
+constexpr int kOutputLost = 3;  // the run ended, but a snapshot or recording asked for was not written
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "w16: %s\n", message.c_str());
@@ -69,9 +74,22 @@ const char kHostedUsage[] =
     "  into a window a screen saver host gives, taking no input. -delay sets the\n"
     "  saver's tick in microseconds; -fps shows frames per second in a corner.\n";
 
+// Outputs go only where a file may be replaced; found out before the run.
+bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
+  std::string target;
+  mode_t mode;
+  for (auto [name, path] : {std::pair{"W16_SNAPSHOT", &settings.snapshot}, {"W16_RECORD", &settings.record}}) {
+    if (!path->empty() && !ResolveOutputPath(*path, &target, &mode, error)) {
+      *error = std::string(name) + ": " + *error;
+      return false;
+    }
+  }
+  return true;
+}
+
 // What the desktop showed, for the savers that work on the picture on the
 // screen. Empty when there is none to be had.
-RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int width, int height) {
+[[maybe_unused]] RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int width, int height) {
   RgbImage picture;
 #if W16_HAVE_X11
   if (!x11) return picture;
@@ -107,6 +125,7 @@ int RunProgram(int argc, char** argv) {
   if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &settings, &error))
     return Fail(error);
   if (host.hosted) settings.display = "x11";
+  if (!CheckOutputPaths(settings, &error)) return Fail(error);
 
   SessionOptions options;
   options.width = settings.width.value_or(640);
@@ -148,6 +167,9 @@ int RunProgram(int argc, char** argv) {
   }
 #else
   if (x11) return Fail("W16_DISPLAY=x11: this build has no X11 display; use W16_DISPLAY=headless");
+#endif
+#ifdef __EMSCRIPTEN__
+  if (settings.display == "web") options.backend = CreateWebBackend(WebOptions{.virtualClock = settings.runMs.has_value()});
 #endif
   options.profileDir = settings.profileDir;
   options.epoch = settings.epoch.value_or(static_cast<int32_t>(std::time(nullptr)));
@@ -207,10 +229,15 @@ int RunProgram(int argc, char** argv) {
   else user::PresentIfChanged();  // a stopped run already showed its last frame
   if (!settings.snapshot.empty()) {
     RgbImage shot = finalFrame ? *finalFrame : CaptureScreen(screen);
-    if (!WritePng(settings.snapshot, shot, &error)) std::fprintf(stderr, "w16: W16_SNAPSHOT: %s\n", error.c_str());
+    if (!WritePng(settings.snapshot, shot, &error)) {
+      std::fprintf(stderr, "w16: W16_SNAPSHOT: %s\n", error.c_str());
+      status = kOutputLost;
+    }
   }
-  if (recorder.isOpen() && !recorder.Close(Now()))
+  if (recorder.isOpen() && !recorder.Close(Now())) {
     std::fprintf(stderr, "w16: W16_RECORD: %s\n", recorder.error().c_str());
+    status = kOutputLost;
+  }
   int endSignal = user::RunEndSignal();
   EndSession();
   // A host that sent SIGTERM expects its child to end by it.
