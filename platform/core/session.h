@@ -26,6 +26,7 @@ struct TimedInput {
 struct Session {
   std::unique_ptr<DisplayBackend> backend;
   std::string profileDir;
+  std::string dataDir;
   int32_t epoch = 0;
   std::optional<uint32_t> runLimit;
   std::vector<TimedInput> input;

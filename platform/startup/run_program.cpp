@@ -12,14 +12,16 @@
 #include "core/session.h"
 #include "kernel/settings_folder.h"
 #include "picture/gif_recorder.h"
+#include "picture/output_path.h"
 #include "picture/snapshot.h"
 #include "picture/snapshot_png.h"
+#include "startup/data_folder.h"
 #include "startup/desktop_picture.h"
 #include "startup/end_by_signal.h"
 #include "startup/host_args.h"
 #include "startup/input_script.h"
-#include "startup/run_end.h"
 #include "startup/instance_lock.h"
+#include "startup/run_end.h"
 #include "startup/screen_resize.h"
 #include "startup/session_start.h"
 #include "startup/settings.h"
@@ -37,6 +39,7 @@ namespace w16 {
 namespace {
 
 constexpr int kBadSettings = 2;
+constexpr int kOutputLost = 3;  // the run ended, but a snapshot or recording asked for was not written
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "w16: %s\n", message.c_str());
@@ -72,6 +75,19 @@ const char kHostedUsage[] =
     "  /s runs the saver full screen, /c opens its settings; -root and -window-id draw\n"
     "  into a window a screen saver host gives, taking no input. -delay sets the\n"
     "  saver's tick in microseconds; -fps shows frames per second in a corner.\n";
+
+// Outputs go only where a file may be replaced; found out before the run.
+bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
+  std::string target;
+  mode_t mode;
+  for (auto [name, path] : {std::pair{"W16_SNAPSHOT", &settings.snapshot}, {"W16_RECORD", &settings.record}}) {
+    if (!path->empty() && !ResolveOutputPath(*path, &target, &mode, error)) {
+      *error = std::string(name) + ": " + *error;
+      return false;
+    }
+  }
+  return true;
+}
 
 // What the desktop showed, for the savers that work on the picture on the
 // screen. Empty when there is none to be had.
@@ -111,6 +127,7 @@ int RunProgram(int argc, char** argv) {
   if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &settings, &error))
     return Fail(error);
   if (host.hosted) settings.display = "x11";
+  if (!CheckOutputPaths(settings, &error)) return Fail(error);
 
   SessionOptions options;
   options.width = settings.width.value_or(640);
@@ -157,12 +174,13 @@ int RunProgram(int argc, char** argv) {
   if (settings.display == "web") options.backend = CreateWebBackend(WebOptions{.virtualClock = settings.runMs.has_value()});
 #endif
   options.profileDir = settings.profileDir;
+  options.dataDir = InstalledDataFolder();
   options.epoch = settings.epoch.value_or(static_cast<int32_t>(std::time(nullptr)));
   options.runLimit = settings.runMs;
   if (host.delay) options.timerPeriod = DelayToTimerPeriod(*host.delay);
   if (!settings.input.empty() && !LoadInputScript(settings.input, &options.input, &error))
     return Fail("W16_INPUT: " + error);
-  switch (HowHeadlessRunEnds(x11, options.runLimit.has_value(), options.input.size())) {
+  switch (HowHeadlessRunEnds(settings.display != "headless", options.runLimit.has_value(), options.input.size())) {
     case HeadlessEnd::kNothing: return Fail(NothingEndsRunMessage());
     case HeadlessEnd::kAfterScript: options.stopAfterInput = true; break;
     case HeadlessEnd::kRunLimit: break;
@@ -214,10 +232,15 @@ int RunProgram(int argc, char** argv) {
   else user::PresentIfChanged();  // a stopped run already showed its last frame
   if (!settings.snapshot.empty()) {
     RgbImage shot = finalFrame ? *finalFrame : CaptureScreen(screen);
-    if (!WritePng(settings.snapshot, shot, &error)) std::fprintf(stderr, "w16: W16_SNAPSHOT: %s\n", error.c_str());
+    if (!WritePng(settings.snapshot, shot, &error)) {
+      std::fprintf(stderr, "w16: W16_SNAPSHOT: %s\n", error.c_str());
+      status = kOutputLost;
+    }
   }
-  if (recorder.isOpen() && !recorder.Close(Now()))
+  if (recorder.isOpen() && !recorder.Close(Now())) {
     std::fprintf(stderr, "w16: W16_RECORD: %s\n", recorder.error().c_str());
+    status = kOutputLost;
+  }
   int endSignal = user::RunEndSignal();
   EndSession();
   // A host that sent SIGTERM expects its child to end by it.
