@@ -6,19 +6,14 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { comparePixels, keepPictures, launch, makePng, nativeRun, pageRun, startServer, tempDir, watchedPage } from './support.mjs';
 
-// Lumiweave's motion is in extended precision, which is 80 bits on x86 and
-// 128 in WebAssembly until the platform carries its own portable type: till
-// then its pixels may differ and those cases are reported, not failed.
-const LUMIWEAVE_TODO = process.env.W16_LUMIWEAVE_EXACT === '1' ? false : 'extended precision differs from x86 until the portable type lands';
-
 const CASES = [
   { name: 'Dripfall melting a picture', program: 'sludger', saver: 'dripfall', args: '/s',
     env: { W16_SCREEN: '320x240x24', W16_EPOCH: '1000', W16_RUN: '2500ms', W16_PICTURE: 'picture.png' } },
   { name: 'Dripfall through melt, smudge and the rare effects', program: 'sludger', saver: 'dripfall', args: '/s',
     env: { W16_SCREEN: '320x240x24', W16_EPOCH: '1000009', W16_RUN: '40s', W16_PICTURE: 'picture.png' } },
-  { name: 'Lumiweave in true colour', program: 'loomer', saver: 'lumiweave', args: '/s', todo: LUMIWEAVE_TODO,
+  { name: 'Lumiweave in true colour', program: 'loomer', saver: 'lumiweave', args: '/s',
     env: { W16_SCREEN: '320x240x24', W16_EPOCH: '1000', W16_RUN: '6s' } },
-  { name: 'Lumiweave on the 256-colour screen', program: 'loomer', saver: 'lumiweave', args: '/s', todo: LUMIWEAVE_TODO,
+  { name: 'Lumiweave on the 256-colour screen', program: 'loomer', saver: 'lumiweave', args: '/s',
     env: { W16_SCREEN: '320x240x8', W16_EPOCH: '1000', W16_RUN: '6s' } },
   { name: "Dripfall's configure dialog", program: 'sludger', saver: 'dripfall', args: '/c',
     env: { W16_RUN: '1000', W16_EPOCH: '1000' } },
@@ -48,7 +43,7 @@ describe('the page draws what the native program draws', () => {
   });
 
   for (const c of CASES) {
-    it(c.name, { todo: c.todo }, async () => {
+    it(c.name, async () => {
       context = await browser.newContext();
       const page = await watchedPage(context);
       const nativeEnv = Object.fromEntries(Object.entries(c.env).map(([k, v]) =>
