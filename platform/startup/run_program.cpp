@@ -95,8 +95,12 @@ bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
   if (!x11) return picture;
   std::vector<uint8_t> rgb;
   std::string error;
-  bool ok = hostWindow ? X11GrabHostScreenshot(*hostWindow, width, height, &rgb)
+  bool ok = hostWindow ? X11GrabHostScreenshot(*hostWindow, width, height, &rgb) ||
+                           X11GrabUnderWindow(*hostWindow, width, height, &rgb, &error)
                        : X11GrabRoot(width, height, &rgb, &error);
+  if (!ok && hostWindow)
+    std::fprintf(stderr, "w16: the host left no screenshot and the screen under its window cannot be read (%s); "
+                 "starting from the built-in picture\n", error.c_str());
   if (ok) {
     picture.width = width;
     picture.height = height;
