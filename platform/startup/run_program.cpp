@@ -181,7 +181,7 @@ int RunProgram(int argc, char** argv) {
   if (host.delay) options.timerPeriod = DelayToTimerPeriod(*host.delay);
   if (!settings.input.empty() && !LoadInputScript(settings.input, &options.input, &error))
     return Fail("W16_INPUT: " + error);
-  switch (HowHeadlessRunEnds(x11, options.runLimit.has_value(), options.input.size())) {
+  switch (HowHeadlessRunEnds(settings.display != "headless", options.runLimit.has_value(), options.input.size())) {
     case HeadlessEnd::kNothing: return Fail(NothingEndsRunMessage());
     case HeadlessEnd::kAfterScript: options.stopAfterInput = true; break;
     case HeadlessEnd::kRunLimit: break;

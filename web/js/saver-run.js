@@ -192,6 +192,7 @@ class Run {
   ended(status) {
     if (this.done) return;
     this.done = true;
+    this.status = status;
     this.keepProfile();
     clearTimeout(this.timer);
     for (const remove of this.listeners) remove();
