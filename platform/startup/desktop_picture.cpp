@@ -68,6 +68,11 @@ DesktopPicture::~DesktopPicture() {
   if (work_->thread.joinable()) work_->thread.join();
 }
 
+const RgbImage& DesktopPicture::picture() {
+  if (work_->thread.joinable()) work_->thread.join();
+  return work_->picture;
+}
+
 void DesktopPicture::Show(Screen& screen) {
   if (work_->thread.joinable()) work_->thread.join();
   if (screen.depth() == 8 && ShowPaletted(work_->paletted, screen)) return;

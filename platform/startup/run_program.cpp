@@ -17,6 +17,7 @@
 #include "startup/desktop_picture.h"
 #include "startup/end_by_signal.h"
 #include "startup/host_args.h"
+#include "startup/hosted_restart.h"
 #include "startup/input_script.h"
 #include "startup/run_end.h"
 #include "startup/instance_lock.h"
@@ -195,15 +196,30 @@ int RunProgram(int argc, char** argv) {
   // The screen's pixels are zeroed on first use: done now, while the
   // picture is still being worked out, not after it.
   (void)std::as_const(screen.surface()).bytes();
+  // A hosted saver starts again from the picture it started from; the
+  // screen under its window will show its own drawing by then.
+  std::optional<RgbImage> restartPicture;
+  if (host.hosted && (settings.picture.empty() || settings.picture == "screen")) restartPicture = desktop->picture();
   desktop->Show(screen);
   desktop.reset();
 #if W16_HAVE_X11
   if (x11) {
-    // A hosted window may change size while the saver runs.
+    // A hosted window may change size while the saver runs: the screen
+    // follows at once, and once the size has settled the saver starts again
+    // on it.
     auto* backend = static_cast<X11Backend*>(&Backend());
-    session.onWait = [backend]() {
+    session.onWait = [backend, hosted = host.hosted, argv, &restartPicture, settle = ResizeSettle{}]() mutable {
       int w, h;
-      if (backend->TakeResize(&w, &h)) ResizeScreen(w, h);
+      if (backend->TakeResize(&w, &h)) {
+        ResizeScreen(w, h);
+        if (hosted) settle.Changed(Now());
+      }
+      if (settle.Settled(Now())) {
+        settle = ResizeSettle{};
+        std::string error;
+        RestartProgram(argv, restartPicture ? &*restartPicture : nullptr, &error);
+        std::fprintf(stderr, "w16: %s; going on at the new size\n", error.c_str());
+      }
     };
   }
 #endif

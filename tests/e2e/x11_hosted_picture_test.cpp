@@ -124,5 +124,32 @@ TEST_F(DripfallHostedPicture, TheBuiltInPictureWhenTheScreenCannotBeReadSaysSo) 
   DestroyWindow(window);
 }
 
+TEST_F(DripfallHostedPicture, AWindowThatGrowsIsFilledFromThePicture) {
+  unsigned long window = WindowWithoutBackground(0, 0, 160, 120);
+  ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"-window-id", Hex(window)}, Environment())) << saver_.errors();
+  // The window shows the desktop through until the melt has moved it.
+  RgbImage desktop = Screenshot(window);
+  ASSERT_TRUE(Eventually([&] { return DifferingPixels(Screenshot(window), desktop) > 100 || !saver_.Running(); }))
+      << "nothing drawn; ended with " << saver_.status() << ": " << saver_.errors();
+  // The window's new area black, as the host would leave it.
+  XSetWindowBackground(display_, window, 0);
+  ResizeWindow(window, kWidth, kHeight);
+  XClearWindow(display_, window);
+  XSync(display_, False);
+  auto newArea = [&](const RgbImage& shot) {
+    return BandPixels(shot, 160, 0, kWidth, kHeight) + BandPixels(shot, 0, 120, 160, kHeight);
+  };
+  const int area = kWidth * kHeight - 160 * 120;
+  bool filled = Eventually([&] { return newArea(Screenshot(window)) > area * 3 / 4 || !saver_.Running(); });
+  std::this_thread::sleep_for(600ms);
+  RgbImage shot = Screenshot(window);
+  Keep(shot, "grown");
+  EXPECT_TRUE(filled) << "the new area stayed black";
+  EXPECT_GT(newArea(shot), area * 3 / 4) << "the new area went black again";
+  EXPECT_TRUE(saver_.Running()) << "ended with " << saver_.status() << ": " << saver_.errors();
+  EXPECT_EQ(saver_.errors(), "");
+  DestroyWindow(window);
+}
+
 }  // namespace
 }  // namespace w16::testing
