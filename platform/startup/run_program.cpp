@@ -14,6 +14,7 @@
 #include "display/snapshot.h"
 #include "display/snapshot_png.h"
 #include "kernel/settings_folder.h"
+#include "startup/data_folder.h"
 #include "startup/desktop_picture.h"
 #include "startup/end_by_signal.h"
 #include "startup/host_args.h"
@@ -177,6 +178,7 @@ int RunProgram(int argc, char** argv) {
   if (settings.display == "web") options.backend = CreateWebBackend(WebOptions{.virtualClock = settings.runMs.has_value()});
 #endif
   options.profileDir = settings.profileDir;
+  options.dataDir = InstalledDataFolder();
   options.epoch = settings.epoch.value_or(static_cast<int32_t>(std::time(nullptr)));
   options.runLimit = settings.runMs;
   if (host.delay) options.timerPeriod = DelayToTimerPeriod(*host.delay);
