@@ -198,6 +198,10 @@ int RunProgram(int argc, char** argv) {
   // The screen's pixels are zeroed on first use: done now, while the
   // picture is still being worked out, not after it.
   (void)std::as_const(screen.surface()).bytes();
+  if (!desktop->Wait(&error)) {
+    EndSession();
+    return Fail("W16_PICTURE: " + error);
+  }
   // A hosted saver starts again from the picture it started from; the
   // screen under its window will show its own drawing by then.
   std::optional<RgbImage> restartPicture;
