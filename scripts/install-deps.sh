@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev
   libpng-dev libstb-dev libcgif-dev libfreetype-dev fonts-dejavu-core
-  libx11-dev libxext-dev libxrandr-dev xvfb xdotool x11-utils
+  libx11-dev libxext-dev libxrandr-dev xvfb xdotool x11-utils openbox
   python3
 )
 
