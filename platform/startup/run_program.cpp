@@ -193,6 +193,10 @@ int RunProgram(int argc, char** argv) {
   // The screen's pixels are zeroed on first use: done now, while the
   // picture is still being worked out, not after it.
   (void)std::as_const(screen.surface()).bytes();
+  if (!desktop->Wait(&error)) {
+    EndSession();
+    return Fail("W16_PICTURE: " + error);
+  }
   desktop->Show(screen);
   desktop.reset();
 #if W16_HAVE_X11
