@@ -77,6 +77,11 @@ std::shared_ptr<x11::ImageMemory> X11PrepareImageMemory(int width, int height);
 // What the desktop shows now, resampled to width x height RGB bytes. Call it
 // before the backend's window maps.
 bool X11GrabRoot(int width, int height, std::vector<uint8_t>* rgb, std::string* error);
+// What the screen shows where the window is (the root window's image there),
+// resampled like X11GrabRoot: the desktop under a host's window when the
+// host leaves no screenshot.
+bool X11GrabUnderWindow(unsigned long window, int width, int height, std::vector<uint8_t>* rgb,
+                        std::string* error);
 // The desktop picture a screen saver host leaves in the _SCREENSAVER_SCREENSHOT
 // property of the window (or else of the root), resampled like X11GrabRoot;
 // false when there is none.
