@@ -15,6 +15,7 @@ void ResetUser() {
     if (Handles().Find(h, ObjectKind::Window)) Handles().Remove(h);
   user::ResetWindows();
   user::ResetMessages();
+  user::ResetTopLevelReport();
   user::ResetInput();
   user::ResetHooks();
   user::ResetMenus();
