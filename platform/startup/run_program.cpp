@@ -215,8 +215,11 @@ int RunProgram(int argc, char** argv) {
     } else {
       std::pair<int, int> display;
       if (!X11DesktopSize(&options.width, &options.height, &error, &display)) return Fail(error);
+      // The configure dialogs are ordinary windows on the desktop; only the
+      // saver itself covers it.
+      x.topLevelWindows = !AsksForSaver(args);
       // The window's image, its pages faulted in while the desktop is read.
-      x.imageMemory = X11PrepareImageMemory(display.first, display.second);
+      if (!x.topLevelWindows) x.imageMemory = X11PrepareImageMemory(display.first, display.second);
     }
     // The picture on the screen is taken before our window covers it, and
     // made ready while the window is set up.

@@ -50,6 +50,11 @@ struct X11Options {
   std::shared_ptr<x11::ImageMemory> imageMemory;
   // A frames-per-second readout in the bottom left corner (-fps).
   bool fps = false;
+  // No window of the screen: each of the program's top-level windows shows
+  // as an ordinary X window of its own, framed and moved by the window
+  // manager, nothing grabbed (the configure dialogs). The emulated screen
+  // has the desktop's size, so windows stand where the program puts them.
+  bool topLevelWindows = false;
 };
 
 class X11Backend : public DisplayBackend {
