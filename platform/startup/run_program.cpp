@@ -1,6 +1,5 @@
 #include "startup/run_program.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -9,23 +8,24 @@
 #include <utility>
 #include <vector>
 
-#include "display/gif_recorder.h"
-#include "display/output_path.h"
-#include "display/screen.h"
-#include "display/snapshot.h"
-#include "display/snapshot_png.h"
+#include "core/screen.h"
+#include "core/session.h"
 #include "kernel/settings_folder.h"
+#include "picture/gif_recorder.h"
+#include "picture/output_path.h"
+#include "picture/snapshot.h"
+#include "picture/snapshot_png.h"
 #include "startup/data_folder.h"
 #include "startup/desktop_picture.h"
 #include "startup/end_by_signal.h"
 #include "startup/host_args.h"
 #include "startup/hosted_restart.h"
 #include "startup/input_script.h"
-#include "startup/run_end.h"
 #include "startup/instance_lock.h"
 #include "startup/monitor_copies.h"
+#include "startup/run_end.h"
 #include "startup/screen_resize.h"
-#include "startup/session.h"
+#include "startup/session_start.h"
 #include "startup/settings.h"
 #include "user/messages.h"
 #if W16_HAVE_X11
@@ -132,14 +132,6 @@ RgbImage MonitorPicture(const MonitorArea& monitor, int width, int height) {
 }
 #endif
 
-// The saver's own switch, /s, as the program reads it.
-bool IsSaverSwitch(const std::vector<std::string>& args) {
-  if (args.size() != 1) return false;
-  std::string a = args[0];
-  for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return a == "/s" || a == "-s" || a == "s";
-}
-
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -165,7 +157,7 @@ int RunProgram(int argc, char** argv) {
   InstanceLock lock;
   bool otherRunning = false;
 #if W16_HAVE_X11
-  if (settings.display == "x11" && !host.hosted && !settings.width && IsSaverSwitch(args)) {
+  if (settings.display == "x11" && !host.hosted && !settings.width && AsksForSaver(args)) {
     std::vector<MonitorArea> monitors;
     if (!X11Monitors(&monitors, &error)) return Fail(error);
     lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &otherRunning);

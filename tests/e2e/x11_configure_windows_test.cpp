@@ -10,9 +10,9 @@
 #include <sstream>
 #include <thread>
 
-#include "display/picture_load.h"
-#include "display/snapshot_png.h"
 #include "e2e/x11_program_fixture.h"
+#include "picture/picture_load.h"
+#include "picture/snapshot_png.h"
 
 // After gtest, whose names Xlib's macros (None, Bool) would break.
 #include <X11/Xatom.h>
