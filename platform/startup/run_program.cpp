@@ -267,27 +267,22 @@ int RunProgram(int argc, char** argv) {
   if (host.hosted && (settings.picture.empty() || settings.picture == "screen")) restartPicture = desktop->picture();
   desktop->Show(screen);
   desktop.reset();
-#if W16_HAVE_X11
-  if (x11) {
-    // A hosted window may change size while the saver runs: the screen
-    // follows at once, and once the size has settled the saver starts again
-    // on it.
-    auto* backend = static_cast<X11Backend*>(&Backend());
-    session.onWait = [backend, hosted = host.hosted, argv, &restartPicture, settle = ResizeSettle{}]() mutable {
-      int w, h;
-      if (backend->TakeResize(&w, &h)) {
-        ResizeScreen(w, h);
-        if (hosted) settle.Changed(Now());
-      }
-      if (settle.Settled(Now())) {
-        settle = ResizeSettle{};
-        std::string error;
-        RestartProgram(argv, restartPicture ? &*restartPicture : nullptr, &error);
-        std::fprintf(stderr, "w16: %s; going on at the new size\n", error.c_str());
-      }
-    };
-  }
-#endif
+  // A hosted window may change size while the saver runs: the screen
+  // follows at once, and once the size has settled the saver starts again
+  // on it.
+  session.onWait = [hosted = host.hosted, argv, &restartPicture, settle = ResizeSettle{}]() mutable {
+    int w, h;
+    if (Backend().TakeResize(&w, &h)) {
+      ResizeScreen(w, h);
+      if (hosted) settle.Changed(Now());
+    }
+    if (settle.Settled(Now())) {
+      settle = ResizeSettle{};
+      std::string error;
+      RestartProgram(argv, restartPicture ? &*restartPicture : nullptr, &error);
+      std::fprintf(stderr, "w16: %s; going on at the new size\n", error.c_str());
+    }
+  };
 
   GifRecorder recorder;
   if (!settings.record.empty()) {
