@@ -49,6 +49,26 @@ std::string ReadAll(int fd) {
   return text;
 }
 
+// A program of this build runs through the build's emulator, if it has
+// one (a cross build); other programs (the X server, cmake) run as they are.
+std::vector<std::string> CommandFor(const std::string& program) {
+  std::vector<std::string> command;
+#ifdef W16_TEST_EMULATOR
+  const std::string buildDir = W16_BUILD_DIR "/";
+  if (program.compare(0, buildDir.size(), buildDir) == 0) {
+    std::string emulator = W16_TEST_EMULATOR;
+    for (size_t at = 0;;) {
+      size_t bar = emulator.find('|', at);
+      command.push_back(emulator.substr(at, bar - at));
+      if (bar == std::string::npos) break;
+      at = bar + 1;
+    }
+  }
+#endif
+  command.push_back(program);
+  return command;
+}
+
 }  // namespace
 
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& arguments,
@@ -84,7 +104,7 @@ bool Child::Start(const std::string& program, const std::vector<std::string>& ar
   }
   status_ = -1;
   startError_.clear();
-  std::vector<std::string> argv{program};
+  std::vector<std::string> argv = CommandFor(program);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environment;
   std::vector<char*> argvPointers = Pointers(argv);
@@ -106,7 +126,7 @@ bool Child::Start(const std::string& program, const std::vector<std::string>& ar
     if (devNull >= 0) dup2(devNull, STDIN_FILENO);
     dup2(outFile_, STDOUT_FILENO);
     dup2(errFile_, STDERR_FILENO);
-    execve(program.c_str(), argvPointers.data(), envpPointers.data());
+    execve(argvPointers[0], argvPointers.data(), envpPointers.data());
     _exit(127);
   }
   return true;
