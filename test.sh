@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
-# build and once under AddressSanitizer and UBSan.
+# build, once built for ARM64 and run under emulation, and once under
+# AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +14,11 @@ werror=OFF
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW16_WERROR=$werror
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+
+# The same tests built for ARM64 and run under emulation.
+if [ "${W16_SKIP_ARM64:-}" != "1" ]; then
+  W16_WERROR=$werror NATIVE_BUILD=build ./scripts/test-arm64.sh
+fi
 
 if [ "${W16_SKIP_SANITIZERS:-}" != "1" ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DW16_SANITIZE=ON -DW16_BENCH=OFF -DW16_WERROR=$werror

@@ -80,6 +80,10 @@ TEST_F(Installed, SaverctlFindsBothSaversBesideIt) {
 }
 
 TEST_F(Installed, SaverctlRecordsASaverIntoAGif) {
+  if (!ProgramsCanStartPrograms()) {
+    GTEST_SKIP() << "saverctl runs the saver itself, which the emulator of this cross build "
+                    "cannot do without binfmt_misc";
+  }
   std::string gif = At("out.gif");
   ChildRun record = Saverctl({"record", "dripfall", gif, "--seconds", "3", "--size", "160x120"});
   // A recording that reaches its length is a success.
