@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
-# build, once built for ARM64 and run under emulation, and once under
-# AddressSanitizer and UBSan.
+# build, then the web page's in a browser, once built for ARM64 and run
+# under emulation, and once under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,6 +14,16 @@ werror=OFF
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW16_WERROR=$werror
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+# CI machines are fresh and ours to change: the package must install and
+# remove cleanly there.
+if [ "${CI:-}" = "true" ]; then ./scripts/check-deb-install.sh build; fi
+
+# The web page: both programs built as WebAssembly, tested in Debian's
+# chromium against this native build.
+if [ "${W16_SKIP_WEB:-}" != "1" ]; then
+  W16_NATIVE_BUILD="$PWD/build" ./web/build.sh
+  (cd web && node --test tests/)
+fi
 
 # The same tests built for ARM64 and run under emulation.
 if [ "${W16_SKIP_ARM64:-}" != "1" ]; then

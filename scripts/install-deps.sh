@@ -4,10 +4,10 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libstb-dev libcgif-dev libfreetype-dev fonts-dejavu-core
-  libx11-dev libxext-dev libxrandr-dev xvfb xdotool x11-utils
+  build-essential cmake pkg-config file
+  libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev
+  libpng-dev libjpeg62-turbo-dev libstb-dev libcgif-dev libfreetype-dev fonts-dejavu-core
+  libx11-dev libxext-dev libxrandr-dev xvfb xdotool x11-utils openbox
   python3
 )
 

@@ -38,6 +38,16 @@ struct LUMIWEAVESTATE {
 };
 extern LUMIWEAVESTATE LumiweaveState;
 
+// The configure dialog's controls (template 2003). The group box and the
+// ribbon width's label share 1005; neither is addressed by id.
+constexpr int16_t IDC_SPEED = 101;
+constexpr int16_t IDC_PASSWORD_OPTIONS = 1005;
+constexpr int16_t IDC_RIBBON_WIDTH_LABEL = 1005;
+constexpr int16_t IDC_PASSWORD_PROTECTED = 108;
+constexpr int16_t IDC_SET_PASSWORD = 109;
+constexpr int16_t IDC_ABOUT = 111;
+constexpr int16_t IDC_RIBBON_WIDTH = 1006;
+
 // Sine and cosine of 2 pi / n, indexed by the symmetry order n (1 to 13).
 extern const double SymmetrySin[14];
 extern const double SymmetryCos[14];
@@ -53,7 +63,7 @@ void StepCluster();            // one substep of motion under mutual attraction
 void BuildLumiweavePalette();  // the 110-entry animated palette and its working copy
 
 // Settings (settings.cpp)
-void ReadLumiweaveSettings();  // Speed, RibbonWidth, PWProtected from the saver section
+void ReadLumiweaveSettings();  // the settings table's keys from the saver section
 
 // Ticks (tick.cpp)
 void LumiweaveTick(HWND window);                 // ten substeps of plotting and motion

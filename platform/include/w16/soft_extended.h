@@ -17,6 +17,15 @@
 
 namespace w16 {
 
+namespace soft_extended_detail {
+// std::bit_cast by the compiler's own builtin: the C++ library of the
+// WebAssembly toolchain predates std::bit_cast.
+template <class To, class From>
+constexpr To BitCast(const From& from) noexcept {
+  return __builtin_bit_cast(To, from);
+}
+}  // namespace soft_extended_detail
+
 class SoftExtended {
  public:
   constexpr SoftExtended() = default;
@@ -186,7 +195,7 @@ constexpr SoftExtended SoftExtended::Round(bool negative, int exponent, U128 m, 
 }
 
 constexpr SoftExtended::SoftExtended(double value) {
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const uint64_t bits = soft_extended_detail::BitCast<uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   const int e = static_cast<int>((bits >> 52) & 0x7FF);
   const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
@@ -323,17 +332,17 @@ constexpr SoftExtended::operator I() const {
 constexpr SoftExtended::operator double() const {
   const bool negative = Negative();
   const uint64_t sign = negative ? uint64_t{1} << 63 : 0;
-  if (IsNaN()) return std::bit_cast<double>(sign | (uint64_t{0x7FF} << 52) | (uint64_t{1} << 51) |
+  if (IsNaN()) return soft_extended_detail::BitCast<double>(sign | (uint64_t{0x7FF} << 52) | (uint64_t{1} << 51) |
                                             ((sig_ >> 11) & ((uint64_t{1} << 52) - 1)));
-  if (IsInf()) return std::bit_cast<double>(sign | (uint64_t{0x7FF} << 52));
-  if (IsZero()) return std::bit_cast<double>(sign);
+  if (IsInf()) return soft_extended_detail::BitCast<double>(sign | (uint64_t{0x7FF} << 52));
+  if (IsZero()) return soft_extended_detail::BitCast<double>(sign);
   const auto u = Normalized();
   const auto r = SoftExtendedRounding::Round(u.exponent, u.significand, false, 53, -1074);
-  if (r.significand == 0) return std::bit_cast<double>(sign);
-  if ((r.significand >> 52) == 0) return std::bit_cast<double>(sign | r.significand);
+  if (r.significand == 0) return soft_extended_detail::BitCast<double>(sign);
+  if ((r.significand >> 52) == 0) return soft_extended_detail::BitCast<double>(sign | r.significand);
   const int biased = r.exponent + 1075;
-  if (biased >= 0x7FF) return std::bit_cast<double>(sign | (uint64_t{0x7FF} << 52));
-  return std::bit_cast<double>(sign | (uint64_t(biased) << 52) |
+  if (biased >= 0x7FF) return soft_extended_detail::BitCast<double>(sign | (uint64_t{0x7FF} << 52));
+  return soft_extended_detail::BitCast<double>(sign | (uint64_t(biased) << 52) |
                                (r.significand & ((uint64_t{1} << 52) - 1)));
 }
 
