@@ -27,6 +27,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} "${W16_ARM64_DEPS}/usr/lib/aarch64-linux-gnu/pkgconfig:${W16_ARM64_DEPS}/usr/share/pkgconfig")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "${W16_ARM64_DEPS}")
 
+# Headers that differ by architecture (jconfig.h) sit in the multiarch
+# folder, which the compiler searches by itself only under /usr/include.
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES "${W16_ARM64_DEPS}/usr/include/aarch64-linux-gnu")
+
 # GCC 12 warns of overlapping copies inside libstdc++'s string concatenation
 # when it inlines deeply (a known false positive, seen only here).
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")

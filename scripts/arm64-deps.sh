@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 dest=$(realpath -m "${1:-build-arm64/deps}")
 
 packages=(
-  libpng-dev libpng16-16 zlib1g-dev zlib1g
+  libpng-dev libpng16-16 zlib1g-dev zlib1g libjpeg62-turbo-dev libjpeg62-turbo libtinyxml2-dev libtinyxml2-9
   libfreetype-dev libfreetype6 libbrotli-dev libbrotli1 libbz2-dev libbz2-1.0
   libcgif-dev libcgif0
   libgtest-dev libgmock-dev

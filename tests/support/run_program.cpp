@@ -87,6 +87,16 @@ std::vector<std::string> CommandFor(const std::string& program) {
 
 }  // namespace
 
+std::string ShellCommandFor(const std::string& program) {
+  std::string line;
+  for (const std::string& word : CommandFor(program)) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    line += (line.empty() ? "" : " ") + quoted + "'";
+  }
+  return line;
+}
+
 bool ProgramsCanStartPrograms() {
 #ifdef W16_TEST_EMULATOR
   utsname machine{};

@@ -25,6 +25,10 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
 // the kernel hands such programs to the emulator itself (binfmt_misc).
 bool ProgramsCanStartPrograms();
 
+// The program as words for a shell's command line: in a cross build's
+// tests, behind the emulator that runs it.
+std::string ShellCommandFor(const std::string& program);
+
 // A child the test works with while it runs. Its stdout is kept too (as
 // output()), its stderr as errors(). The destructor kills what still runs,
 // so a failed assertion never leaves a process behind.
