@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
-# build, then the web page's in a browser, once built for ARM64 and run
-# under emulation, and once under AddressSanitizer and UBSan.
+# build, then the web page's in a browser, the fuzz targets for a few seconds
+# each, once built for ARM64 and run under emulation, and once under
+# AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,6 +24,13 @@ if [ "${CI:-}" = "true" ]; then ./scripts/check-deb-install.sh build; fi
 if [ "${W16_SKIP_WEB:-}" != "1" ]; then
   W16_NATIVE_BUILD="$PWD/build" ./web/build.sh
   (cd web && node --test tests/)
+fi
+
+# The fuzz targets, a few seconds each from their corpora, where clang's
+# libFuzzer is installed (emscripten brings it); every corpus input is also
+# replayed by ctest above.
+if [ "${W16_SKIP_FUZZ:-}" != "1" ]; then
+  ./scripts/fuzz.sh 5
 fi
 
 # The same tests built for ARM64 and run under emulation.

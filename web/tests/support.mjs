@@ -78,6 +78,15 @@ export async function pageRun(page, base, query) {
   return { status, png, message: await page.textContent('#w16-message') };
 }
 
+// What the page's canvas shows, as PNG bytes, once its last frame is up.
+export async function canvasPng(page, selector) {
+  const url = await page.evaluate(async (selector) => {
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    return document.querySelector(selector).toDataURL('image/png');
+  }, selector);
+  return Buffer.from(url.slice(22), 'base64');
+}
+
 // Compares two PNGs pixel by pixel, decoded by the browser without colour
 // management; returns the sizes, the number of differing pixels and the first.
 export async function comparePixels(page, a, b) {
@@ -98,7 +107,7 @@ export async function comparePixels(page, a, b) {
       if (x.data[i] !== y.data[i] || x.data[i + 1] !== y.data[i + 1] || x.data[i + 2] !== y.data[i + 2]) {
         if (!result.first) result.first = { x: (i / 4) % x.w, y: Math.floor(i / 4 / x.w),
           a: [...x.data.slice(i, i + 3)], b: [...y.data.slice(i, i + 3)] };
-        ++result.differing;
+        ++result.differing; (result.all = result.all || []).length < 12 && result.all.push([(i / 4) % x.w, Math.floor(i / 4 / x.w)]);
       }
     }
     return result;
