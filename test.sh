@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
-# build, then the web page's in a browser, the fuzz targets for a few seconds
-# each, once built for ARM64 and run under emulation, and once under
-# AddressSanitizer and UBSan.
+# build, once in a build without X11 (the savers run headless there), then
+# the web page's in a browser, the fuzz targets for a few seconds each, once
+# built for ARM64 and run under emulation, and once under AddressSanitizer
+# and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,6 +20,15 @@ cmake --build build -j"$jobs"
 # remove cleanly there.
 if [ "${CI:-}" = "true" ]; then ./scripts/check-deb-install.sh build; fi
 
+# Without X11 everything but the X11 backend builds and runs headless; an
+# unoptimised build without debug information is the quickest to make.
+if [ "${W16_SKIP_NO_X11:-}" != "1" ]; then
+  cmake -S . -B build-nox11 -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+    -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON -DW16_BENCH=OFF -DW16_WERROR=$werror
+  cmake --build build-nox11 -j"$jobs"
+  (cd build-nox11 && ctest --output-on-failure -j"$jobs")
+fi
+
 # The web page: both programs built as WebAssembly, tested in Debian's
 # chromium against this native build.
 if [ "${W16_SKIP_WEB:-}" != "1" ]; then
@@ -26,9 +36,9 @@ if [ "${W16_SKIP_WEB:-}" != "1" ]; then
   (cd web && node --test tests/)
 fi
 
-# The fuzz targets, a few seconds each from their corpora, where clang's
-# libFuzzer is installed (emscripten brings it); every corpus input is also
-# replayed by ctest above.
+# The fuzz targets, a few seconds each from their corpora, where clang is
+# installed (emscripten brings it; fuzz.sh adds Debian's libFuzzer runtime);
+# every corpus input is also replayed by ctest above.
 if [ "${W16_SKIP_FUZZ:-}" != "1" ]; then
   ./scripts/fuzz.sh 5
 fi
