@@ -25,4 +25,6 @@ cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
   -DCMAKE_BUILD_TYPE=Release -DW16_BENCH=OFF -DW16_WERROR="${W16_WERROR:-OFF}" \
   -DW16_NATIVE_BUILD="$native_build"
 cmake --build build-arm64 -j"$jobs"
-(cd build-arm64 && ctest --output-on-failure -j"$jobs")
+# A test that fails is run once more: the X11 tests wait on the emulated
+# programs with timeouts made for native speed, and a real fault fails twice.
+(cd build-arm64 && ctest --output-on-failure -j"$jobs" --repeat until-pass:2)

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "display/snapshot_png.h"
+#include "picture/snapshot_png.h"
 #include "support/run_program.h"
 
 namespace w16::testing {
