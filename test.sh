@@ -33,7 +33,7 @@ fi
 # chromium against this native build.
 if [ "${W16_SKIP_WEB:-}" != "1" ]; then
   W16_NATIVE_BUILD="$PWD/build" ./web/build.sh
-  (cd web && node --test tests/)
+  (cd web && W16_NATIVE_BUILD="$PWD/../build" node --test tests/)
 fi
 
 # The fuzz targets, a few seconds each from their corpora, where clang is
