@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
 # build, once in a build without X11 (the savers run headless there), then
-# the web page's in a browser, the fuzz targets for a few seconds each, and
-# once under AddressSanitizer and UBSan.
+# the web page's in a browser, the fuzz targets for a few seconds each, once
+# built for ARM64 and run under emulation, and once under AddressSanitizer
+# and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -40,6 +41,11 @@ fi
 # every corpus input is also replayed by ctest above.
 if [ "${W16_SKIP_FUZZ:-}" != "1" ]; then
   ./scripts/fuzz.sh 5
+fi
+
+# The same tests built for ARM64 and run under emulation.
+if [ "${W16_SKIP_ARM64:-}" != "1" ]; then
+  W16_WERROR=$werror NATIVE_BUILD=build ./scripts/test-arm64.sh
 fi
 
 if [ "${W16_SKIP_SANITIZERS:-}" != "1" ]; then
