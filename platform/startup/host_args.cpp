@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "kernel/quoted.h"
+
 namespace w16 {
 
 namespace {
@@ -65,12 +67,12 @@ HostArgs ParseHostArgs(std::vector<std::string>& args, const char* xscreensaverW
       host.root = true;
     } else if (name == "window-id") {
       windowId = ParseWindowId(value);
-      if (!windowId) fail(args[i - 1] + ": '" + value + "' is not a window id");
+      if (!windowId) fail(args[i - 1] + ": " + Quoted(value) + " is not a window id");
     } else if (name == "delay") {
       int delay = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), delay);
       if (value.empty() || ec != std::errc{} || end != value.data() + value.size()) {
-        fail(args[i - 1] + ": '" + value + "' is not a number");
+        fail(args[i - 1] + ": " + Quoted(value) + " is not a number");
       } else {
         host.delay = delay;
       }

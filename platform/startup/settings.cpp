@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "kernel/quoted.h"
+
 namespace w16 {
 
 namespace {
@@ -62,20 +64,21 @@ bool ReadPlatformSettings(const std::function<const char*(const char*)>& get, Pl
   std::string display = value("W16_DISPLAY");
   if (display.empty()) display = value("DISPLAY").empty() ? "headless" : "x11";
   if (display != "headless" && display != "x11") {
-    *error = "W16_DISPLAY: '" + display + "' is neither headless nor x11";
+    *error = "W16_DISPLAY: " + Quoted(display) + " is neither headless nor x11";
     return false;
   }
   out->display = display;
   if (std::string s = value("W16_SCREEN"); !s.empty() && !ParseScreen(s, out)) {
-    *error = "W16_SCREEN: '" + s + "' is not WxH or WxHxD with D 8 or 24 (e.g. 640x480x8)";
+    *error = "W16_SCREEN: " + Quoted(s) + " is not WxH or WxHxD with D 8 or 24 (e.g. 640x480x8)";
     return false;
   }
   out->picture = value("W16_PICTURE");
   if (std::string s = value("W16_EPOCH"); !s.empty()) {
     long long v;
     bool negative = s[0] == '-';
-    if (!Digits(negative ? s.substr(1) : s, 10, &v) || v > 0x7FFFFFFFLL) {
-      *error = "W16_EPOCH: '" + s + "' is not a number of seconds";
+    // Any 32-bit time(): down to -2^31, up to 2^31 - 1.
+    if (!Digits(negative ? s.substr(1) : s, 10, &v) || v > 0x7FFFFFFFLL + (negative ? 1 : 0)) {
+      *error = "W16_EPOCH: " + Quoted(s) + " is not a number of seconds";
       return false;
     }
     out->epoch = static_cast<int32_t>(negative ? -v : v);
@@ -83,7 +86,7 @@ bool ReadPlatformSettings(const std::function<const char*(const char*)>& get, Pl
   if (std::string s = value("W16_RUN"); !s.empty()) {
     uint32_t ms;
     if (!ParseDuration(s, &ms)) {
-      *error = "W16_RUN: '" + s + "' is not a duration such as 30s or 1500ms";
+      *error = "W16_RUN: " + Quoted(s) + " is not a duration such as 30s or 1500ms";
       return false;
     }
     out->runMs = ms;

@@ -12,6 +12,7 @@
 #include "display/x11/x11_colormap.h"
 #include "display/x11/x11_errors.h"
 #include "display/x11/x11_scale.h"
+#include "kernel/quoted.h"
 
 namespace w16::x11 {
 
@@ -37,7 +38,7 @@ bool X11BackendImpl::Open(const X11Options& options, std::string* error) {
   display_ = XOpenDisplay(nullptr);
   if (!display_) {
     const char* name = std::getenv("DISPLAY");
-    if (error) *error = std::string("cannot open the X display '") + (name ? name : "") + "'";
+    if (error) *error = "cannot open the X display " + Quoted(name ? name : "");
     return false;
   }
   InstallErrorHandlers();
