@@ -77,6 +77,8 @@ TEST(HostArgs, BadValuesAreReported) {
       {{"--delay", "soon"}, nullptr, "--delay: 'soon' is not a number"},
       {{"-visual"}, nullptr, "-visual needs a value"},
       {{"-root"}, "garbage", "XSCREENSAVER_WINDOW: 'garbage' is not a window id"},
+      {{"-window-id", "\x1b[2J"}, nullptr, "'\\x1b[2J' is not a window id"},
+      {{"-root"}, "\x1b]0;x", "XSCREENSAVER_WINDOW: '\\x1b]0;x' is not a window id"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
