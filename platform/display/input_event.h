@@ -23,6 +23,7 @@ struct InputEvent {
   uint8_t button = 0;
   uint16_t vk = 0;
   uint8_t ch = 0;
+  uint8_t signal = 0;  // Close: the signal that asked for it (SIGTERM), else 0
 };
 
 }  // namespace w16

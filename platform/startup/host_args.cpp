@@ -18,6 +18,11 @@ std::string OptionName(const std::string& arg) {
 
 }  // namespace
 
+uint32_t DelayToTimerPeriod(int microseconds) {
+  if (microseconds < 1000) return 1;
+  return static_cast<uint32_t>((static_cast<int64_t>(microseconds) + 500) / 1000);
+}
+
 std::optional<unsigned long> ParseWindowId(const std::string& text) {
   std::string_view digits = text;
   int base = 10;

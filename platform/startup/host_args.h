@@ -4,6 +4,7 @@
 // They are taken off the command line before the program sees it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,9 +19,10 @@ struct HostArgs {
   std::optional<unsigned long> windowId;
   bool root = false;  // -root won (no -window-id)
   bool help = false;  // print the usage and end
-  // Accepted for the host's sake; the platform has no use for them.
+  // Microseconds between frames: sets the program's timer period (ms).
   std::optional<int> delay;
-  bool fps = false;
+  bool fps = false;  // show a frames-per-second readout
+  // Accepted for the host's sake; the platform has no use for them.
   bool install = false;
   bool mono = false;
   std::string visual;
@@ -31,6 +33,10 @@ struct HostArgs {
 // -root it names the window to use. On a bad value, error says what is wrong.
 HostArgs ParseHostArgs(std::vector<std::string>& args, const char* xscreensaverWindowEnv,
                        std::string* error);
+
+// -delay's microseconds as a timer period: to the nearest millisecond, at
+// least one (0 and below: as fast as the display shows frames).
+uint32_t DelayToTimerPeriod(int microseconds);
 
 // A window id written as 0x-prefixed hex or decimal.
 std::optional<unsigned long> ParseWindowId(const std::string& text);

@@ -14,8 +14,10 @@
 #include "display/snapshot_png.h"
 #include "kernel/settings_folder.h"
 #include "startup/desktop_picture.h"
+#include "startup/end_by_signal.h"
 #include "startup/host_args.h"
 #include "startup/input_script.h"
+#include "startup/run_end.h"
 #include "startup/instance_lock.h"
 #include "startup/screen_resize.h"
 #include "startup/session.h"
@@ -49,7 +51,8 @@ std::string CommandLine(const std::vector<std::string>& args) {
 const char kHostedUsage[] =
     "usage: %s [/s | /c] [-root | -window-id ID] [-delay N] [-fps] [-install] [-visual V] [-mono]\n"
     "  /s runs the saver full screen, /c opens its settings; -root and -window-id draw\n"
-    "  into a window a screen saver host gives, taking no input.\n";
+    "  into a window a screen saver host gives, taking no input. -delay sets the\n"
+    "  saver's tick in microseconds; -fps shows frames per second in a corner.\n";
 
 // What the desktop showed, for the savers that work on the picture on the
 // screen. Empty when there is none to be had.
@@ -102,6 +105,7 @@ int RunProgram(int argc, char** argv) {
     X11Options x;
     x.title = w16ProgramModule.description;
     x.paletteColormap = options.depth == 8;
+    x.fps = host.fps;
     if (host.hosted) {
       x.hostWindow = host.windowId.value_or(kX11RootWindow);
     } else if (settings.width) {
@@ -133,8 +137,14 @@ int RunProgram(int argc, char** argv) {
   options.profileDir = settings.profileDir;
   options.epoch = settings.epoch.value_or(static_cast<int32_t>(std::time(nullptr)));
   options.runLimit = settings.runMs;
+  if (host.delay) options.timerPeriod = DelayToTimerPeriod(*host.delay);
   if (!settings.input.empty() && !LoadInputScript(settings.input, &options.input, &error))
     return Fail("W16_INPUT: " + error);
+  switch (HowHeadlessRunEnds(x11, options.runLimit.has_value(), options.input.size())) {
+    case HeadlessEnd::kNothing: return Fail(NothingEndsRunMessage());
+    case HeadlessEnd::kAfterScript: options.stopAfterInput = true; break;
+    case HeadlessEnd::kRunLimit: break;
+  }
   options.module = &w16ProgramModule;
   if (!desktop) desktop.emplace(settings, std::move(screenPicture), options.width, options.height, options.depth);
 
@@ -183,7 +193,10 @@ int RunProgram(int argc, char** argv) {
   }
   if (recorder.isOpen() && !recorder.Close(Now()))
     std::fprintf(stderr, "w16: W16_RECORD: %s\n", recorder.error().c_str());
+  int endSignal = user::RunEndSignal();
   EndSession();
+  // A host that sent SIGTERM expects its child to end by it.
+  if (host.hosted && endSignal) EndBySignal(endSignal);
   return status;
 }
 

@@ -23,6 +23,8 @@ HINSTANCE BeginSession(SessionOptions options) {
   s.runLimit = options.runLimit;
   s.input = std::move(options.input);
   s.nextInput = 0;
+  s.stopAfterInput = options.stopAfterInput;
+  s.timerPeriod = options.timerPeriod;
   s.runLimitReached = false;
   TheScreen().Reset(options.width, options.height, options.depth);
   ResetGdi();

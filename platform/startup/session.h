@@ -30,6 +30,8 @@ struct SessionOptions {
   int32_t epoch = 0;                        // what time() returns at 0 ms
   std::optional<uint32_t> runLimit;         // ms; the run stops after this
   std::vector<TimedInput> input;            // scripted input, in time order
+  bool stopAfterInput = false;              // stop once the script has been played
+  std::optional<uint32_t> timerPeriod;      // ms; every timer's period, whatever is asked
   const W16MODULEDEF* module = nullptr;     // the program's module
 };
 
@@ -40,6 +42,8 @@ struct Session {
   std::optional<uint32_t> runLimit;
   std::vector<TimedInput> input;
   size_t nextInput = 0;
+  bool stopAfterInput = false;
+  std::optional<uint32_t> timerPeriod;
   bool runLimitReached = false;
   HINSTANCE instance = 0;
   // Called with every frame the display is about to show, and once when the

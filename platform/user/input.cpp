@@ -155,7 +155,7 @@ bool TranslateInput(const InputEvent& e, MSG* msg) {
       ActivateApp(true);
       return false;
     case InputEvent::Kind::Close:
-      StopRun(0);
+      StopRunBySignal(e.signal);
       return false;
   }
   return false;

@@ -38,6 +38,7 @@ struct LoopState {
   DWORD lastMessageTime = 0;
   bool stopped = false;
   int exitCode = 0;
+  int endSignal = 0;
   uint64_t presentedChange = ~uint64_t{0};
   uint32_t lastPresent = 0;
 };
@@ -177,6 +178,13 @@ void WaitForNext() {
   DisplayBackend& backend = Backend();
   uint32_t deadline = NextDeadline();
   if (StopAtRunLimit(s, backend, &deadline)) return;
+  if (s.stopAfterInput && s.nextInput >= s.input.size()) {
+    std::fprintf(stderr,
+                 "w16: the input script has been played and nothing else can end the run "
+                 "headless (no W16_RUN); ending the run\n");
+    StopRun(124);
+    return;
+  }
   if (deadline == kForever && backend.virtualClock()) {
     // Nothing can ever happen again: no timer, no script, no display.
     std::fprintf(stderr, "w16: the program waits for input that can never come; ending the run\n");
@@ -214,6 +222,14 @@ void StopRun(int exitCode) {
   s.runLimitReached = exitCode == 124;
   if (s.onStop) s.onStop();
 }
+
+void StopRunBySignal(int signal) {
+  if (State().stopped) return;
+  State().endSignal = signal;
+  StopRun(0);
+}
+
+int RunEndSignal() { return State().endSignal; }
 
 bool RunStopped() { return State().stopped; }
 int RunExitCode() { return State().exitCode; }
@@ -325,9 +341,11 @@ DWORD GetTickCount() { return Now(); }
 UINT SetTimer(HWND hwnd, UINT id, UINT periodMs, TIMERPROC proc) {
   if (hwnd && !FindWindow(hwnd)) return 0;
   LoopState& st = State();
-  // A period of 0 would fall due at the same instant for ever; the smallest
-  // period is one millisecond, and a display paces it further to its frames.
-  uint32_t period = std::max<uint32_t>(periodMs, 1);
+  // A run can set every timer's period (a hack's -delay: the savers' only
+  // timer is their tick). A period of 0 would fall due at the same instant
+  // for ever; the smallest period is one millisecond, and a display paces it
+  // further to its frames.
+  uint32_t period = std::max<uint32_t>(CurrentSession().timerPeriod.value_or(periodMs), 1);
   for (Timer& t : st.timers) {
     if (t.hwnd == hwnd && t.id == id) {
       t.period = period;

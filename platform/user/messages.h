@@ -21,6 +21,10 @@ void ForgetWindowInput(HWND hwnd);  // focus, capture, activation
 void StopRun(int exitCode);
 bool RunStopped();
 int RunExitCode();
+// Ends the run as asked from outside (exit code 0); a signal that asked is
+// kept, so the process can end by it once it has cleaned up.
+void StopRunBySignal(int signal);
+int RunEndSignal();  // 0 unless a signal ended the run
 
 // Shows the screen if anything changed since it was last shown.
 void PresentIfChanged();

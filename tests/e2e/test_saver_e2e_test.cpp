@@ -34,7 +34,8 @@ class TestSaverProgram : public ::testing::Test {
   }
 
   // Runs "test_saver /s" with these settings on top of a headless screen, a
-  // profile folder of its own and a run limit of two seconds.
+  // profile folder of its own and a run limit of two seconds. A bare NAME
+  // takes that setting away.
   ChildRun RunSaver(std::vector<std::string> settings) {
     std::vector<std::string> environment = {"W16_DISPLAY=headless",
                                             "W16_PROFILE_DIR=" + dir_.string(), "W16_RUN=2s",
@@ -42,7 +43,7 @@ class TestSaverProgram : public ::testing::Test {
     for (std::string& s : settings) {
       std::string name = s.substr(0, s.find('='));
       std::erase_if(environment, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
-      environment.push_back(std::move(s));
+      if (s.find('=') != std::string::npos) environment.push_back(std::move(s));
     }
     return RunChild(W16_BUILD_DIR "/test_saver", {"/s"}, environment);
   }
@@ -93,6 +94,37 @@ TEST_F(TestSaverProgram, WakesOnAKeyOrAMoveOfFourAndNotOnThree) {
     ChildRun run = RunSaver({"W16_INPUT=" + WriteFile("input.txt", c.script)});
     EXPECT_EQ(run.status, c.status) << c.behaviour << "; " << run.errors;
     EXPECT_FALSE(run.timedOut) << c.behaviour;
+  }
+}
+
+TEST_F(TestSaverProgram, HeadlessRunsOnlyAsLongAsSomethingCanEndThem) {
+  struct Case {
+    const char* behaviour;
+    std::vector<std::string> settings;
+    const char* script;  // null: no input script
+    int status;
+    std::vector<std::string> said;  // on stderr
+  };
+  const std::vector<std::string> refusal = {"DISPLAY", "W16_DISPLAY=headless", "W16_RUN"};
+  const Case cases[] = {
+      {"headless chosen, no limit, no script", {"W16_RUN"}, nullptr, 2, refusal},
+      {"no DISPLAY at all, no limit, no script", {"W16_RUN", "W16_DISPLAY"}, nullptr, 2, refusal},
+      {"a script with only comments", {"W16_RUN"}, "# nothing\n", 2, refusal},
+      {"a script that does not wake it", {"W16_RUN"}, "100 mousemove 50 50\n", 124,
+       {"input script has been played"}},
+      {"a script that wakes it", {"W16_RUN"}, "100 mousemove 50 50\n900 key A\n", 0, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> settings = c.settings;
+    if (c.script) settings.push_back("W16_INPUT=" + WriteFile("input.txt", c.script));
+    ChildRun run = RunSaver(settings);
+    EXPECT_FALSE(run.timedOut) << c.behaviour;
+    EXPECT_EQ(run.status, c.status) << c.behaviour << "; " << run.errors;
+    for (const std::string& word : c.said)
+      EXPECT_NE(run.errors.find(word), std::string::npos) << c.behaviour << ": " << run.errors;
+    if (c.said.empty()) {
+      EXPECT_EQ(run.errors, "") << c.behaviour;
+    }
   }
 }
 

@@ -63,7 +63,7 @@ TEST_F(LumiweaveHosted, DrawsIntoTheGivenWindowAndFollowsItsSize) {
 }
 
 TEST_F(LumiweaveHosted, LeavesInputToTheHostAndEndsOnSigterm) {
-  Start({"-window-id", Hex(window_)});
+  Start({"-window-id", Hex(window_)}, {"W16_SNAPSHOT=" + Path("last.png")});
   ASSERT_TRUE(Draws(0, 0, 320, 240)) << saver_.errors();
   Xdotool("mousemove 100 100");
   Xdotool("mousemove 200 150");
@@ -74,7 +74,30 @@ TEST_F(LumiweaveHosted, LeavesInputToTheHostAndEndsOnSigterm) {
 
   saver_.Signal(SIGTERM);
   ASSERT_TRUE(saver_.Wait(1000)) << "still running a second after SIGTERM";
-  EXPECT_EQ(saver_.status(), 0) << saver_.errors();
+  // Ended by the signal after cleaning up, as a host expects of its hacks.
+  EXPECT_EQ(saver_.status(), 128 + SIGTERM) << saver_.errors();
+  EXPECT_EQ(saver_.errors(), "");
+  EXPECT_TRUE(std::filesystem::exists(Path("last.png"))) << "it did not clean up before ending";
+}
+
+TEST_F(LumiweaveHosted, FpsShowsAReadoutInTheBottomLeftCorner) {
+  // Readout: the corner's pure white text on black; the saver's trails are
+  // never pure white there for long.
+  auto readoutPixels = [&](const RgbImage& shot) { return PixelsOfColour(shot, 0xFFFFFF, 0, 216, 80, 240); };
+  Start({"-window-id", Hex(window_), "-fps"});
+  ASSERT_TRUE(Draws(0, 0, 320, 240)) << saver_.errors();
+  bool shown = Eventually([&] { return readoutPixels(Screenshot(window_)) > 20; });
+  RgbImage shot = Screenshot(window_);
+  Keep(shot, "fps");
+  EXPECT_TRUE(shown) << "no readout in the corner";
+  EXPECT_EQ(PixelsOfColour(shot, 0xFFFFFF, 80, 0, 320, 216), 0) << "white outside the corner";
+  EXPECT_TRUE(saver_.Running()) << saver_.errors();
+
+  saver_.Kill();
+  Start({"-window-id", Hex(window_)});
+  ASSERT_TRUE(Draws(0, 0, 320, 240)) << saver_.errors();
+  std::this_thread::sleep_for(700ms);
+  EXPECT_LT(readoutPixels(Screenshot(window_)), 5) << "a readout without -fps";
 }
 
 TEST_F(LumiweaveHosted, RootMeansTheWindowTheHostNames) {

@@ -61,6 +61,17 @@ TEST(HostArgs, KeepsTheValuesOfAcceptedOptions) {
   EXPECT_TRUE(args.empty());
 }
 
+TEST(HostArgs, DelayBecomesATimerPeriodOfWholeMilliseconds) {
+  const struct {
+    int microseconds;
+    uint32_t ms;
+  } cases[] = {
+      {100000, 100}, {20000, 20}, {10499, 10}, {10500, 11}, {2000, 2},
+      {1000, 1},     {1, 1},      {0, 1},      {-3, 1},     {2147483647, 2147484},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DelayToTimerPeriod(c.microseconds), c.ms) << c.microseconds;
+}
+
 TEST(HostArgs, BadValuesAreReported) {
   const struct {
     std::vector<std::string> args;

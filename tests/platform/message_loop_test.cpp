@@ -69,6 +69,33 @@ TEST_F(MessageLoopTest, ZeroPeriodTimerStillLetsTheClockMove) {
   EXPECT_EQ(MessagesFor(w, {WM_TIMER}).size(), 50u);
 }
 
+TEST_F(MessageLoopTest, ARunsTimerPeriodReplacesWhatTheProgramAsks) {
+  struct Case {
+    std::optional<uint32_t> runPeriod;
+    UINT asked;
+    std::vector<uint32_t> ticks;
+  };
+  const Case cases[] = {
+      {std::nullopt, 100, {100, 200, 300}},
+      {20, 100, {20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240, 260, 280, 300}},
+      {150, 100, {150, 300}},
+      {150, 0, {150, 300}},
+  };
+  for (const Case& c : cases) {
+    SessionOptions options;
+    options.runLimit = 300;
+    options.timerPeriod = c.runPeriod;
+    Start(std::move(options));
+    HWND w = RecorderWindow();
+    SetTimer(w, 1, c.asked, nullptr);
+    PumpUntilStopped();
+    std::vector<uint32_t> ticks;
+    for (const Recorded& r : RecordedMessages())
+      if (r.message == WM_TIMER) ticks.push_back(r.at);
+    EXPECT_EQ(ticks, c.ticks) << "asked " << c.asked;
+  }
+}
+
 TEST_F(MessageLoopTest, ScriptedInputArrivesAtItsTime) {
   SessionOptions options;
   options.runLimit = 1000;

@@ -41,6 +41,8 @@ struct X11Options {
   // Memory for the window's image made ready beforehand
   // (X11PrepareImageMemory); used when it is large enough.
   std::shared_ptr<x11::ImageMemory> imageMemory;
+  // A frames-per-second readout in the bottom left corner (-fps).
+  bool fps = false;
 };
 
 class X11Backend : public DisplayBackend {

@@ -13,6 +13,7 @@
 #include "display/x11/x11_clear_record.h"
 #include "display/x11/x11_colormap.h"
 #include "display/x11/x11_convert.h"
+#include "display/x11/x11_fps.h"
 #include "display/x11/x11_image.h"
 #include "display/x11/x11_present_plan.h"
 #include "display/x11/x11_signals.h"
@@ -136,6 +137,7 @@ class X11BackendImpl final : public X11Backend {
   bool resizePending_ = false;
   bool wakeForResize_ = false;
   TermSignal term_;
+  FpsReadout fps_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   int64_t nextFrameMicros_ = 0;
   std::chrono::steady_clock::time_point lastRead_;

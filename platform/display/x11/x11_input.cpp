@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,7 +15,7 @@
 namespace w16::x11 {
 
 void X11BackendImpl::Pump(bool readConnection) {
-  if (term_.Take()) Push(InputEvent{.kind = InputEvent::Kind::Close});
+  if (term_.Take()) Push(InputEvent{.kind = InputEvent::Kind::Close, .signal = SIGTERM});
   // One read of the connection at most: the queue is then handled as it is.
   int mode = readConnection ? QueuedAfterFlush : QueuedAlready;
   if (readConnection) lastRead_ = std::chrono::steady_clock::now();
@@ -33,6 +34,7 @@ void X11BackendImpl::Handle(XEvent& event) {
   }
   switch (event.type) {
     case Expose:
+      if (fps_.open() && event.xexpose.window == fps_.window() && event.xexpose.count == 0) fps_.Draw();
       if (event.xexpose.window == window_) {
         const XExposeEvent& e = event.xexpose;
         Exposed(DirtyRect{e.x, e.y, e.x + e.width, e.y + e.height}, e.count);
@@ -136,6 +138,7 @@ void X11BackendImpl::HandleConfigure(const XConfigureEvent& configure) {
   if (configure.width < scale_ || configure.height < scale_) return;
   windowWidth_ = configure.width;
   windowHeight_ = configure.height;
+  fps_.Place(windowHeight_);
   std::string error;
   if (!image_.Create(display_, visual_, depth_, windowWidth_, windowHeight_, sharedMemory_,
                      &error)) {

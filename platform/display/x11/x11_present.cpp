@@ -128,6 +128,7 @@ void X11BackendImpl::Present(Screen& screen) {
                  (r.bottom - r.top) * scale_, i + 1 == plan_.put.size());
     }
   }
+  fps_.Frame(NowMicros());
   XFlush(display_);
   screen.ClearDirty();  // the logged pixels were read above
   convertAll_ = false;

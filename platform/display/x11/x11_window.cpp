@@ -62,6 +62,10 @@ bool X11BackendImpl::Open(const X11Options& options, std::string* error) {
     image_.Put(window_, gc_, 0, 0, windowWidth_, windowHeight_);
     XFlush(display_);
   }
+  if (options.fps && !fps_.Open(display_, window_, windowHeight_, format_.Pack(255, 255, 255),
+                                format_.Pack(0, 0, 0), NowMicros())) {
+    std::fprintf(stderr, "x11: no font for the -fps readout\n");
+  }
   if (!term_.Install()) {
     if (error) *error = "cannot set up the SIGTERM handler";
     return false;
@@ -287,6 +291,7 @@ X11BackendImpl::~X11BackendImpl() {
   if (grabbedKeyboard_) XUngrabKeyboard(display_, CurrentTime);
   if (grabbedPointer_) XUngrabPointer(display_, CurrentTime);
   image_.Reset();
+  fps_.Close();
   if (ownWindow_) XDestroyWindow(display_, window_);
   if (invisibleCursor_) XFreeCursor(display_, invisibleCursor_);
   if (gc_) XFreeGC(display_, gc_);
