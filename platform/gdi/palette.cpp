@@ -42,8 +42,8 @@ int SlotFor(const PALETTEENTRY& e, SystemPalette& system, std::array<bool, 256>&
   }
   if (*next <= kLastFree) {
     int slot = (*next)++;
-    system[slot] = PALETTEENTRY{e.peRed, e.peGreen, e.peBlue,
-                                static_cast<BYTE>(e.peFlags & PC_RESERVED)};
+    system[slot] =
+        PALETTEENTRY{e.peRed, e.peGreen, e.peBlue, static_cast<BYTE>(e.peFlags & PC_RESERVED)};
     matchable[slot] = !(e.peFlags & PC_RESERVED);
     return slot;
   }

@@ -18,9 +18,7 @@ unsigned char UpperOf(unsigned char c) {
 
 }  // namespace
 
-int16_t lstrlen(LPCSTR text) {
-  return text ? static_cast<int16_t>(std::strlen(text)) : 0;
-}
+int16_t lstrlen(LPCSTR text) { return text ? static_cast<int16_t>(std::strlen(text)) : 0; }
 
 int16_t lstrcmpi(LPCSTR a, LPCSTR b) {
   if (!a) a = "";

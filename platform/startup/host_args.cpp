@@ -33,8 +33,8 @@ std::optional<unsigned long> ParseWindowId(const std::string& text) {
   uint64_t value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
   // X ids are 32 bits, and 0 is "no window".
-  if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size() ||
-      value == 0 || value > UINT32_MAX) {
+  if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size() || value == 0 ||
+      value > UINT32_MAX) {
     return std::nullopt;
   }
   return static_cast<unsigned long>(value);
@@ -80,10 +80,14 @@ struct Option {
 };
 
 const Option kOptions[] = {
-    {"root", false, &HostArgs::root, nullptr},       {"fps", false, &HostArgs::fps, nullptr},
-    {"install", false, &HostArgs::install, nullptr}, {"mono", false, &HostArgs::mono, nullptr},
-    {"help", false, &HostArgs::help, nullptr},       {"window-id", true, nullptr, ReadWindowId},
-    {"delay", true, nullptr, ReadDelay},             {"visual", true, nullptr, ReadVisual},
+    {"root", false, &HostArgs::root, nullptr},
+    {"fps", false, &HostArgs::fps, nullptr},
+    {"install", false, &HostArgs::install, nullptr},
+    {"mono", false, &HostArgs::mono, nullptr},
+    {"help", false, &HostArgs::help, nullptr},
+    {"window-id", true, nullptr, ReadWindowId},
+    {"delay", true, nullptr, ReadDelay},
+    {"visual", true, nullptr, ReadVisual},
 };
 
 const Option* FindOption(const std::string& arg) {

@@ -60,9 +60,12 @@ InputEvent Key(InputEvent::Kind kind, uint16_t vk, uint8_t ch) {
 // A key for a typed character.
 InputEvent KeyForChar(InputEvent::Kind kind, uint8_t c) {
   uint16_t vk = 0;
-  if (std::isalpha(c)) vk = static_cast<uint16_t>(std::toupper(c));
-  else if (std::isdigit(c)) vk = c;
-  else if (c == ' ') vk = VK_SPACE;
+  if (std::isalpha(c))
+    vk = static_cast<uint16_t>(std::toupper(c));
+  else if (std::isdigit(c))
+    vk = c;
+  else if (c == ' ')
+    vk = VK_SPACE;
   return Key(kind, vk, c);
 }
 
@@ -236,9 +239,14 @@ struct Verb {
   VerbReader read;
 };
 constexpr Verb kVerbs[] = {
-    {"mousemove", ReadMouseMove}, {"click", ReadClick},   {"key", ReadKey},
-    {"keydown", ReadKey},         {"keyup", ReadKey},     {"type", ReadType},
-    {"activate", ReadActivation}, {"deactivate", ReadActivation},
+    {"mousemove", ReadMouseMove},
+    {"click", ReadClick},
+    {"key", ReadKey},
+    {"keydown", ReadKey},
+    {"keyup", ReadKey},
+    {"type", ReadType},
+    {"activate", ReadActivation},
+    {"deactivate", ReadActivation},
 };
 
 const Verb* FindVerb(const std::string& name) {
@@ -265,8 +273,8 @@ bool SplitLine(const std::string& line, uint32_t last, ScriptLine* out, std::str
     return false;
   }
   if (at < long(last)) {
-    *why = "times must not go backwards (" + std::to_string(at) + " after " +
-           std::to_string(last) + ")";
+    *why = "times must not go backwards (" + std::to_string(at) + " after " + std::to_string(last) +
+           ")";
     return false;
   }
   out->at = static_cast<uint32_t>(at);

@@ -26,7 +26,9 @@ bool ParseScreen(const std::string& text, PlatformSettings* out) {
   size_t x2 = text.find_first_of("xX", x1 + 1);
   long long w, h, d = 0;
   if (!Digits(text.substr(0, x1), 5, &w)) return false;
-  if (!Digits(text.substr(x1 + 1, x2 == std::string::npos ? std::string::npos : x2 - x1 - 1), 5, &h)) return false;
+  if (!Digits(text.substr(x1 + 1, x2 == std::string::npos ? std::string::npos : x2 - x1 - 1), 5,
+              &h))
+    return false;
   if (x2 != std::string::npos && !Digits(text.substr(x2 + 1), 2, &d)) return false;
   // 16-bit screen coordinates: the largest screen is 16384 pixels a side.
   if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
@@ -46,9 +48,12 @@ bool ParseDuration(const std::string& text, uint32_t* ms) {
   if (!Digits(text.substr(0, digits), 9, &v)) return false;
   std::string unit = text.substr(digits);
   long long factor = 0;
-  if (unit.empty() || unit == "ms") factor = 1;
-  else if (unit == "s") factor = 1000;
-  else if (unit == "m" || unit == "min") factor = 60000;
+  if (unit.empty() || unit == "ms")
+    factor = 1;
+  else if (unit == "s")
+    factor = 1000;
+  else if (unit == "m" || unit == "min")
+    factor = 60000;
   if (!factor || v * factor > 0xFFFFFFF0LL) return false;
   *ms = static_cast<uint32_t>(v * factor);
   return true;

@@ -16,7 +16,8 @@ void SwitchWindow(HWND hwnd, bool previous) {
   std::vector<HWND> candidates;
   for (HWND h : z) {
     Window* w = FindWindow(h);
-    if (h != hwnd && w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) candidates.push_back(h);
+    if (h != hwnd && w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED))
+      candidates.push_back(h);
   }
   if (candidates.empty()) return;
   SetActiveWindow(previous ? candidates.front() : candidates.back());

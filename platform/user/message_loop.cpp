@@ -360,7 +360,8 @@ UINT SetTimer(HWND hwnd, UINT id, UINT periodMs, TIMERPROC proc) {
 
 BOOL KillTimer(HWND hwnd, UINT id) {
   auto& t = State().timers;
-  auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
+  auto it = std::find_if(t.begin(), t.end(),
+                         [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
   if (it == t.end()) return FALSE;
   t.erase(it);
   return TRUE;

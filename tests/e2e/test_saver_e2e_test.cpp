@@ -149,7 +149,7 @@ TEST_F(TestSaverProgram, SettingsThatCannotBeUsedStopItWithAQuotedMessage) {
   const Case cases[] = {
       {"a folder as the script", "W16_INPUT=" + Path("scripts"), "Is a directory"},
       {"a script that is not there", "W16_INPUT=" + Path("none.txt"), "No such file"},
-      {"an escape sequence in a value", "W16_SCREEN=\x1b]0;owned\x07" "640x480", "\\x1b]0;owned"},
+      {"an escape sequence in a value", std::string("W16_SCREEN=\x1b]0;owned\x07") + "640x480", "\\x1b]0;owned"},
       {"an escape sequence in a script", "W16_INPUT=" + WriteFile("esc.txt", "100 \x1b[2Jkey A\n"),
        "unknown event '\\x1b[2jkey'"},
   };

@@ -24,16 +24,35 @@ TEST(HostArgs, TakesHostArgumentsOffTheCommandLine) {
       {"window id in hex", {"-window-id", "0x1A00003"}, nullptr, true, 0x1A00003, false, {}},
       {"window id in decimal", {"--window-id", "12345"}, nullptr, true, 12345, false, {}},
       {"window id wins over root", {"-root", "-window-id", "77"}, "0x400001", true, 77, false, {}},
-      {"the last window id counts", {"-window-id", "5", "-window-id", "6"}, nullptr, true, 6,
-       false, {}},
-      {"environment with a switch does not host", {"/c"}, "0x400001", false, std::nullopt, false,
+      {"the last window id counts",
+       {"-window-id", "5", "-window-id", "6"},
+       nullptr,
+       true,
+       6,
+       false,
+       {}},
+      {"environment with a switch does not host",
+       {"/c"},
+       "0x400001",
+       false,
+       std::nullopt,
+       false,
        {"/c"}},
       {"environment and no arguments host", {}, "0x400001", true, 0x400001, true, {}},
-      {"other arguments stay in order", {"/p", "-foo", "-", "x"}, nullptr, false, std::nullopt,
-       false, {"/p", "-foo", "-", "x"}},
+      {"other arguments stay in order",
+       {"/p", "-foo", "-", "x"},
+       nullptr,
+       false,
+       std::nullopt,
+       false,
+       {"/p", "-foo", "-", "x"}},
       {"accepted and dropped",
-       {"-delay", "5", "-fps", "--install", "-visual", "default", "-mono", "/c"}, nullptr, false,
-       std::nullopt, false, {"/c"}},
+       {"-delay", "5", "-fps", "--install", "-visual", "default", "-mono", "/c"},
+       nullptr,
+       false,
+       std::nullopt,
+       false,
+       {"/c"}},
   };
   for (const HostArgsCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -49,8 +68,8 @@ TEST(HostArgs, TakesHostArgumentsOffTheCommandLine) {
 }
 
 TEST(HostArgs, KeepsTheValuesOfAcceptedOptions) {
-  std::vector<std::string> args = {"--delay", "-3", "-visual", "TrueColor", "-fps", "-mono",
-                                   "-install", "--help"};
+  std::vector<std::string> args = {"--delay", "-3",    "-visual",  "TrueColor",
+                                   "-fps",    "-mono", "-install", "--help"};
   std::string error;
   HostArgs host = ParseHostArgs(args, nullptr, &error);
   EXPECT_EQ(error, "");

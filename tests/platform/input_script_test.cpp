@@ -14,22 +14,23 @@ using Kind = InputEvent::Kind;
 TEST(InputScript, ReadsEveryKindOfLine) {
   std::vector<TimedInput> events;
   std::string error;
-  ASSERT_TRUE(ParseInputScript(
-      "# a comment\n\n"
-      "500   mousemove 320 240        # absolute\n"
-      "900   click 100 80 right\n"
-      "1100  key Alt+F4\n"
-      "1200  type hi # trailing comment\n"
-      "1300  keydown Shift\n"
-      "1400  deactivate\n",
-      &events, &error))
+  ASSERT_TRUE(
+      ParseInputScript("# a comment\n\n"
+                       "500   mousemove 320 240        # absolute\n"
+                       "900   click 100 80 right\n"
+                       "1100  key Alt+F4\n"
+                       "1200  type hi # trailing comment\n"
+                       "1300  keydown Shift\n"
+                       "1400  deactivate\n",
+                       &events, &error))
       << error;
   std::vector<std::pair<uint32_t, Kind>> got;
   for (auto& e : events) got.push_back({e.at, e.event.kind});
   std::vector<std::pair<uint32_t, Kind>> want = {
-      {500, Kind::MouseMove}, {900, Kind::MouseMove}, {900, Kind::ButtonDown}, {900, Kind::ButtonUp},
-      {1100, Kind::KeyDown},  {1100, Kind::KeyDown},  {1100, Kind::KeyUp},     {1100, Kind::KeyUp},
-      {1200, Kind::KeyDown},  {1200, Kind::KeyUp},    {1200, Kind::KeyDown},   {1200, Kind::KeyUp},
+      {500, Kind::MouseMove}, {900, Kind::MouseMove},  {900, Kind::ButtonDown},
+      {900, Kind::ButtonUp},  {1100, Kind::KeyDown},   {1100, Kind::KeyDown},
+      {1100, Kind::KeyUp},    {1100, Kind::KeyUp},     {1200, Kind::KeyDown},
+      {1200, Kind::KeyUp},    {1200, Kind::KeyDown},   {1200, Kind::KeyUp},
       {1300, Kind::KeyDown},  {1400, Kind::Deactivate}};
   EXPECT_EQ(got, want);
   EXPECT_EQ(events[2].event.button, 1);
@@ -87,11 +88,20 @@ TEST(InputScript, ModifiersAreHeldAroundTheKey) {
     uint8_t typed;  // the character the last key down types
   };
   const Case cases[] = {
-      {"0 key Shift+A", {{Kind::KeyDown, VK_SHIFT}, {Kind::KeyDown, 'A'}, {Kind::KeyUp, 'A'},
-                         {Kind::KeyUp, VK_SHIFT}}, 'A'},
-      {"0 key Ctrl+Alt+Del", {{Kind::KeyDown, VK_CONTROL}, {Kind::KeyDown, VK_MENU},
-                              {Kind::KeyDown, VK_DELETE}, {Kind::KeyUp, VK_DELETE},
-                              {Kind::KeyUp, VK_MENU}, {Kind::KeyUp, VK_CONTROL}}, 0},
+      {"0 key Shift+A",
+       {{Kind::KeyDown, VK_SHIFT},
+        {Kind::KeyDown, 'A'},
+        {Kind::KeyUp, 'A'},
+        {Kind::KeyUp, VK_SHIFT}},
+       'A'},
+      {"0 key Ctrl+Alt+Del",
+       {{Kind::KeyDown, VK_CONTROL},
+        {Kind::KeyDown, VK_MENU},
+        {Kind::KeyDown, VK_DELETE},
+        {Kind::KeyUp, VK_DELETE},
+        {Kind::KeyUp, VK_MENU},
+        {Kind::KeyUp, VK_CONTROL}},
+       0},
       {"0 keydown Alt+x", {{Kind::KeyDown, VK_MENU}, {Kind::KeyDown, 'X'}}, 'x'},
       {"0 keyup Alt+F4", {{Kind::KeyUp, VK_F4}, {Kind::KeyUp, VK_MENU}}, 0},
   };
@@ -121,7 +131,8 @@ TEST(PlatformSettings, ReadsGoodValuesAndNamesTheBadOne) {
   };
   PlatformSettings s;
   std::string error;
-  ASSERT_TRUE(read({{"W16_SCREEN", "320x200x24"}, {"W16_RUN", "1500ms"}, {"W16_EPOCH", "86400"}}, &s, &error));
+  ASSERT_TRUE(read({{"W16_SCREEN", "320x200x24"}, {"W16_RUN", "1500ms"}, {"W16_EPOCH", "86400"}},
+                   &s, &error));
   EXPECT_EQ(s.display, "headless");
   EXPECT_EQ(*s.width, 320);
   EXPECT_EQ(*s.depth, 24);
@@ -134,8 +145,8 @@ TEST(PlatformSettings, ReadsGoodValuesAndNamesTheBadOne) {
   const std::pair<const char*, const char*> bad[] = {
       {"W16_SCREEN", "640x480x16"}, {"W16_SCREEN", "640"},  {"W16_SCREEN", "0x480"},
       {"W16_SCREEN", "99999x2"},    {"W16_RUN", "soon"},    {"W16_RUN", "5h"},
-      {"W16_EPOCH", "yesterday"},   {"W16_DISPLAY", "sdl"},  {"W16_EPOCH", "2147483648"},
-      {"W16_EPOCH", "-2147483649"}, {"W16_EPOCH", "-"},      {"W16_EPOCH", "--5"},
+      {"W16_EPOCH", "yesterday"},   {"W16_DISPLAY", "sdl"}, {"W16_EPOCH", "2147483648"},
+      {"W16_EPOCH", "-2147483649"}, {"W16_EPOCH", "-"},     {"W16_EPOCH", "--5"},
   };
   for (auto [name, value] : bad) {
     EXPECT_FALSE(read({{name, value}}, &s, &error)) << name << "=" << value;

@@ -17,11 +17,11 @@ TEST(Quoted, WritesWhatATerminalWouldActOnAsEscapes) {
       {"", "''"},
       {"it's", "'it\\'s'"},
       {"a\\b", "'a\\\\b'"},
-      {"\x1b[2J", "'\\x1b[2J'"},                // the screen-clearing escape sequence
+      {"\x1b[2J", "'\\x1b[2J'"},                     // the screen-clearing escape sequence
       {"\x1b]0;title\x07", "'\\x1b]0;title\\x07'"},  // setting the window title
       {"line\nnext\r", "'line\\x0anext\\x0d'"},
       {std::string("a\0b", 3), "'a\\x00b'"},
-      {"\x9b" "31m", "'\\x9b31m'"},           // an 8-bit control sequence introducer
+      {std::string("\x9b") + "31m", "'\\x9b31m'"},  // an 8-bit control sequence introducer
       {"caf\xc3\xa9", "'caf\\xc3\\xa9'"},
       {"\x7f", "'\\x7f'"},
   };
@@ -29,7 +29,8 @@ TEST(Quoted, WritesWhatATerminalWouldActOnAsEscapes) {
 }
 
 TEST(Quoted, CutsLongTextAndSaysSo) {
-  EXPECT_EQ(Quoted(std::string(kQuotedMaxBytes, 'a')), "'" + std::string(kQuotedMaxBytes, 'a') + "'");
+  EXPECT_EQ(Quoted(std::string(kQuotedMaxBytes, 'a')),
+            "'" + std::string(kQuotedMaxBytes, 'a') + "'");
   EXPECT_EQ(Quoted(std::string(kQuotedMaxBytes + 1, 'a')),
             "'" + std::string(kQuotedMaxBytes, 'a') + "'...");
   EXPECT_EQ(Quoted("abcdef", 3), "'abc'...");

@@ -85,8 +85,8 @@ void ScaledRows(const uint64_t* first, const uint64_t* end, int scale,
 
 }  // namespace
 
-void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
-                                int visibleWidth, int visibleHeight) {
+void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles, int visibleWidth,
+                                int visibleHeight) {
   const std::vector<uint64_t>& pointTiles = plan_.pointTiles;
   const int shiftX = tiles.tileShiftX(), shiftY = tiles.tileShiftY();
   // colour << 32 | position: sorted, each colour's points come together.

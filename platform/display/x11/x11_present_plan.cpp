@@ -38,8 +38,7 @@ void TileHits(const TileRecord& tiles, const std::vector<uint8_t>& hit, int ry,
 // rectangles where a span lies exactly below one of them.
 class PutMerger {
  public:
-  PutMerger(std::vector<DirtyRect>* out, std::vector<size_t>* above,
-            std::vector<size_t>* current)
+  PutMerger(std::vector<DirtyRect>* out, std::vector<size_t>* above, std::vector<size_t>* current)
       : out_(out), above_(*above), current_(*current) {
     above_.clear();
     current_.clear();
