@@ -162,11 +162,12 @@ TEST(PlatformSettings, TheEpochIsAny32BitTime) {
       {"2147483647", INT32_MAX},
       {"-2147483648", INT32_MIN},
   };
-  for (auto [text, want] : cases) {
+  for (const auto& [text, want] : cases) {
+    const char* epoch = text;
     PlatformSettings s;
     std::string error;
     ASSERT_TRUE(ReadPlatformSettings(
-        [&](const char* name) { return std::string(name) == "W16_EPOCH" ? text : nullptr; }, &s,
+        [&](const char* name) { return std::string(name) == "W16_EPOCH" ? epoch : nullptr; }, &s,
         &error))
         << text << ": " << error;
     EXPECT_EQ(s.epoch, want) << text;
