@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libstb-dev libcgif-dev libfreetype-dev fonts-dejavu-core
   libx11-dev libxext-dev libxrandr-dev xvfb xdotool x11-utils
