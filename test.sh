@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout (.clang-format), builds, runs
-# clang-tidy (.clang-tidy) and every test: once in a normal build and once
-# under AddressSanitizer and UBSan. W16_SKIP_LINT=1 leaves out the layout
-# and clang-tidy checks.
+# clang-tidy (.clang-tidy) and every test: once in a normal build, then the
+# web page's in a browser, and once under AddressSanitizer and UBSan.
+# W16_SKIP_LINT=1 leaves out the layout and clang-tidy checks.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,6 +20,13 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW16_WERROR=$werror
 cmake --build build -j"$jobs"
 if [ $lint = 1 ]; then ./scripts/check-tidy.sh build; fi
 (cd build && ctest --output-on-failure -j"$jobs")
+
+# The web page: both programs built as WebAssembly, tested in Debian's
+# chromium against this native build.
+if [ "${W16_SKIP_WEB:-}" != "1" ]; then
+  W16_NATIVE_BUILD="$PWD/build" ./web/build.sh
+  (cd web && node --test tests/)
+fi
 
 if [ "${W16_SKIP_SANITIZERS:-}" != "1" ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DW16_SANITIZE=ON -DW16_BENCH=OFF -DW16_WERROR=$werror

@@ -43,7 +43,7 @@ HWND StartSession(const ScreenSize& size, bool saverWindow) {
   SaverInstance = instance;
   LoadString(instance, IDS_SAVER_SECTION, SaverSectionName, sizeof SaverSectionName);
   LoadSaverStrings();
-  LoadDripfallSettings();
+  ReadDripfallSettings();
 
   w16::Surface& s = w16::TheScreen().surface();
   for (int y = 0; y < s.height(); ++y) {

@@ -9,6 +9,16 @@
 
 extern const W16EXPORT SaverExports[7];
 
+// How the dialog templates are written: named styles on every visible child
+// control, and kNoId for the texts nothing addresses.
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr WORD kNoId = 0xFFFF;
+// Dialog 2003 of every saver: a visible pop-up with caption, system menu and
+// modal frame, its font given.
+constexpr DWORD kConfigureStyle =
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+static_assert(kConfigureStyle == 0x90C800C0);
+
 constexpr std::array<W16STRING, 10> SaverStringTable(LPCSTR oldPasswordWrongText,
                                                      LPCSTR saverSectionName) {
   return {{

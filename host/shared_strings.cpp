@@ -13,8 +13,8 @@ void LoadSaverStrings() {
   LoadString(SaverInstance, IDS_HELP_NO_MEMORY, HelpNoMemoryText, sizeof HelpNoMemoryText);
 }
 
-void WriteProfileNumber(LPCSTR section, LPCSTR key, WORD value) {
+BOOL WriteProfileNumber(LPCSTR section, LPCSTR key, WORD value) {
   char text[40];
   wsprintf(text, "%u", value);
-  WritePrivateProfileString(section, key, text, ProfileFileName);
+  return WritePrivateProfileString(section, key, text, ProfileFileName);
 }

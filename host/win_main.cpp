@@ -1,5 +1,7 @@
 // The program's entry: pen registration, the help message and its hook, the
 // choice of mode from the command line, and the tear-down.
+#include <cstdio>
+
 #include "host/host.h"
 
 namespace {
@@ -7,6 +9,7 @@ namespace {
 using RegisterPenAppProc = void (*)(WORD flags, BOOL reg);
 
 constexpr WORD RPA_DEFAULT = 1;
+constexpr int16_t kBadOption = 2;  // the exit code of a bad setting option, as of a bad W16_* value
 
 bool IsSwitch(LPCSTR commandLine, LPCSTR letter) {
   char slash[3] = {'/', letter[0], '\0'};
@@ -33,8 +36,12 @@ int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, i
   }
 
   int16_t exitCode = 0;
+  char optionError[160];
   LPCSTR commandLine = lpCmdLine ? lpCmdLine : "";
-  if (IsSwitch(commandLine, "s")) {
+  if (!TakeSaverOptions(lpCmdLine, optionError, sizeof optionError)) {
+    std::fprintf(stderr, "%s: %s\n", SaverDisplayName, optionError);
+    exitCode = kBadOption;
+  } else if (IsSwitch(commandLine, "s")) {
     if (CreateSaverWindow(hInstance, hPrevInstance, nCmdShow, lpCmdLine)) {
       MSG msg;
       while (GetMessage(&msg, 0, 0, 0)) {

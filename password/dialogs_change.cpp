@@ -110,9 +110,14 @@ BOOL CheckAndStore(HWND dialog) {
     SetFocus(NewPasswordField);
     return 0;
   }
-  EndDialog(dialog, 1);
+  // Stored before the dialog ends: a password that cannot be kept is
+  // refused at once, so no saver goes on wanting the old one unawares.
   ScramblePassword(newText);
-  WritePrivateProfileString(SharedSectionName, PasswordKeyName, newText, ProfileFileName);
+  if (!WritePrivateProfileString(SharedSectionName, PasswordKeyName, newText, ProfileFileName)) {
+    ShowStopBox(dialog, PasswordNotSavedText);
+    return 0;
+  }
+  EndDialog(dialog, 1);
   CloseHelpIfStarted(dialog);
   return 1;
 }

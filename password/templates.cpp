@@ -4,6 +4,7 @@
 #include "password/templates.h"
 
 #include "host/host.h"
+#include "host/saver_resources.h"
 #include "password/dialog_ids.h"
 
 namespace {
@@ -13,13 +14,11 @@ constexpr DWORD kDialogStyle =
 constexpr LPCSTR kFont = "MS Sans Serif";
 constexpr WORD kPointSize = 8;
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kLabel = kChild | SS_LEFT | WS_GROUP;
 constexpr DWORD kField = kChild | ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kButton = kChild | BS_PUSHBUTTON | WS_TABSTOP;
 constexpr DWORD kDefaultButton = kChild | BS_DEFPUSHBUTTON | WS_TABSTOP;
 constexpr DWORD kIcon = kChild | SS_ICON;
-constexpr WORD kNoId = 0xFFFF;
 
 constexpr W16DLGITEM kChangePasswordItems[] = {
     {IDC_OLD_PASSWORD_LABEL, "STATIC", "&Old Password:", 4, 3, 80, 14, kLabel},

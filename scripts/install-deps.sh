@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang-format clang-tidy
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev
   libpng-dev libstb-dev libcgif-dev libfreetype-dev fonts-dejavu-core
-  libx11-dev libxext-dev libxrandr-dev xvfb xdotool x11-utils
+  libx11-dev libxext-dev libxrandr-dev xvfb xdotool x11-utils openbox
   python3
 )
 

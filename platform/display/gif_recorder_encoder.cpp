@@ -12,13 +12,17 @@
 #include <cgif.h>
 #endif
 
+#include "display/output_path.h"
+#include "kernel/replacement_file.h"
+
 namespace w16 {
 
 #ifdef W16_HAVE_CGIF
 
 struct GifEncoder::Impl {
-  std::string path, temp;
-  FILE* file = nullptr;
+  std::string path;
+  kernel::ReplacementFile replacement;
+  FILE* file = nullptr;  // on a descriptor of its own, closed before the replacement is put in place
   CGIF* gif = nullptr;
   int width = 0, height = 0;
   int frames = 0;
@@ -44,8 +48,7 @@ struct GifEncoder::Impl {
     gif = nullptr;
     if (file) std::fclose(file);
     file = nullptr;
-    if (!temp.empty()) unlink(temp.c_str());
-    temp.clear();
+    replacement.Discard();
   }
 };
 
@@ -62,17 +65,14 @@ bool GifEncoder::Open(const std::string& path, int width, int height, std::strin
   impl->path = path;
   impl->width = width;
   impl->height = height;
-  impl->temp = path + ".XXXXXX";
-  int fd = mkstemp(impl->temp.data());
-  if (fd < 0) {
-    *error = path + ": cannot create: " + std::strerror(errno);
-    return false;
-  }
-  fchmod(fd, 0644);  // mkstemp makes the file private; a recording is for sharing
-  impl->file = fdopen(fd, "wb");
+  std::string target;
+  mode_t mode = 0;
+  if (!ResolveOutputPath(path, &target, &mode, error) || !impl->replacement.Begin(target, mode, error)) return false;
+  int fd = dup(impl->replacement.fd());
+  impl->file = fd < 0 ? nullptr : fdopen(fd, "wb");
   if (!impl->file) {
     *error = path + ": cannot create: " + std::strerror(errno);
-    close(fd);
+    if (fd >= 0) close(fd);
     impl->Discard();
     return false;
   }
@@ -141,11 +141,7 @@ bool GifEncoder::Finish(std::string* error) {
     *error = impl_->path + ": cannot write: " + std::strerror(errno);
   }
   impl_->file = nullptr;
-  if (ok && std::rename(impl_->temp.c_str(), impl_->path.c_str()) != 0) {
-    ok = false;
-    *error = impl_->path + ": cannot rename into place: " + std::strerror(errno);
-  }
-  if (ok) impl_->temp.clear();
+  if (ok) ok = impl_->replacement.Commit(error);
   Abandon();
   return ok;
 }

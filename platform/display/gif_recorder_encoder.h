@@ -1,5 +1,6 @@
-// Writes indexed frames to an animated GIF that loops forever. The file is
-// written beside its final name and renamed into place when complete.
+// Writes indexed frames to an animated GIF that loops forever. The file
+// appears when complete, never in part (kernel/replacement_file.h), and only
+// where a regular file or nothing was (display/output_path.h).
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,11 @@ void RunInParallel(int count, const std::function<void(int)>& work) {
   std::vector<std::thread> threads;
   std::vector<int> leftOver;
   for (int part = 1; part < count; ++part) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A web page's program has one thread, and no exceptions to say so.
+    leftOver.push_back(part);
+    continue;
+#endif
     try {
       threads.emplace_back(work, part);
     } catch (const std::system_error&) {

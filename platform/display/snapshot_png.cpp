@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "display/output_path.h"
+#include "kernel/replacement_file.h"
 
 namespace w16 {
 namespace {
@@ -25,15 +27,18 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string* error
   if (image.empty() || image.rgb.size() < size_t(image.width) * image.height * 3) {
     return Fail(path, "no picture to write", error);
   }
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return Fail(path, "cannot create: " + ErrnoText(), error);
-  fchmod(fd, 0644);  // mkstemp makes the file private; a snapshot is for sharing
-  FILE* file = fdopen(fd, "wb");
+  std::string target;
+  mode_t mode = 0;
+  if (!ResolveOutputPath(path, &target, &mode, error)) return false;
+  kernel::ReplacementFile replacement;
+  if (!replacement.Begin(target, mode, error)) return false;
+  // The stream has a descriptor of its own, so closing it leaves the
+  // replacement open to be put in place.
+  int fd = dup(replacement.fd());
+  FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
   if (!file) {
     std::string reason = ErrnoText();
-    close(fd);
-    unlink(temp.c_str());
+    if (fd >= 0) close(fd);
     return Fail(path, "cannot create: " + reason, error);
   }
 
@@ -44,8 +49,10 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string* error
   png.width = png_uint_32(image.width);
   png.height = png_uint_32(image.height);
   png.format = PNG_FORMAT_RGB;
+  errno = 0;
   bool ok = png_image_write_to_stdio(&png, file, 0, image.rgb.data(), image.width * 3, nullptr) != 0;
-  std::string reason = ok ? "" : std::string("cannot encode: ") + png.message;
+  std::string reason;
+  if (!ok) reason = std::ferror(file) ? "cannot write: " + ErrnoText() : std::string("cannot encode: ") + png.message;
   png_image_free(&png);
   if (ok && std::fflush(file) != 0) {
     ok = false;
@@ -55,15 +62,8 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string* error
     ok = false;
     reason = "cannot write: " + ErrnoText();
   }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    reason = "cannot rename into place: " + ErrnoText();
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-    return Fail(path, reason, error);
-  }
-  return true;
+  if (!ok) return Fail(path, reason, error);
+  return replacement.Commit(error);
 }
 
 }  // namespace w16

@@ -7,9 +7,10 @@
 
 namespace w16 {
 
-// Writes an 8-bit RGB PNG. The file appears complete or not at all: it is
-// written beside its final name and renamed into place. On failure returns
-// false and sets *error to one line naming the file and the reason.
+// Writes an 8-bit RGB PNG. The file appears complete or not at all
+// (kernel/replacement_file.h), and only where a regular file or nothing was
+// (display/output_path.h). On failure returns false and sets *error to one
+// line naming the file and the reason.
 bool WritePng(const std::string& path, const RgbImage& image, std::string* error);
 
 }  // namespace w16

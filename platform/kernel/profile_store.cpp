@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
+#include "kernel/file_target.h"
+#include "kernel/replacement_file.h"
 #include "kernel/settings_folder.h"
 
 namespace w16::kernel {
@@ -34,17 +37,11 @@ class UniqueFd {
   int fd_;
 };
 
-std::string ParentFolder(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Like mkdir -p, each new folder private to the user.
 bool MakeFolders(const std::string& folder) {
   struct stat info;
   if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  std::string parent = ParentFolder(folder);
+  std::string parent = FolderOf(folder);
   if (parent != folder && !MakeFolders(parent)) return false;
   return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
@@ -60,32 +57,29 @@ bool ReadAll(int fd, std::string& bytes) {
   }
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return false;
-    done += static_cast<size_t>(put);
-  }
-  return true;
-}
-
 struct Contents {
   enum class State { kAbsent, kRead, kUnreadable } state = State::kAbsent;
   mode_t mode = 0600;
   std::string bytes;
 };
 
+// Said once a process: every profile lookup reads the file afresh.
+void ReportOnce(const std::string& message) {
+  static std::set<std::string> told;
+  if (told.insert(message).second) std::fprintf(stderr, "w16: %s\n", message.c_str());
+}
+
 Contents ReadContents(const std::string& path) {
   Contents contents;
-  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) {
-    if (errno != ENOENT && errno != ENOTDIR) contents.state = Contents::State::kUnreadable;
-    return contents;
-  }
+  int opened = -1;
+  std::string error;
+  OpenResult result = OpenRegularForReading(path, &opened, &error);
+  if (result == OpenResult::kAbsent) return contents;
+  UniqueFd fd(opened);
   struct stat info;
-  if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || !ReadAll(fd.get(), contents.bytes)) {
+  if (result == OpenResult::kRefused || fstat(fd.get(), &info) != 0 || !ReadAll(fd.get(), contents.bytes)) {
+    if (error.empty()) error = path + ": cannot read: " + std::strerror(errno);
+    ReportOnce(error + "; read as empty");
     contents.bytes.clear();
     contents.state = Contents::State::kUnreadable;
     return contents;
@@ -95,33 +89,9 @@ Contents ReadContents(const std::string& path) {
   return contents;
 }
 
-// A profile that is a symbolic link is written through to the file it names.
-std::string WritePath(const std::string& path) {
-  struct stat info;
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char* target = realpath(path.c_str(), nullptr);
-  if (!target) return path;
-  std::string resolved = target;
-  std::free(target);
-  return resolved;
-}
-
-// Writes a complete temporary file beside the target and renames it over the
-// target, so that a reader sees either the old file or the new one.
 bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode) {
-  std::string temporary = path + ".XXXXXX";
-  UniqueFd fd(mkostemp(temporary.data(), O_CLOEXEC));
-  if (!fd.ok()) return false;
-  bool written = fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0 &&
-                 fd.Close();
-  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  // The rename itself lasts only once the folder is on disk too.
-  UniqueFd folder(open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.ok()) fsync(folder.get());
-  return true;
+  ReplacementFile file;
+  return file.Begin(path, mode, nullptr) && file.Write(bytes.data(), bytes.size()) && file.Commit(nullptr);
 }
 
 }  // namespace
@@ -142,24 +112,32 @@ ProfileFile ReadProfile(const ProfileLocation& location) {
 }
 
 bool UpdateProfile(const ProfileLocation& location, const std::function<void(ProfileFile&)>& edit) {
-  if (location.inProfileFolder && !MakeFolders(ParentFolder(location.path))) return false;
+  if (location.inProfileFolder && !MakeFolders(FolderOf(location.path))) return false;
+  // A profile that is a symbolic link is written through to the file it
+  // names, and locked there, so that every name for one file shares a lock.
+  std::string target;
+  std::string error;
+  if (!ResolveWriteTarget(location.path, &target, &error)) {
+    ReportOnce(error + "; not written");
+    return false;
+  }
   // The lock lives in a file of its own: the profile itself is replaced by
   // each write, and a lock on a replaced file would guard nothing.
-  std::string lockPath = location.path + ".lock";
+  std::string lockPath = target + ".lock";
   UniqueFd lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
   if (!lock.ok()) return false;
   while (flock(lock.get(), LOCK_EX) != 0) {
     if (errno != EINTR) return false;
   }
   // A file that is there but cannot be read is never replaced: its contents would be lost.
-  Contents old = ReadContents(location.path);
+  Contents old = ReadContents(target);
   if (old.state == Contents::State::kUnreadable) return false;
   bool exists = old.state == Contents::State::kRead;
   ProfileFile file = ProfileFile::Parse(old.bytes);
   edit(file);
   std::string bytes = file.Bytes();
   if (bytes == old.bytes && (exists || bytes.empty())) return true;
-  return ReplaceFile(WritePath(location.path), bytes, exists ? old.mode : 0600);
+  return ReplaceFile(target, bytes, exists ? old.mode : 0600);
 }
 
 }  // namespace w16::kernel

@@ -52,6 +52,11 @@ struct DesktopPicture::Work {
 DesktopPicture::DesktopPicture(const PlatformSettings& settings, RgbImage screenPicture, int width, int height,
                                int depth)
     : work_(new Work{settings, std::move(screenPicture), width, height, depth, {}, {}, {}}) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A web page's program has one thread, and no exceptions to say so.
+  work_->Run();
+  return;
+#endif
   try {
     work_->thread = std::thread([work = work_.get()] { work->Run(); });
   } catch (const std::system_error&) {

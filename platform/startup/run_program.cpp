@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/gif_recorder.h"
+#include "display/output_path.h"
 #include "display/screen.h"
 #include "display/snapshot.h"
 #include "display/snapshot_png.h"
@@ -26,6 +27,9 @@
 #if W16_HAVE_X11
 #include "display/x11/x11_backend.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "display/web/web_backend.h"
+#endif
 #include "w16/windows.h"
 
 namespace w16 {
@@ -33,6 +37,7 @@ namespace w16 {
 namespace {
 
 constexpr int kBadSettings = 2;
+constexpr int kOutputLost = 3;  // the run ended, but a snapshot or recording asked for was not written
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "w16: %s\n", message.c_str());
@@ -48,15 +53,43 @@ std::string CommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
+// Hosted, the program runs as a saver: "/s", then the program's own long
+// options ("--name", "--name=N" or "--name N") among what the host's
+// arguments left; anything else is not for the program and is dropped.
+std::vector<std::string> HostedCommandLine(const std::vector<std::string>& rest) {
+  std::vector<std::string> args = {"/s"};
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i].rfind("--", 0) != 0) continue;
+    args.push_back(rest[i]);
+    bool valueFollows = rest[i].find('=') == std::string::npos && i + 1 < rest.size() &&
+                        !rest[i + 1].empty() && rest[i + 1][0] >= '0' && rest[i + 1][0] <= '9';
+    if (valueFollows) args.push_back(rest[++i]);
+  }
+  return args;
+}
+
 const char kHostedUsage[] =
     "usage: %s [/s | /c] [-root | -window-id ID] [-delay N] [-fps] [-install] [-visual V] [-mono]\n"
     "  /s runs the saver full screen, /c opens its settings; -root and -window-id draw\n"
     "  into a window a screen saver host gives, taking no input. -delay sets the\n"
     "  saver's tick in microseconds; -fps shows frames per second in a corner.\n";
 
+// Outputs go only where a file may be replaced; found out before the run.
+bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
+  std::string target;
+  mode_t mode;
+  for (auto [name, path] : {std::pair{"W16_SNAPSHOT", &settings.snapshot}, {"W16_RECORD", &settings.record}}) {
+    if (!path->empty() && !ResolveOutputPath(*path, &target, &mode, error)) {
+      *error = std::string(name) + ": " + *error;
+      return false;
+    }
+  }
+  return true;
+}
+
 // What the desktop showed, for the savers that work on the picture on the
 // screen. Empty when there is none to be had.
-RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int width, int height) {
+[[maybe_unused]] RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int width, int height) {
   RgbImage picture;
 #if W16_HAVE_X11
   if (!x11) return picture;
@@ -87,12 +120,13 @@ int RunProgram(int argc, char** argv) {
     std::printf(kHostedUsage, argc > 0 ? argv[0] : "saver");
     return 0;
   }
-  if (host.hosted) args = {"/s"};
+  if (host.hosted) args = HostedCommandLine(args);
 
   PlatformSettings settings;
   if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &settings, &error))
     return Fail(error);
   if (host.hosted) settings.display = "x11";
+  if (!CheckOutputPaths(settings, &error)) return Fail(error);
 
   SessionOptions options;
   options.width = settings.width.value_or(640);
@@ -134,6 +168,9 @@ int RunProgram(int argc, char** argv) {
   }
 #else
   if (x11) return Fail("W16_DISPLAY=x11: this build has no X11 display; use W16_DISPLAY=headless");
+#endif
+#ifdef __EMSCRIPTEN__
+  if (settings.display == "web") options.backend = CreateWebBackend(WebOptions{.virtualClock = settings.runMs.has_value()});
 #endif
   options.profileDir = settings.profileDir;
   options.epoch = settings.epoch.value_or(static_cast<int32_t>(std::time(nullptr)));
@@ -179,9 +216,12 @@ int RunProgram(int argc, char** argv) {
   if (!settings.snapshot.empty())
     session.onStop = [&finalFrame, &screen]() { finalFrame = CaptureScreen(screen); };
 
+  // A host starts one copy per monitor, or one while its settings program
+  // previews the same saver: each draws into its own window, so a hosted copy
+  // neither asks whether another runs nor keeps a later one from running.
   bool otherRunning = false;
   InstanceLock lock;
-  lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &otherRunning);
+  if (!host.hosted) lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &otherRunning);
 
   std::string commandLine = CommandLine(args);
   int16_t result = WinMain(instance, otherRunning ? 1 : 0, commandLine.data(), SW_SHOWNORMAL);
@@ -191,10 +231,15 @@ int RunProgram(int argc, char** argv) {
   else user::PresentIfChanged();  // a stopped run already showed its last frame
   if (!settings.snapshot.empty()) {
     RgbImage shot = finalFrame ? *finalFrame : CaptureScreen(screen);
-    if (!WritePng(settings.snapshot, shot, &error)) std::fprintf(stderr, "w16: W16_SNAPSHOT: %s\n", error.c_str());
+    if (!WritePng(settings.snapshot, shot, &error)) {
+      std::fprintf(stderr, "w16: W16_SNAPSHOT: %s\n", error.c_str());
+      status = kOutputLost;
+    }
   }
-  if (recorder.isOpen() && !recorder.Close(Now()))
+  if (recorder.isOpen() && !recorder.Close(Now())) {
     std::fprintf(stderr, "w16: W16_RECORD: %s\n", recorder.error().c_str());
+    status = kOutputLost;
+  }
   int endSignal = user::RunEndSignal();
   EndSession();
   // A host that sent SIGTERM expects its child to end by it.

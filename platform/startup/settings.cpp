@@ -67,9 +67,15 @@ bool ReadPlatformSettings(const std::function<const char*(const char*)>& get, Pl
   };
   *out = PlatformSettings{};
   std::string display = value("W16_DISPLAY");
-  if (display.empty()) display = value("DISPLAY").empty() ? "headless" : "x11";
-  if (display != "headless" && display != "x11") {
-    *error = "W16_DISPLAY: " + Quoted(display) + " is neither headless nor x11";
+#ifdef __EMSCRIPTEN__
+  // In a web page the page's canvas is the display.
+  const std::string shown = "web";
+#else
+  const std::string shown = "x11";
+#endif
+  if (display.empty()) display = shown == "web" || !value("DISPLAY").empty() ? shown : "headless";
+  if (display != "headless" && display != shown) {
+    *error = "W16_DISPLAY: " + Quoted(display) + " is neither headless nor " + shown;
     return false;
   }
   out->display = display;

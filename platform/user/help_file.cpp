@@ -1,14 +1,19 @@
 #include "user/help_file.h"
 
+#include <unistd.h>
+
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
 #include <sstream>
+
+#include "kernel/file_target.h"
 
 namespace w16::user {
 
 namespace {
 
-constexpr std::streamsize kMaxFileSize = 1 << 20;
+constexpr size_t kMaxFileSize = 1 << 20;
 
 std::string Trim(const std::string& s) {
   size_t a = 0, b = s.size();
@@ -102,11 +107,27 @@ std::vector<HelpTopic> ParseHelpText(const std::string& text) {
 }
 
 std::optional<HelpTopic> FindHelpTopic(const std::string& path, uint32_t context) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(static_cast<size_t>(kMaxFileSize), '\0');
-  in.read(text.data(), kMaxFileSize);
-  text.resize(static_cast<size_t>(in.gcount()));
+  int fd = -1;
+  std::string error;
+  switch (kernel::OpenRegularForReading(path, &fd, &error)) {
+    case kernel::OpenResult::kAbsent:
+      return std::nullopt;
+    case kernel::OpenResult::kRefused:
+      std::fprintf(stderr, "w16: help: %s\n", error.c_str());
+      return std::nullopt;
+    case kernel::OpenResult::kOpened:
+      break;
+  }
+  std::string text(kMaxFileSize, '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    ssize_t n = read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  text.resize(got);
   for (HelpTopic& t : ParseHelpText(text))
     if (t.context == context) return std::move(t);
   return std::nullopt;

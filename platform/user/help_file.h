@@ -19,7 +19,8 @@ struct HelpTopic {
 // body text, so a damaged file still shows what it can.
 std::vector<HelpTopic> ParseHelpText(const std::string& text);
 // The topic with this context in the file; nothing when the file cannot be
-// read or has no such topic.
+// read or has no such topic. Only a regular file is read, without waiting on
+// it: anything else (a FIFO, a folder) is named on stderr and read as none.
 std::optional<HelpTopic> FindHelpTopic(const std::string& path, uint32_t context);
 
 }  // namespace w16::user

@@ -8,10 +8,68 @@
 
 namespace w16::user {
 
+namespace {
+
+// A list of a few rectangles; past that, their bounding box stands for them.
+constexpr size_t kMaxStaleRects = 16;
+
+void AddStale(std::vector<DirtyRect>& list, const DirtyRect& r) {
+  for (const DirtyRect& s : list)
+    if (Intersect(s, r) == r) return;
+  if (list.size() < kMaxStaleRects) {
+    list.push_back(r);
+    return;
+  }
+  DirtyRect box = r;
+  for (const DirtyRect& s : list)
+    box = DirtyRect{std::min(box.left, s.left), std::min(box.top, s.top),
+                    std::max(box.right, s.right), std::max(box.bottom, s.bottom)};
+  list.assign(1, box);
+}
+
+// A window invalidated in this screen area will draw a new look there; the
+// save-bits popups above it that cover the area must not put back the old.
+void NoteChangedUnderPopups(const Window& w, const DirtyRect& area) {
+  if (area.empty() || !(w.style & WS_VISIBLE)) return;
+  const std::vector<HWND>& z = ZOrder();
+  auto at = std::find(z.begin(), z.end(), TopLevelOf(w.handle));
+  if (at == z.end()) return;
+  for (auto above = at + 1; above != z.end(); ++above) {
+    Window* popup = FindWindow(*above);
+    if (!popup || !popup->savedBits || !(popup->style & WS_VISIBLE)) continue;
+    DirtyRect r = Intersect(area, ToDirty(popup->savedRect));
+    if (!r.empty()) AddStale(popup->staleUnder, r);
+  }
+}
+
+// What is waiting to be painted in the window and its children, in screen
+// coordinates, as stale parts of the popup's bits: the screen there shows a
+// look the window has already given up.
+void NotePendingPaints(const Window& w, Window& popup) {
+  if (!(w.style & WS_VISIBLE)) return;
+  DirtyRect saved = ToDirty(popup.savedRect);
+  if (w.needsNcPaint) {
+    DirtyRect r = Intersect(ToDirty(w.rect), saved);
+    if (!r.empty()) AddStale(popup.staleUnder, r);
+  }
+  if (w.needsPaint && !w.invalid.empty()) {
+    DirtyRect area{w.invalid.left + w.client.left, w.invalid.top + w.client.top,
+                   w.invalid.right + w.client.left, w.invalid.bottom + w.client.top};
+    DirtyRect r = Intersect(area, saved);
+    if (!r.empty()) AddStale(popup.staleUnder, r);
+  }
+  for (HWND c : w.children)
+    if (const Window* child = FindWindow(c)) NotePendingPaints(*child, popup);
+}
+
+}  // namespace
+
 void InvalidateWindow(Window& w, const DirtyRect* r, bool erase, bool withChildren) {
   DirtyRect all{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
   DirtyRect add = r ? Intersect(*r, all) : all;
   if (!add.empty()) {
+    NoteChangedUnderPopups(w, DirtyRect{add.left + w.client.left, add.top + w.client.top,
+                                        add.right + w.client.left, add.bottom + w.client.top});
     if (w.invalid.empty()) w.invalid = add;
     else
       w.invalid = DirtyRect{std::min(w.invalid.left, add.left), std::min(w.invalid.top, add.top),
@@ -41,6 +99,7 @@ void InvalidateScreenArea(const DirtyRect& area) {
     if (!w || !(w->style & WS_VISIBLE)) continue;
     DirtyRect r = Intersect(area, ToDirty(w->rect));
     if (r.empty()) continue;
+    NoteChangedUnderPopups(*w, r);
     w->needsNcPaint = true;
     DirtyRect local{r.left - w->client.left, r.top - w->client.top, r.right - w->client.left,
                     r.bottom - w->client.top};
@@ -70,6 +129,7 @@ void SaveBitsUnder(Window& w) {
   Screen& screen = TheScreen();
   DirtyRect r = Intersect(ToDirty(w.rect), DirtyRect{0, 0, screen.width(), screen.height()});
   w.savedBits.reset();
+  w.staleUnder.clear();
   if (r.empty()) return;
   auto saved = std::make_unique<Surface>();
   if (!saved->Allocate(r.right - r.left, r.bottom - r.top, screen.depth())) return;
@@ -78,6 +138,10 @@ void SaveBitsUnder(Window& w) {
     std::memcpy(saved->row8(y), screen.surface().row8(r.top + y) + r.left * saved->bytesPerPixel(), bytes);
   w.savedBits = std::move(saved);
   w.savedRect = ToRect(r);
+  for (HWND below : ZOrder()) {
+    if (below == w.handle) break;
+    if (const Window* b = FindWindow(below)) NotePendingPaints(*b, w);
+  }
 }
 
 bool RestoreBitsUnder(Window& w) {
@@ -94,6 +158,12 @@ bool RestoreBitsUnder(Window& w) {
     screen.MarkDirty(r.left, r.top, r.left + saved.width(), r.top + saved.height());
   }
   w.savedBits.reset();
+  // Where a window below changed meanwhile, the bits put back are its old
+  // look: it paints there again before the screen is next shown.
+  std::vector<DirtyRect> stale = std::move(w.staleUnder);
+  w.staleUnder.clear();
+  if (fits)
+    for (const DirtyRect& area : stale) InvalidateScreenArea(area);
   return fits;
 }
 

@@ -55,9 +55,12 @@ struct Window : Object {
   bool needsNcPaint = false;
   DirtyRect invalid;  // client coordinates
 
-  // What the screen showed under a popup that saves the bits under it.
+  // What the screen showed under a popup that saves the bits under it, and
+  // where (screen coordinates) a window below has been invalidated since:
+  // there the saved bits are out of date.
   std::unique_ptr<Surface> savedBits;
   RECT savedRect{};
+  std::vector<DirtyRect> staleUnder;
 
   HMENU systemMenu = 0;
   std::unique_ptr<DialogState> dialog;

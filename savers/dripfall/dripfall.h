@@ -32,6 +32,20 @@ struct DRIPFALLSETTINGS {
   int16_t blockHeight;
 };
 
+// The configure dialog's controls (template 2003).
+constexpr int16_t IDC_SPEED = 101;
+constexpr int16_t IDC_PASSWORD_OPTIONS = 1005;
+constexpr int16_t IDC_PASSWORD_PROTECTED = 108;
+constexpr int16_t IDC_SET_PASSWORD = 109;
+constexpr int16_t IDC_ABOUT = 111;
+constexpr int16_t IDC_MELT = 1007;
+constexpr int16_t IDC_QUARTER = 1009;
+constexpr int16_t IDC_VERTICAL = 1011;
+constexpr int16_t IDC_HORIZONTAL = 1012;
+constexpr int16_t IDC_BLOCK_WIDTH = 1014;
+constexpr int16_t IDC_BLOCK_HEIGHT = 1016;
+constexpr int16_t IDC_WOBBLE = 1022;
+
 extern DRIPFALLSTATE DripfallState;
 extern DRIPFALLSETTINGS DripfallSettings;
 
@@ -39,7 +53,7 @@ constexpr UINT DRIPFALL_TICK_MS = 100;
 
 // Run state and settings
 void ReadScreenSize();
-void LoadDripfallSettings();
+void ReadDripfallSettings();  // the settings table's keys from the saver section
 
 // The effects; each takes the saver window and draws one tick's worth.
 void DrawSmudgeBlock(HWND hwnd);

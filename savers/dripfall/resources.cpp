@@ -8,44 +8,35 @@
 
 namespace {
 
-
 constexpr auto kStrings = SaverStringTable(
     "The value for Old Password is not correct.\n\nCheck your sludger-saver password, and then try again.",
     "ScreenSaver.Dripfall");
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr WORD kNoId = 0xFFFF;
-
 constexpr W16DLGITEM kConfigureItems[] = {
     {0, "STATIC", "&Speed:", 10, 65, 25, 10, kChild | SS_LEFT},
-    {101, "EDIT", "", 40, 65, 20, 12, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP},
-    {1, "BUTTON", "OK", 5, 130, 39, 16, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
-    {2, "BUTTON", "Cancel", 80, 130, 40, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-    {1005, "BUTTON", "Password Options", 5, 90, 190, 32, kChild | BS_GROUPBOX},
-    {109, "BUTTON", "&Set Password...", 116, 100, 75, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-    {108, "BUTTON", "&Password Protected", 16, 105, 78, 10,
+    {IDC_SPEED, "EDIT", "", 40, 65, 20, 12, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP},
+    {IDOK, "BUTTON", "OK", 5, 130, 39, 16, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
+    {IDCANCEL, "BUTTON", "Cancel", 80, 130, 40, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_PASSWORD_OPTIONS, "BUTTON", "Password Options", 5, 90, 190, 32, kChild | BS_GROUPBOX},
+    {IDC_SET_PASSWORD, "BUTTON", "&Set Password...", 116, 100, 75, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_PASSWORD_PROTECTED, "BUTTON", "&Password Protected", 16, 105, 78, 10,
      kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
-    {111, "BUTTON", "&About...", 155, 130, 40, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-    {1007, "BUTTON", "&Dripfall", 140, 15, 50, 10, kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
-    {1009, "BUTTON", "&Quarter", 75, 15, 45, 10, kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
-    {1011, "BUTTON", "&Vertical Split", 10, 30, 60, 10, kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
-    {1012, "BUTTON", "&Horizontal Split", 75, 30, 65, 10,
+    {IDC_ABOUT, "BUTTON", "&About...", 155, 130, 40, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_MELT, "BUTTON", "&Dripfall", 140, 15, 50, 10, kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
+    {IDC_QUARTER, "BUTTON", "&Quarter", 75, 15, 45, 10, kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
+    {IDC_VERTICAL, "BUTTON", "&Vertical Split", 10, 30, 60, 10, kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
+    {IDC_HORIZONTAL, "BUTTON", "&Horizontal Split", 75, 30, 65, 10,
      kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
     {kNoId, "BUTTON", "Screen &FX", 5, 0, 190, 45, kChild | BS_GROUPBOX},
-    {1014, "EDIT", "", 105, 65, 20, 12,
+    {IDC_BLOCK_WIDTH, "EDIT", "", 105, 65, 20, 12,
      kChild | ES_LEFT | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-    {1016, "EDIT", "", 170, 65, 20, 12,
+    {IDC_BLOCK_HEIGHT, "EDIT", "", 170, 65, 20, 12,
      kChild | ES_LEFT | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
     {kNoId, "STATIC", "&Width:", 75, 65, 25, 10, kChild | SS_LEFT | WS_GROUP},
     {kNoId, "STATIC", "&Height:", 140, 65, 25, 12, kChild | SS_LEFT | WS_GROUP},
     {kNoId, "BUTTON", "Smudge &Block", 5, 50, 190, 35, kChild | BS_GROUPBOX},
-    {1022, "BUTTON", "Block w&obble", 10, 15, 64, 9, kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
+    {IDC_WOBBLE, "BUTTON", "Block w&obble", 10, 15, 64, 9, kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
 };
-
-// A visible pop-up with caption, system menu and modal frame, its font given.
-constexpr DWORD kConfigureStyle =
-    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-static_assert(kConfigureStyle == 0x90C800C0);
 
 constexpr W16DLGTEMPLATE kConfigureTemplate = {
     DLG_SCRNSAVECONFIGURE, kConfigureStyle, 34, 32, 199, 149, "Screen Saver", "Helv", 8,

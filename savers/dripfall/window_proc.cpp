@@ -40,7 +40,8 @@ void OnCreate(HWND hwnd) {
   ReadScreenSize();
   DripfallState.tickCount = 0;
   LoadSaverStrings();
-  LoadDripfallSettings();
+  ReadDripfallSettings();
+  ApplySaverOptions();  // the command line's settings, for this run only
   PlaceBlock();
   DripfallState.timerStarted =
       static_cast<int16_t>(SetTimer(hwnd, SAVER_TIMER_ID, DRIPFALL_TICK_MS, nullptr));

@@ -41,20 +41,20 @@ void StartCluster() {
 
 void StepCluster() {
   LUMIWEAVESTATE& s = LumiweaveState;
-  long double* x = s.bodyX;
-  long double* y = s.bodyY;
+  EXTENDED* x = s.bodyX;
+  EXTENDED* y = s.bodyY;
   for (int16_t i = 0; i < s.bodyCount; ++i) {
     x[i] += s.bodyVX[i];
     y[i] += s.bodyVY[i];
   }
   // Equal and opposite pulls of size f / r; two bodies at one place pull by
   // f * 0 / 1, that is not at all.
-  const long double f = s.pullBase * s.symmetryOrder;
+  const EXTENDED f = s.pullBase * s.symmetryOrder;
   for (int16_t a = 0; a < s.bodyCount - 1; ++a) {
     for (int16_t j = a + 1; j < s.bodyCount; ++j) {
-      long double dx = x[j] - x[a];
-      long double dy = y[j] - y[a];
-      long double r2 = dx * dx + dy * dy;
+      EXTENDED dx = x[j] - x[a];
+      EXTENDED dy = y[j] - y[a];
+      EXTENDED r2 = dx * dx + dy * dy;
       if (r2 == 0) r2 = 1;
       s.bodyVX[a] += f * dx / r2;
       s.bodyVX[j] += f * (x[a] - x[j]) / r2;

@@ -4,6 +4,7 @@
 // animated palette.
 #pragma once
 
+#include "w16/extended.h"
 #include "w16/windows.h"
 
 constexpr int16_t LUMIWEAVE_MAX_BODIES = 110;
@@ -19,10 +20,10 @@ struct LUMIWEAVESTATE {
   int16_t rotateCopies;  // flags: off at program start
   int16_t mirrorCopies;
   int16_t escaped;
-  long double bodyX[LUMIWEAVE_MAX_BODIES];
-  long double bodyY[LUMIWEAVE_MAX_BODIES];
-  long double bodyVX[LUMIWEAVE_MAX_BODIES];
-  long double bodyVY[LUMIWEAVE_MAX_BODIES];
+  EXTENDED bodyX[LUMIWEAVE_MAX_BODIES];  // the coprocessor's 80-bit reals
+  EXTENDED bodyY[LUMIWEAVE_MAX_BODIES];
+  EXTENDED bodyVX[LUMIWEAVE_MAX_BODIES];
+  EXTENDED bodyVY[LUMIWEAVE_MAX_BODIES];
   int16_t screenWidth;
   int16_t screenHeight;
   double colourPhase;
@@ -36,6 +37,16 @@ struct LUMIWEAVESTATE {
   WORD PWProtected;
 };
 extern LUMIWEAVESTATE LumiweaveState;
+
+// The configure dialog's controls (template 2003). The group box and the
+// ribbon width's label share 1005; neither is addressed by id.
+constexpr int16_t IDC_SPEED = 101;
+constexpr int16_t IDC_PASSWORD_OPTIONS = 1005;
+constexpr int16_t IDC_RIBBON_WIDTH_LABEL = 1005;
+constexpr int16_t IDC_PASSWORD_PROTECTED = 108;
+constexpr int16_t IDC_SET_PASSWORD = 109;
+constexpr int16_t IDC_ABOUT = 111;
+constexpr int16_t IDC_RIBBON_WIDTH = 1006;
 
 // Sine and cosine of 2 pi / n, indexed by the symmetry order n (1 to 13).
 extern const double SymmetrySin[14];
@@ -52,7 +63,7 @@ void StepCluster();            // one substep of motion under mutual attraction
 void BuildLumiweavePalette();  // the 110-entry animated palette and its working copy
 
 // Settings (settings.cpp)
-void ReadLumiweaveSettings();  // Speed, RibbonWidth, PWProtected from the saver section
+void ReadLumiweaveSettings();  // the settings table's keys from the saver section
 
 // Ticks (tick.cpp)
 void LumiweaveTick(HWND window);                 // ten substeps of plotting and motion
@@ -62,7 +73,8 @@ int16_t NextColourIndex(int16_t body);           // advances colourPhase; the en
 void RotateWorkingEntries(WORD places);          // entries 2 to 109 move up, 109 wraps to 2
 
 // Plotting chain (plot.cpp)
-int16_t TruncateToInt16(long double value);
+int16_t TruncateToInt16(EXTENDED value);
+int16_t TruncateToInt16(double value);  // the same, for the plotting's doubles
 void PlotRotations(HDC dc, int16_t x, int16_t y, COLORREF colour);
 void PlotRibbonFan(HDC dc, int16_t x, int16_t y, COLORREF colour);
 void PlotReflections(HDC dc, int16_t x, int16_t y, COLORREF colour);

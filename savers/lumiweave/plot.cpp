@@ -14,8 +14,16 @@ int16_t Wrap16(int32_t value) { return static_cast<int16_t>(value); }
 // escaped, so every real has a defined answer: a value outside the 16-bit
 // range (or not a number) becomes -32768, which lies off every screen and
 // whose mirrored and quartered copies do too.
-int16_t TruncateToInt16(long double value) {
-  if (!(value > -32769.0L && value < 32768.0L)) return -32768;
+int16_t TruncateToInt16(EXTENDED value) {
+  if (!(value > -32769 && value < 32768)) return -32768;
+  return static_cast<int16_t>(value);
+}
+
+// Every double is an extended real, so this gives what the extended form
+// would, without the conversion (a software one where there is no
+// coprocessor) for each of the thousands of pixels a tick plots.
+int16_t TruncateToInt16(double value) {
+  if (!(value > -32769 && value < 32768)) return -32768;
   return static_cast<int16_t>(value);
 }
 

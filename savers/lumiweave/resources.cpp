@@ -7,32 +7,39 @@
 
 namespace {
 
-
 constexpr auto kStrings = SaverStringTable(
     "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.",
     "ScreenSaver.Lumiweave");
 
-// Dialog 2003, the configure dialog, in tab order. The group box and the
-// last static share id 1005; neither is addressed by id.
+// Dialog 2003, the configure dialog, in tab order.
 constexpr W16DLGITEM kConfigureItems[] = {
-    {0, "STATIC", "&Time interval:", 5, 5, 45, 10, 0x50000000},
-    {101, "EDIT", "", 55, 5, 26, 12, 0x50810000},
-    {0, "STATIC", "ms", 85, 6, 12, 10, 0x50000000},
-    {1, "BUTTON", "OK", 5, 65, 50, 16, 0x50030001},
-    {2, "BUTTON", "Cancel", 70, 65, 50, 16, 0x50010000},
-    {1005, "BUTTON", "Password Options", 5, 25, 180, 32, 0x50000007},
-    {109, "BUTTON", "&Set Password...", 105, 35, 75, 16, 0x50010000},
-    {108, "BUTTON", "&Password Protected", 10, 40, 78, 10, 0x50010003},
-    {111, "BUTTON", "&About...", 135, 65, 50, 16, 0x50010000},
-    {1006, "EDIT", "", 170, 5, 14, 12, 0x50810080},
-    {1005, "STATIC", "Ribbon &width", 120, 5, 45, 10, 0x50020000},
+    {0, "STATIC", "&Time interval:", 5, 5, 45, 10, kChild | SS_LEFT},
+    {IDC_SPEED, "EDIT", "", 55, 5, 26, 12, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP},
+    {0, "STATIC", "ms", 85, 6, 12, 10, kChild | SS_LEFT},
+    {IDOK, "BUTTON", "OK", 5, 65, 50, 16, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
+    {IDCANCEL, "BUTTON", "Cancel", 70, 65, 50, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_PASSWORD_OPTIONS, "BUTTON", "Password Options", 5, 25, 180, 32, kChild | BS_GROUPBOX},
+    {IDC_SET_PASSWORD, "BUTTON", "&Set Password...", 105, 35, 75, 16,
+     kChild | BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_PASSWORD_PROTECTED, "BUTTON", "&Password Protected", 10, 40, 78, 10,
+     kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
+    {IDC_ABOUT, "BUTTON", "&About...", 135, 65, 50, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_RIBBON_WIDTH, "EDIT", "", 170, 5, 14, 12,
+     kChild | ES_LEFT | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {IDC_RIBBON_WIDTH_LABEL, "STATIC", "Ribbon &width", 120, 5, 45, 10,
+     kChild | SS_LEFT | WS_GROUP},
+};
+// The styles as the template has always held them.
+static_assert(kConfigureItems[1].style == 0x50810000 && kConfigureItems[3].style == 0x50030001 &&
+              kConfigureItems[4].style == 0x50010000 && kConfigureItems[5].style == 0x50000007 &&
+              kConfigureItems[7].style == 0x50010003 && kConfigureItems[9].style == 0x50810080 &&
+              kConfigureItems[10].style == 0x50020000 && kConfigureItems[0].style == 0x50000000);
+
+constexpr W16DLGTEMPLATE kConfigureTemplate = {
+    DLG_SCRNSAVECONFIGURE, kConfigureStyle, 34, 32, 188, 84, "Lumiweave", "Helv", 8, kConfigureItems,
 };
 
-const W16DLGTEMPLATE kConfigureTemplate = {
-    DLG_SCRNSAVECONFIGURE, 0x90C800C0, 34, 32, 188, 84, "Lumiweave", "Helv", 8, kConfigureItems,
-};
-
-const W16DLGTEMPLATE* const kDialogs[] = {
+constexpr const W16DLGTEMPLATE* kDialogs[] = {
     &ChangePasswordTemplate,
     &PasswordPromptTemplate,
     &InvalidPasswordTemplate,

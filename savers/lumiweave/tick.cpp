@@ -44,8 +44,8 @@ void PlotBodies(HDC dc) {
   const int16_t w = s.screenWidth;
   const int16_t h = s.screenHeight;
   for (int16_t i = 0; i < s.bodyCount; ++i) {
-    const long double x = s.bodyX[i];
-    const long double y = s.bodyY[i];
+    const EXTENDED x = s.bodyX[i];
+    const EXTENDED y = s.bodyY[i];
     const bool inside = -w <= x && x <= w && -h <= y && y <= h;
     // Only the first body found outside goes unplotted.
     if (!inside && !s.escaped) {

@@ -2,11 +2,20 @@
 // writes all nine keys on OK and nothing on Cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "display/screen.h"
+#include "display/snapshot.h"
 #include "dripfall_fixture.h"
 #include "host/host.h"
+#include "savers/dripfall/dripfall.h"
+#include "startup/session.h"
+#include "support/dialog_texts.h"
+#include "support/unprivileged.h"
 
 namespace dripfall_test {
 namespace {
@@ -18,12 +27,14 @@ class ConfigureDialogTest : public DripfallTest {
                     const std::vector<std::pair<const char*, const char*>>& stored = {}) {
     StartSession({640, 480, 8}, 0, 10000, script);
     for (const auto& [key, value] : stored) WriteSetting(key, value);
+    if (beforeDialog_) beforeDialog_();
     DLGPROC proc = MakeProcInstance(SCREENSAVERCONFIGUREDIALOG, instance_);
     EXPECT_NE(proc, nullptr);
     const int16_t result = DialogBox(instance_, MAKEINTRESOURCE(DLG_SCRNSAVECONFIGURE), 0, proc);
     FreeProcInstance(proc);
     return result;
   }
+  std::function<void()> beforeDialog_;  // runs in the new session, before the dialog opens
 };
 
 TEST_F(ConfigureDialogTest, OkOnAFreshProfileWritesTheDefaultsInOrder) {
@@ -89,6 +100,159 @@ TEST_F(ConfigureDialogTest, TickingPasswordProtectedIsStoredOnOk) {
   const std::vector<std::string> lines = SaverSectionLines();
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[3], "PWProtected=1");
+}
+
+// What the dialog shows 50 ms after it opens, the state of the password
+// box; when asked, the focus then goes to the box so that a scripted Space
+// clicks it.
+struct PasswordOptions {
+  bool ticked = false;
+  bool setPasswordEnabled = false;
+};
+PasswordOptions Shown;
+bool FocusTheBox;
+
+void ProbePasswordOptions(HWND, UINT, UINT id, DWORD) {
+  KillTimer(0, id);
+  HWND dialog = GetActiveWindow();
+  Shown.ticked = IsDlgButtonChecked(dialog, IDC_PASSWORD_PROTECTED) != 0;
+  Shown.setPasswordEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_SET_PASSWORD)) != 0;
+  if (FocusTheBox)
+    SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, IDC_PASSWORD_PROTECTED), 1);
+}
+
+struct StoredFlag {
+  const char* stored;  // null: no key
+  bool ticked;
+};
+
+class PasswordProtectedTest : public ConfigureDialogTest,
+                              public ::testing::WithParamInterface<StoredFlag> {};
+
+// Every nonzero value is protection on: the box shows it ticked, and what
+// OK stores is 0 or 1, so one click always turns protection off.
+TEST_P(PasswordProtectedTest, AnyNonzeroValueIsTickedAndStoredAsZeroOrOne) {
+  const StoredFlag& c = GetParam();
+  for (bool click : {false, true}) {
+    SCOPED_TRACE(click ? "clicked once" : "as opened");
+    std::vector<std::pair<const char*, const char*>> stored;
+    if (c.stored) stored.push_back({"PWProtected", c.stored});
+    Shown = {};
+    FocusTheBox = click;
+    beforeDialog_ = [] { SetTimer(0, 77, 50, ProbePasswordOptions); };
+    EXPECT_EQ(RunDialog(click ? "100 key Space\n200 key Enter" : "200 key Enter", stored), 1);
+    EXPECT_EQ(Shown.ticked, c.ticked);
+    EXPECT_EQ(Shown.setPasswordEnabled, c.ticked);
+    const std::vector<std::string> lines = SaverSectionLines();
+    const std::string written = std::string("PWProtected=") + ((c.ticked != click) ? "1" : "0");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), written), 1) << ::testing::PrintToString(lines);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PasswordProtectedTest,
+                         ::testing::Values(StoredFlag{nullptr, false}, StoredFlag{"0", false},
+                                           StoredFlag{"1", true}, StoredFlag{"2", true},
+                                           StoredFlag{"3", true}, StoredFlag{"-1", true},
+                                           StoredFlag{"65535", true}, StoredFlag{"4x", true},
+                                           StoredFlag{"garbage", false}, StoredFlag{"", false}));
+
+// Settings that cannot be written: OK says so and the dialog stays open;
+// Cancel then ends it.
+TEST_F(ConfigureDialogTest, SettingsThatCannotBeSavedAreReportedAndTheDialogStaysOpen) {
+  namespace fs = std::filesystem;
+  enum Seen { kMessage = 1, kCancelled = 2 };
+  static int seen;
+  auto run = [this] {
+    seen = 0;
+    SetTimer(0, 78, 150, [](HWND, UINT, UINT id, DWORD) {
+      KillTimer(0, id);
+      HWND box = GetActiveWindow();
+      char caption[40] = "";
+      GetWindowText(box, caption, sizeof caption);
+      if (std::string(caption) == "Dripfall" && w16::testing::ShowsText(box, SettingsNotSavedText))
+        seen |= kMessage;
+    });
+    DLGPROC proc = MakeProcInstance(SCREENSAVERCONFIGUREDIALOG, instance_);
+    if (DialogBox(instance_, MAKEINTRESOURCE(DLG_SCRNSAVECONFIGURE), 0, proc) == 0)
+      seen |= kCancelled;
+    FreeProcInstance(proc);
+    return seen;
+  };
+  const std::string script = "100 key Enter\n200 key Enter\n300 key Escape\n";
+  {
+    SCOPED_TRACE("a directory named control.ini");
+    StartSession({640, 480, 8}, 0, 10000, script);
+    fs::create_directory(fs::path(profileDir_) / "control.ini");
+    EXPECT_EQ(run(), kMessage | kCancelled);
+    EXPECT_TRUE(fs::is_empty(fs::path(profileDir_) / "control.ini"));
+  }
+  {
+    SCOPED_TRACE("a read-only profile folder");
+    StartSession({640, 480, 8}, 0, 10000, script);
+    WriteSetting("speed", "7");
+    fs::permissions(profileDir_, fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(w16::testing::RunUnprivileged(run), kMessage | kCancelled);
+    fs::permissions(profileDir_, fs::perms::owner_all);
+    EXPECT_EQ(SaverSectionLines(), std::vector<std::string>{"speed=7"});
+  }
+}
+
+// The Change Password dialog opened by a click on Set Password while the
+// speed has the focus, and cancelled: the focus goes to OK, and the speed
+// field, which the dialog covered, shows itself as it is now (its text no
+// longer highlighted), not as it was when the dialog opened.
+class OverTheConfigureDialogTest : public ConfigureDialogTest {
+ protected:
+  // Runs the configure dialog (password protection on) until stopAt, then
+  // calls atStop with the dialog still up.
+  void RunUntil(uint32_t stopAt, const std::string& script, const std::function<void(HWND)>& atStop) {
+    StartSession({640, 480, 8}, 0, stopAt, script);
+    WriteSetting("PWProtected", "1");
+    w16::CurrentSession().onStop = [&] { atStop(GetActiveWindow()); };
+    DLGPROC proc = MakeProcInstance(SCREENSAVERCONFIGUREDIALOG, instance_);
+    DialogBox(instance_, MAKEINTRESOURCE(DLG_SCRNSAVECONFIGURE), 0, proc);
+    FreeProcInstance(proc);
+  }
+};
+
+w16::RgbImage Region(const RECT& r) {
+  w16::RgbImage all = w16::CaptureScreen(w16::TheScreen());
+  w16::RgbImage part{r.right - r.left, r.bottom - r.top, {}};
+  for (int y = r.top; y < r.bottom; ++y)
+    part.rgb.insert(part.rgb.end(), all.pixel(r.left, y), all.pixel(r.right, y));
+  return part;
+}
+
+TEST_F(OverTheConfigureDialogTest, ClosingChangePasswordLeavesNoStaleSpeedField) {
+  RECT button{}, speed{};
+  RunUntil(50, "", [&](HWND dialog) {
+    GetWindowRect(GetDlgItem(dialog, 109), &button);
+    GetWindowRect(GetDlgItem(dialog, 101), &speed);
+  });
+  ASSERT_GT(button.right, button.left) << "no Set Password button";
+  const int x = (button.left + button.right) / 2, y = (button.top + button.bottom) / 2;
+
+  RECT covered{};
+  bool stopped = false;
+  RunUntil(300, "100 click " + std::to_string(x) + " " + std::to_string(y) + " left\n",
+           [&](HWND top) { GetWindowRect(top, &covered); });
+  const bool overlaps = covered.left < speed.right && speed.left < covered.right &&
+                        covered.top < speed.bottom && speed.top < covered.bottom;
+  ASSERT_TRUE(overlaps) << "the Change Password dialog must cover the speed";
+
+  RunUntil(700, "100 click " + std::to_string(x) + " " + std::to_string(y) + " left\n400 key Escape\n",
+           [&](HWND dialog) {
+             stopped = true;
+             HWND speedField = GetDlgItem(dialog, 101);
+             EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK)) << "the focus is on OK";
+             w16::RgbImage shown = Region(speed);
+             InvalidateRect(speedField, nullptr, TRUE);
+             UpdateWindow(speedField);
+             w16::RgbImage fresh = Region(speed);
+             EXPECT_TRUE(shown.rgb == fresh.rgb) << "the speed field shows an old look";
+           });
+  EXPECT_TRUE(stopped);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ void DripfallTest::StartSession(ScreenSize size, int32_t epoch,
   LoadSaverStrings();
 
   DripfallState = {};
-  LoadDripfallSettings();
+  ReadDripfallSettings();
   w16crt::srand(1);
 }
 

@@ -27,7 +27,7 @@ using SettingsTest = DripfallTest;
 
 TEST_F(SettingsTest, AbsentProfileGivesTheDefaults) {
   DripfallSettings = {};
-  LoadDripfallSettings();
+  ReadDripfallSettings();
   ExpectSettings(kDefaults);
 }
 
@@ -44,7 +44,7 @@ class StoredValueTest : public DripfallTest, public ::testing::WithParamInterfac
 TEST_P(StoredValueTest, KeyIsReadIntoItsFieldAsSigned16Bit) {
   const StoredValue& v = GetParam();
   WriteSetting(v.key, v.text);
-  LoadDripfallSettings();
+  ReadDripfallSettings();
   DRIPFALLSETTINGS expected = kDefaults;
   expected.*v.field = v.reading;
   ExpectSettings(expected);

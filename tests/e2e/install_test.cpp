@@ -105,6 +105,9 @@ TEST_F(Installed, SaverctlRefusesWhatItCannotDo) {
       {{"bogus"}, 2, "unknown command 'bogus'"},
       {{"record", "dripfall"}, 2, "usage: saverctl record"},
       {{"run", "nosuch"}, 1, "no saver named 'nosuch'"},
+      // The saver says why; saverctl says that there is no recording.
+      {{"record", "dripfall", "/dev/null"}, 2, "/dev/null: is a device"},
+      {{"record", "dripfall", "/dev/null"}, 2, "saverctl: /dev/null was not recorded"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));

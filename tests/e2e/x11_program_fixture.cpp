@@ -108,12 +108,19 @@ RgbImage X11ProgramTest::Screenshot(unsigned long window) {
 }
 
 // A window of a visual with a writable colormap holds colormap entries, not
-// colours: the screen shows them through its colormap, and so does a shot.
+// colours: the screen shows them through its colormap while that is
+// installed, and so does a shot. Otherwise the screen shows them through the
+// installed default colormap, which is true colour: the entries as colours.
 void X11ProgramTest::ShowThroughColormaps(unsigned long window, RgbImage* shot) {
+  int installedCount = 0;
+  Colormap* installed = XListInstalledColormaps(display_, DefaultRootWindow(display_), &installedCount);
+  std::vector<Colormap> installedMaps(installed, installed + installedCount);
+  if (installed) XFree(installed);
   auto recolour = [&](Window w, int left, int top) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(display_, w, &a) || a.map_state != IsViewable ||
-        a.visual->c_class != DirectColor) {
+        a.visual->c_class != DirectColor ||
+        std::find(installedMaps.begin(), installedMaps.end(), a.colormap) == installedMaps.end()) {
       return;
     }
     std::map<unsigned long, std::array<uint8_t, 3>> colours;
@@ -186,6 +193,11 @@ unsigned long X11ProgramTest::MakeWindow(int width, int height) {
 
 void X11ProgramTest::ResizeWindow(unsigned long window, int width, int height) {
   XResizeWindow(display_, window, width, height);
+  XSync(display_, False);
+}
+
+void X11ProgramTest::MoveWindow(unsigned long window, int x, int y) {
+  XMoveWindow(display_, window, x, y);
   XSync(display_, False);
 }
 

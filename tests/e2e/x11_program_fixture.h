@@ -35,7 +35,7 @@ class X11ProgramTest : public ::testing::Test {
 
   // What the server shows of a window (0: the root), or an empty image when
   // the window cannot be read. Windows with a writable colormap are seen
-  // through it, as a display shows them.
+  // through it while it is installed, as a display shows them.
   RgbImage Screenshot(unsigned long window = 0);
   // Writes the shot as NAME.png into the test's folder, which stays (and is
   // named on stdout) when the test fails.
@@ -49,6 +49,7 @@ class X11ProgramTest : public ::testing::Test {
   // A mapped top-level window with a black background, drawn by nobody.
   unsigned long MakeWindow(int width, int height);
   void ResizeWindow(unsigned long window, int width, int height);
+  void MoveWindow(unsigned long window, int x, int y);
   void DestroyWindow(unsigned long window);
   // An override-redirect top level of another client is viewable: how the
   // full-screen saver shows that it has started.

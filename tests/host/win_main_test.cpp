@@ -1,5 +1,6 @@
 // The program entry: the command line picks the mode, the exit codes, the
 // pen registration and the tear-down.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -37,6 +38,10 @@ TEST_F(WinMainTest, CommandLineChoosesTheMode) {
       {"", 0, Mode::ConfigureAlone},
       {"x", 0, Mode::ConfigureAlone},
       {"/c", 1, Mode::ConfigureOwned},  // a running copy does not matter here
+      {"/s --count 3", 0, Mode::Run},  // setting options are taken off first
+      {"--flag /c", 0, Mode::ConfigureOwned},
+      {"/s  --count=3 --no-flag", 0, Mode::Run},
+      {"/s --bogus", 0, Mode::ConfigureAlone},  // no setting: left for the switches
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("command line '") + c.line + "'");
@@ -57,6 +62,35 @@ TEST_F(WinMainTest, CommandLineChoosesTheMode) {
       EXPECT_EQ(test_saver::ConfigureRuns, 1);
       EXPECT_EQ(test_saver::ConfigureOwner, c.mode == Mode::ConfigureOwned ? controlPanel : 0);
     }
+  }
+}
+
+// The options hold for the run and are never written.
+TEST_F(WinMainTest, SettingOptionsOverrideTheStoredSettingsForTheRun) {
+  StartSaver("100 key Escape\n", 5000);
+  WriteProfile(kSaverSection, "Count", "9");
+  EXPECT_EQ(RunWinMain("/s --count 3 --no-flag"), 0);
+  EXPECT_EQ(test_saver::Count, 3);
+  EXPECT_EQ(test_saver::Flag, 0);
+  EXPECT_EQ(ReadProfile(kSaverSection, "Count"), "9");
+  EXPECT_EQ(ReadProfile(kSaverSection, "Flag"), "<absent>");
+
+  StartSaver("100 key Escape\n", 5000);
+  WriteProfile(kSaverSection, "Count", "9");
+  EXPECT_EQ(RunWinMain("/s"), 0);
+  EXPECT_EQ(test_saver::Count, 9) << "no option: what is stored";
+  EXPECT_EQ(test_saver::Flag, 1) << "no option: the default";
+}
+
+TEST_F(WinMainTest, BadSettingOptionEndsWithStatusTwoBeforeAnyMode) {
+  for (const char* line : {"/s --count 501", "/c --flag=1", "--count"}) {
+    SCOPED_TRACE(line);
+    StartSaver("100 key Escape\n", 5000);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunWinMain(line), 2);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::StartsWith("Test Saver: --"));
+    EXPECT_EQ(SaverWindow, 0);
+    EXPECT_EQ(test_saver::ConfigureRuns, 0);
   }
 }
 

@@ -79,7 +79,7 @@ TEST_F(ClusterTest, CopyFlagsRepeatWithPeriodFour) {
 
 TEST_F(ClusterTest, SameSequenceOfClustersInEveryRun) {
   int orders[2][12];
-  long double firstX[2][12];
+  EXTENDED firstX[2][12];
   for (int run = 0; run < 2; ++run) {
     Start();
     for (int cluster = 0; cluster < 12; ++cluster) {
@@ -96,7 +96,7 @@ TEST_F(ClusterTest, SameSequenceOfClustersInEveryRun) {
 }
 
 // Two bodies, so that the pull of one pair can be read off exactly.
-void PlaceTwoBodies(long double x0, long double y0, long double x1, long double y1, int order) {
+void PlaceTwoBodies(EXTENDED x0, EXTENDED y0, EXTENDED x1, EXTENDED y1, int order) {
   LUMIWEAVESTATE& s = LumiweaveState;
   s.bodyCount = 2;
   s.pullBase = 8;
@@ -111,14 +111,14 @@ TEST_F(ClusterTest, PullIsEqualAndOppositeAndOfSizeFOverR) {
   PlaceTwoBodies(100, 100, 103, 104, 2);
   StepCluster();
   const LUMIWEAVESTATE& s = LumiweaveState;
-  EXPECT_EQ(s.bodyVX[0], 16.0L * 3 / 25);
-  EXPECT_EQ(s.bodyVY[0], 16.0L * 4 / 25);
+  EXPECT_EQ(s.bodyVX[0], EXTENDED(16) * 3 / 25);
+  EXPECT_EQ(s.bodyVY[0], EXTENDED(16) * 4 / 25);
   EXPECT_EQ(s.bodyVX[1], -s.bodyVX[0]);
   EXPECT_EQ(s.bodyVY[1], -s.bodyVY[0]);
   // The move comes first, with the velocities from before the pull.
   EXPECT_EQ(s.bodyX[0], 100);
   StepCluster();
-  EXPECT_EQ(s.bodyX[0], 100 + 16.0L * 3 / 25);
+  EXPECT_EQ(s.bodyX[0], 100 + EXTENDED(16) * 3 / 25);
 }
 
 TEST_F(ClusterTest, BodiesAtOnePlaceDoNotPullEachOther) {

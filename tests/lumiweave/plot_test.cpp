@@ -112,23 +112,26 @@ TEST_F(PlotTest, FansWiderThan180PointsDrawTheFullCircle) {
 }
 
 TEST(Truncation, TowardZeroAndOutOfRangeToMinus32768) {
-  const long double inf = std::numeric_limits<long double>::infinity();
-  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const EXTENDED inf = std::numeric_limits<EXTENDED>::infinity();
+  const EXTENDED nan = std::numeric_limits<EXTENDED>::quiet_NaN();
   const struct {
-    long double value;
+    EXTENDED value;
     int16_t expected;
-  } cases[] = {{0.9L, 0},         {-0.9L, 0},          {319.99L, 319},     {-1.5L, -1},
-               {32767.9L, 32767}, {-32768.9L, -32768}, {32768.0L, -32768}, {1e30L, -32768},
-               {-1e30L, -32768},  {inf, -32768},       {nan, -32768}};
+  } cases[] = {{0.9, 0},         {-0.9, 0},          {319.99, 319},     {-1.5, -1},
+               {32767.9, 32767}, {-32768.9, -32768}, {32768.0, -32768}, {1e30, -32768},
+               {-1e30, -32768},  {inf, -32768},       {nan, -32768}};
   for (const auto& c : cases) {
     EXPECT_EQ(TruncateToInt16(c.value), c.expected) << static_cast<double>(c.value);
+    // Every case is a double too, and the plotting's doubles truncate alike.
+    EXPECT_EQ(TruncateToInt16(static_cast<double>(c.value)), c.expected)
+        << static_cast<double>(c.value);
   }
 }
 
 // Quarter copies make a body just outside the screen visible at half size.
 class EscapeTest : public PlotTest {
  protected:
-  void Place(int body, long double x, long double y) {
+  void Place(int body, EXTENDED x, EXTENDED y) {
     LumiweaveState.bodyX[body] = x;
     LumiweaveState.bodyY[body] = y;
   }
@@ -158,9 +161,9 @@ TEST_F(EscapeTest, BodiesFarOutsideAreStillPlottedSafely) {
   Flags(1, 1);
   LumiweaveState.symmetryOrder = 13;
   LumiweaveState.RibbonWidth = 3;
-  Place(0, 1e6L, 0);
-  Place(1, -1e300L, 1e300L);
-  Place(2, std::numeric_limits<long double>::quiet_NaN(), 5);
+  Place(0, 1e6, 0);
+  Place(1, -1e300, 1e300);
+  Place(2, std::numeric_limits<EXTENDED>::quiet_NaN(), 5);
   PlotBodies(dc_);
   EXPECT_EQ(LumiweaveState.escaped, 1);
   EXPECT_TRUE(Lit().empty());

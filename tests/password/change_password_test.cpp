@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "host/host.h"
 #include "host/saver_fixture.h"
 #include "password/dialog_ids.h"
 #include "password/help_recorder.h"
 #include "password/password.h"
+#include "support/unprivileged.h"
 
 namespace w16::testing {
 namespace {
@@ -139,6 +142,47 @@ TEST_F(ChangePasswordTest, WrongOldPasswordClearsEveryFieldAndStoresNothing) {
     });
     EXPECT_EQ(RunChangePassword(), 0);
     EXPECT_EQ(StoredPassword(), Scrambled("old"));
+  }
+}
+
+// A profile that cannot be written: the new password is refused with a
+// message and the dialog stays open, so nobody believes it was changed.
+TEST_F(ChangePasswordTest, APasswordThatCannotBeStoredIsRefusedAndTheDialogStaysOpen) {
+  enum Seen { kMessage = 1, kStillOpen = 2, kCancelled = 4 };
+  auto run = [this] {
+    int seen = 0;
+    At(450, [&seen] {
+      HWND box = ActiveWindowCaptioned("Change Password");
+      if (box && ChildTexts(box) == std::vector<std::string>{"", PasswordNotSavedText, "OK"} &&
+          IconOf(box) == LoadIcon(0, IDI_HAND))
+        seen |= kMessage;
+    });
+    At(550, [&seen] {
+      if (Dialog() && Describe(Dialog()).find("new on+on 'new'") != std::string::npos)
+        seen |= kStillOpen;
+    });
+    if (RunChangePassword() == 0) seen |= kCancelled;
+    return seen;
+  };
+  const std::string typing =
+      "100 type new\n200 key Tab\n300 type new\n400 key Enter\n500 key Enter\n600 key Escape\n";
+  namespace fs = std::filesystem;
+  {
+    SCOPED_TRACE("a directory named control.ini");
+    StartSaver(typing);
+    fs::create_directory(fs::path(profileDir_) / "control.ini");
+    EXPECT_EQ(run(), kMessage | kStillOpen | kCancelled);
+    EXPECT_TRUE(fs::is_directory(fs::path(profileDir_) / "control.ini"));
+    fs::remove(fs::path(profileDir_) / "control.ini");
+  }
+  {
+    SCOPED_TRACE("a read-only profile folder");
+    StartSaver(typing);
+    fs::permissions(profileDir_, fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(RunUnprivileged(run), kMessage | kStillOpen | kCancelled);
+    fs::permissions(profileDir_, fs::perms::owner_all);
+    EXPECT_EQ(StoredPassword(), "<absent>");
   }
 }
 

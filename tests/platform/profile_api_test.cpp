@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "startup/session.h"
+#include "support/unprivileged.h"
 #include "w16/kernel.h"
 
 namespace {
@@ -223,6 +224,25 @@ TEST_F(ProfileTest, FailedWritesReturnZeroAndChangeNothing) {
   std::ofstream(root_ / "plain") << "x";  // a folder that cannot be made
   w16::CurrentSession().profileDir = (root_ / "plain" / "w16").string();
   EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "control.ini"));
+}
+
+// A folder the user may not write to: the old contents stay, and the write
+// says it failed, whether the profile is new or already there.
+TEST_F(ProfileTest, WriteIntoAReadOnlyFolderReturnsZero) {
+  Put("[S]\nk=v\n");
+  fs::permissions(Ini(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::others_read);
+  fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+  int written = w16::testing::RunUnprivileged([] {
+    return WritePrivateProfileString("S", "k", "changed", "control.ini") +
+           2 * WritePrivateProfileString("S", "k", "changed", "other.ini");
+  });
+  fs::permissions(root_, fs::perms::owner_all);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(Get(), "[S]\nk=v\n");
+  EXPECT_FALSE(fs::exists(root_ / "other.ini"));
 }
 
 TEST_F(ProfileTest, MalformedFileReadsAndAWriteKeepsTheRest) {

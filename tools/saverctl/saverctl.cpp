@@ -76,19 +76,25 @@ int Exec(const Saver& saver, const std::string& switchText) {
 
 // Runs the program as a child and waits for it. A recording ends at its
 // length, which the program reports as 124; the recording is then complete.
-int RunToEnd(const Saver& saver, const std::string& switchText) {
+// Any other end means there is no recording, and says why.
+int Record(const Saver& saver, const std::string& gif) {
   pid_t pid = fork();
   if (pid < 0) {
     std::fprintf(stderr, "saverctl: cannot start %s: %s\n", saver.path.c_str(), std::strerror(errno));
     return 1;
   }
-  if (pid == 0) _exit(Exec(saver, switchText));
+  if (pid == 0) _exit(Exec(saver, "/s"));
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!WIFEXITED(status)) return 1;
-  int code = WEXITSTATUS(status);
-  return code == 124 ? 0 : code;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 124) return 0;
+  std::string how = WIFEXITED(status) ? "it exited with status " + std::to_string(WEXITSTATUS(status))
+                    : WIFSIGNALED(status) ? std::string("it was killed by ") + strsignal(WTERMSIG(status))
+                                          : std::string("it stopped");
+  // The program has said what went wrong on stderr, above this line.
+  std::fprintf(stderr, "saverctl: %s was not recorded: %s\n", gif.c_str(), how.c_str());
+  int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  return code == 0 ? 1 : code;
 }
 
 bool Lookup(const std::string& name, Saver* out) {
@@ -152,7 +158,7 @@ int Preview(std::vector<std::string> args) {
   return Exec(saver, "/s");
 }
 
-int Record(std::vector<std::string> args) {
+int RecordCommand(std::vector<std::string> args) {
   std::string seconds = "20", size = "640x480x8";
   if (WantsHelp(args))
     return std::puts("usage: saverctl record NAME FILE.gif [--seconds N] [--size WxH[xD]]\n"
@@ -168,7 +174,7 @@ int Record(std::vector<std::string> args) {
   setenv("W16_SCREEN", size.c_str(), 1);
   setenv("W16_RUN", (seconds + "s").c_str(), 1);
   setenv("W16_RECORD", args[1].c_str(), 1);
-  return RunToEnd(saver, "/s");
+  return Record(saver, args[1]);
 }
 
 }  // namespace
@@ -182,7 +188,7 @@ int main(int argc, char** argv) {
   if (command == "run") return RunOrConfigure(args, "run", "/s");
   if (command == "configure") return RunOrConfigure(args, "configure", "/c");
   if (command == "preview") return Preview(args);
-  if (command == "record") return Record(args);
+  if (command == "record") return RecordCommand(args);
   std::fprintf(stderr, "saverctl: unknown command '%s'\n\n", command.c_str());
   return Usage(stderr, 2);
 }

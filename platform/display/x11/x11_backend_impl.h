@@ -58,6 +58,8 @@ class X11BackendImpl final : public X11Backend {
   void HandleKey(XKeyEvent& key, bool down);
   void HandleFocus(const XFocusChangeEvent& focus);
   void HandleConfigure(const XConfigureEvent& configure);
+  // Puts the colormap back when another client's is installed instead.
+  void HandleColormap(const XColormapEvent& colormap);
   // Gathers exposed display pixels; with no more to come, sends them again.
   void Exposed(const DirtyRect& r, int more);
   void Push(const InputEvent& event);
@@ -68,6 +70,8 @@ class X11BackendImpl final : public X11Backend {
 
   // x11_present.cpp
   void PutExposed();
+  // Converts and sends the whole of the program's screen as last shown.
+  void RepaintConverted();
   // Rebuilds the index table after a palette change; true when the whole
   // screen must be converted, else the slots whose pixel changed.
   bool UpdateLut(const Screen& screen, SlotSet* changed);
@@ -96,6 +100,7 @@ class X11BackendImpl final : public X11Backend {
   // The window shows slot numbers through colormap_ (x11_colormap.h).
   bool colormapPalette_ = false;
   ColormapColours colours_;
+  ColormapTakes colormapTakes_;
   GC gc_ = nullptr;
   Cursor invisibleCursor_ = 0;
   Atom wmProtocols_ = 0;

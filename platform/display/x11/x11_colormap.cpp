@@ -95,6 +95,15 @@ bool ColormapColours::Store(Display* display, Colormap colormap, const PixelForm
   return true;
 }
 
+bool ColormapTakes::PutBack(int64_t nowMicros) {
+  // The take kMaxTakes before this one, still inside the window: too many.
+  if (count_ == kMaxTakes && nowMicros - times_[next_] < kWindowMicros) return false;
+  times_[next_] = nowMicros;
+  next_ = (next_ + 1) % kMaxTakes;
+  if (count_ < kMaxTakes) ++count_;
+  return true;
+}
+
 const std::array<PALETTEENTRY, 256>& IdentityRamp() {
   static const std::array<PALETTEENTRY, 256> ramp = [] {
     std::array<PALETTEENTRY, 256> r{};

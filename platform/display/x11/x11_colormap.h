@@ -8,11 +8,17 @@
 // running (or hosted, where the host owns the visual, or a preview window,
 // which would recolour the desktop while it has the focus) the backend
 // converts every pixel instead. W16_COLORMAP=off does too.
+//
+// A window manager installs the colormap of the window it focuses and knows
+// nothing of our override-redirect window, so it may take our colormap away
+// while we cover the screen: the backend puts it back each time, and when a
+// window manager keeps taking it, converts every pixel from then on.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "display/x11/x11_convert.h"
@@ -45,6 +51,21 @@ class ColormapColours {
  private:
   std::array<PALETTEENTRY, 256> stored_{};
   bool valid_ = false;
+};
+
+// Whether to put the colormap back once more when it was taken away at
+// nowMicros, or to give up on it: it may be taken at most kMaxTakes times in
+// any kWindowMicros.
+class ColormapTakes {
+ public:
+  static constexpr int kMaxTakes = 8;
+  static constexpr int64_t kWindowMicros = 2'000'000;
+  bool PutBack(int64_t nowMicros);
+
+ private:
+  std::array<int64_t, kMaxTakes> times_{};
+  int count_ = 0;  // takes seen, up to kMaxTakes
+  int next_ = 0;   // the oldest of the last kMaxTakes
 };
 
 // An entry a slot of every colour channel: what a 24-bit screen's pixels

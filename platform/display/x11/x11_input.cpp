@@ -61,6 +61,9 @@ void X11BackendImpl::Handle(XEvent& event) {
         Push(InputEvent{.kind = Kind::Close});
       }
       break;
+    case ColormapNotify:
+      if (event.xcolormap.window == window_) HandleColormap(event.xcolormap);
+      break;
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
       break;
@@ -148,6 +151,25 @@ void X11BackendImpl::HandleConfigure(const XConfigureEvent& configure) {
   convertAll_ = true;
   resizePending_ = true;
   wakeForResize_ = true;
+}
+
+void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
+  if (!colormapPalette_ || colormap.c_new || colormap.state != ColormapUninstalled) return;
+  if (colormapTakes_.PutBack(NowMicros())) {
+    XInstallColormap(display_, colormap_);
+    XFlush(display_);  // a still screen sends nothing else to flush it
+    return;
+  }
+  // Put back it would only be taken again: the window's pixels become
+  // colours, which show right whichever colormap is installed, ours holding
+  // each channel's value as itself.
+  std::fprintf(stderr, "x11: the window manager keeps taking the colormap; converting colours instead\n");
+  colormapPalette_ = false;
+  colours_.Store(display_, colormap_, format_, IdentityRamp());
+  lutValid_ = false;
+  convertAll_ = true;
+  // A still screen (a dialog) has no next frame to show the colours.
+  RepaintConverted();
 }
 
 void X11BackendImpl::Exposed(const DirtyRect& r, int more) {

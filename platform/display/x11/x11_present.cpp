@@ -223,6 +223,27 @@ void X11BackendImpl::PutExposed() {
   XFlush(display_);
 }
 
+void X11BackendImpl::RepaintConverted() {
+  const Screen* screen = shownScreen_;
+  if (!screen || screen->width() != shownWidth_ || screen->height() != shownHeight_ ||
+      screen->depth() != shownDepth_ || image_.empty()) {
+    return;
+  }
+  SlotSet changed;
+  if (screen->depth() == 8) UpdateLut(*screen, &changed);
+  int visibleWidth = std::min(shownWidth_, image_.width() / scale_);
+  int visibleHeight = std::min(shownHeight_, image_.height() / scale_);
+  image_.WaitUntilRead();
+  ConvertRect(screen->surface(), DirtyRect{0, 0, visibleWidth, visibleHeight}, lut_.data(), format_,
+              image_.pixels(), image_.stride(), scale_);
+  std::fill(stale_.begin(), stale_.end(), 0);
+  clearRecord_.Forget();
+  // The window now shows newer pixels than the moves still to come expect.
+  movesInvalid_ = true;
+  image_.Put(window_, gc_, 0, 0, visibleWidth * scale_, visibleHeight * scale_);
+  XFlush(display_);
+}
+
 bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
   int sx = staleShiftX_, sy = staleShiftY_;
   bool any = false;

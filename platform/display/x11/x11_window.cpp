@@ -20,7 +20,7 @@ namespace {
 
 constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask |
                             ButtonReleaseMask | PointerMotionMask | FocusChangeMask |
-                            ExposureMask | StructureNotifyMask;
+                            ExposureMask | StructureNotifyMask | ColormapChangeMask;
 // Larger than any display; keeps a wild W16_SCREEN from asking for gigabytes.
 constexpr int kMaxWindowSide = 16384;
 

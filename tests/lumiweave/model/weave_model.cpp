@@ -22,9 +22,10 @@ constexpr uint32_t kDefaultColours[7] = {0,        0x800000, 0x008000, 0x808000,
                                          0x000080, 0x800080, 0x008080};
 
 // Toward zero; what does not fit 16 signed bits (or is no number) is -32768.
-int Trunc16(long double v) {
-  long double t = std::trunc(v);
-  if (std::isnan(t) || t < -32768.0L || t > 32767.0L) return -32768;
+int Trunc16(Real v) {
+  using std::isnan, std::trunc;
+  Real t = trunc(v);
+  if (isnan(t) || t < -32768 || t > 32767) return -32768;
   return static_cast<int>(t);
 }
 
@@ -72,13 +73,13 @@ void Model::Move() {
     x_[b] += vx_[b];
     y_[b] += vy_[b];
   }
-  const long double f = 8 * symmetry_;
+  const Real f = 8 * symmetry_;
   const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
   for (const auto& p : pairs) {
     int a = p[0], j = p[1];
-    long double dx = x_[j] - x_[a];
-    long double dy = y_[j] - y_[a];
-    long double r2 = dx * dx + dy * dy;
+    Real dx = x_[j] - x_[a];
+    Real dy = y_[j] - y_[a];
+    Real r2 = dx * dx + dy * dy;
     if (r2 == 0) r2 = 1;
     vx_[a] += (f * dx) / r2;
     vx_[j] += (f * (x_[a] - x_[j])) / r2;
@@ -151,7 +152,7 @@ void Model::Rotations(int x, int y, int colour) {
 }
 
 void Model::Substep() {
-  const long double w = o_.width, h = o_.height;
+  const Real w = o_.width, h = o_.height;
   for (int b = 0; b < 3; ++b) {
     bool inside = x_[b] >= -w && x_[b] <= w && y_[b] >= -h && y_[b] <= h;
     if (!inside && !escapedNow_) {

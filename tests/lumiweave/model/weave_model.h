@@ -8,7 +8,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "w16/extended.h"
+
 namespace weave_model {
+
+// The coprocessor's extended real: the hardware's own where there is one,
+// so that the saver built on the software form is checked against it.
+#if W16_HARDWARE_EXTENDED
+using Real = long double;
+#else
+using Real = EXTENDED;
+#endif
 
 struct Options {
   int width = 640;
@@ -61,7 +71,7 @@ class Model {
   int clusters_ = 0;
   double phase_ = 0;
   double offset_ = 3.0;
-  std::array<long double, 3> x_{}, y_{}, vx_{}, vy_{};
+  std::array<Real, 3> x_{}, y_{}, vx_{}, vy_{};
 };
 
 }  // namespace weave_model

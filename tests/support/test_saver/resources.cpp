@@ -24,10 +24,9 @@ constexpr auto kStrings = SaverStringTable(
     "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.",
     "ScreenSaver.TestSaver");
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 constexpr W16DLGITEM kConfigureItems[] = {
-    {0xFFFF, "STATIC", "&Name:", 6, 8, 30, 10, kChild | SS_LEFT | WS_GROUP},
+    {kNoId, "STATIC", "&Name:", 6, 8, 30, 10, kChild | SS_LEFT | WS_GROUP},
     {test_saver::IDC_CONFIGURE_NAME, "EDIT", "", 40, 6, 80, 12,
      kChild | ES_LEFT | WS_BORDER | WS_TABSTOP},
     {test_saver::IDC_SET_PASSWORD, "BUTTON", "&Set Password...", 6, 26, 70, 14,

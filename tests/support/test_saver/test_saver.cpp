@@ -8,6 +8,8 @@
 namespace test_saver {
 
 BOOL PrepareResult = 1;
+WORD Count;
+WORD Flag;
 int ConfigureRuns = 0;
 HWND ConfigureOwner = 0;
 
@@ -15,6 +17,8 @@ void Reset() {
   PrepareResult = 1;
   ConfigureRuns = 0;
   ConfigureOwner = 0;
+  Count = 0;
+  Flag = 0;
 }
 
 namespace {
@@ -32,10 +36,20 @@ void RunChangePassword(HWND dialog) {
 
 const char SaverDisplayName[] = "Test Saver";
 
+// Settings for the host's reader, writer and command-line options; the
+// test saver's dialog does not show them.
+const SAVERSETTING SaverSettings[] = {
+    {"Count", 7, SettingField(test_saver::Count), 0, SETTING_NUMBER, "count", 500},
+    {"Flag", 1, SettingField(test_saver::Flag), 0, SETTING_CHECK_BOX, "flag", 1},
+    {nullptr, 0, nullptr, 0, SETTING_NUMBER, nullptr, 0},
+};
+
 LRESULT SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       LoadSaverStrings();
+      ReadSaverSettings();
+      ApplySaverOptions();
       break;
     case WM_ERASEBKGND:
       return 0;  // the desktop picture stays as it is

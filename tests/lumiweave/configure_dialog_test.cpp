@@ -1,11 +1,14 @@
 // The configure dialog, run modally by the platform's dialog manager and
 // driven by a script of steps, each run from a timer inside whichever modal
 // loop is running at the time, as a user at the keyboard would act.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "lumiweave_fixture.h"
+#include "support/dialog_texts.h"
+#include "support/unprivileged.h"
 
 namespace lumiweave_test {
 namespace {
@@ -208,6 +211,77 @@ TEST_F(ConfigureTest, F1ShowsTheHelpBoxAndLeavesTheDialogOpen) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(help.caption, "Lumiweave");
   EXPECT_EQ(help.text, "Insert your call to WinHelp() here.");
+}
+
+// Every nonzero value is protection on: the box shows it ticked, and what
+// OK stores is 0 or 1, so one click always turns protection off.
+TEST_F(ConfigureTest, AnyNonzeroPWProtectedIsTickedAndStoredAsZeroOrOne) {
+  const struct {
+    const char* stored;  // null: no key
+    bool ticked;
+  } cases[] = {{nullptr, false}, {"0", false},   {"1", true},       {"2", true},
+               {"3", true},      {"-1", true},   {"65535", true},   {"4x", true},
+               {"garbage", false}, {"", false}};
+  for (const auto& c : cases) {
+    for (bool click : {false, true}) {
+      SCOPED_TRACE(std::string(c.stored ? c.stored : "(absent)") + (click ? ", clicked" : ""));
+      Start();
+      if (c.stored) WriteSetting("PWProtected", c.stored);
+      bool ticked = false, enabled = false;
+      EXPECT_EQ(RunDialog({[&, click](HWND dialog) {
+                  ticked = IsDlgButtonChecked(dialog, IDC_PASSWORD_PROTECTED) != 0;
+                  enabled = IsWindowEnabled(GetDlgItem(dialog, IDC_SET_PASSWORD)) != 0;
+                  if (click) Command(dialog, IDC_PASSWORD_PROTECTED);
+                  Command(dialog, IDOK);
+                }}),
+                1);
+      EXPECT_EQ(ticked, c.ticked);
+      EXPECT_EQ(enabled, c.ticked);
+      EXPECT_EQ(Setting("PWProtected"), (c.ticked != click) ? "1" : "0");
+    }
+  }
+}
+
+// Settings that cannot be written: OK says so and the dialog stays open;
+// Cancel then ends it.
+TEST_F(ConfigureTest, SettingsThatCannotBeSavedAreReportedAndTheDialogStaysOpen) {
+  namespace fs = std::filesystem;
+  enum Seen { kMessage = 1, kStillOpen = 2, kCancelled = 4 };
+  auto run = [this] {
+    int seen = 0;
+    const int16_t result = RunDialog({
+        [](HWND dialog) { Command(dialog, IDOK); },  // the next step runs in the box's loop
+        [&seen](HWND) {
+          HWND box = GetActiveWindow();
+          if (w16::testing::ShowsText(box, SettingsNotSavedText)) seen |= kMessage;
+          CloseActiveBox();
+        },
+        [&seen](HWND dialog) {
+          if (GetActiveWindow() == dialog) seen |= kStillOpen;
+          Cancel(dialog);
+        },
+    });
+    if (result == 0) seen |= kCancelled;
+    return seen;
+  };
+  {
+    SCOPED_TRACE("a directory named control.ini");
+    Start();
+    fs::create_directory(profileDir_ / "control.ini");
+    EXPECT_EQ(run(), kMessage | kStillOpen | kCancelled);
+    EXPECT_TRUE(fs::is_empty(profileDir_ / "control.ini"));
+  }
+  {
+    SCOPED_TRACE("a read-only profile folder");
+    Start();
+    WriteSetting("Speed", "20");
+    fs::permissions(profileDir_, fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(w16::testing::RunUnprivileged(run), kMessage | kStillOpen | kCancelled);
+    fs::permissions(profileDir_, fs::perms::owner_all);
+    EXPECT_EQ(Setting("Speed"), "20");
+    EXPECT_EQ(Setting("RibbonWidth"), "(absent)");
+  }
 }
 
 }  // namespace

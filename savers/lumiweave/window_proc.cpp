@@ -12,6 +12,7 @@ LRESULT SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       s.paletteOffset = 3.0;
       LoadSaverStrings();
       ReadLumiweaveSettings();
+      ApplySaverOptions();  // the command line's settings, for this run only
       // A Speed of 0 goes to the timer as it is.
       s.timerHandle = SetTimer(hwnd, SAVER_TIMER_ID, s.Speed, nullptr);
       break;

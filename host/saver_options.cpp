@@ -1,0 +1,161 @@
+// Setting options on the command line: "--speed 20" or "--speed=20" for a
+// number, "--melt" and "--no-melt" for a check box. They hold for the run
+// they are given to and are never written to control.ini. Whatever else the
+// command line holds is left for the switches, as it was.
+#include "host/host.h"
+
+namespace {
+
+constexpr int16_t kMostSettings = 32;
+constexpr int16_t kMostQuoted = 20;  // characters of a bad value shown in a message
+
+struct Override {
+  BOOL given;
+  WORD value;
+};
+Override Overrides[kMostSettings];
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool SameText(LPCSTR a, LPCSTR aEnd, LPCSTR b) {
+  for (; a < aEnd; ++a, ++b) {
+    if (*b == '\0' || *a != *b) return false;
+  }
+  return *b == '\0';
+}
+
+// The row whose option is the text from name to nameEnd, or -1.
+int16_t FindOption(LPCSTR name, LPCSTR nameEnd) {
+  for (int16_t i = 0; SaverSettings[i].key && i < kMostSettings; ++i) {
+    if (SaverSettings[i].option && SameText(name, nameEnd, SaverSettings[i].option)) return i;
+  }
+  return -1;
+}
+
+// Up to kMostQuoted characters of a word, anything unprintable as '?'.
+void Quote(LPCSTR word, LPCSTR wordEnd, LPSTR out) {
+  int16_t n = 0;
+  for (; word < wordEnd && n < kMostQuoted; ++word, ++n) {
+    out[n] = *word >= ' ' && *word <= '~' ? *word : '?';
+  }
+  if (word < wordEnd) out[n++] = '~';
+  out[n] = '\0';
+}
+
+// A decimal number of 0 to highest: digits only, no sign, no blanks.
+bool ParseValue(LPCSTR text, LPCSTR textEnd, WORD highest, WORD* value) {
+  if (text == textEnd || textEnd - text > 5) return false;
+  DWORD number = 0;
+  for (; text < textEnd; ++text) {
+    if (*text < '0' || *text > '9') return false;
+    number = number * 10 + static_cast<DWORD>(*text - '0');
+  }
+  if (number > highest) return false;
+  *value = static_cast<WORD>(number);
+  return true;
+}
+
+void CopyCut(LPCSTR text, LPSTR out, int16_t size) {
+  if (size <= 0) return;
+  int16_t n = 0;
+  for (; text[n] && n < size - 1; ++n) out[n] = text[n];
+  out[n] = '\0';
+}
+
+struct Word {
+  LPCSTR begin;
+  LPCSTR end;
+};
+
+}  // namespace
+
+BOOL TakeSaverOptions(LPSTR commandLine, LPSTR error, int16_t errorSize) {
+  for (Override& o : Overrides) o = {FALSE, 0};
+  if (error && errorSize > 0) error[0] = '\0';
+  if (!commandLine) return TRUE;
+
+  // Past the last word that fits, the rest of the line is one word, kept as it is.
+  constexpr int16_t kMostWords = 64;
+  Word words[kMostWords];
+  int16_t count = 0;
+  for (LPCSTR p = commandLine; *p;) {
+    while (IsBlank(*p)) ++p;
+    if (!*p) break;
+    LPCSTR begin = p;
+    if (count == kMostWords - 1) {
+      while (*p) ++p;
+    } else {
+      while (*p && !IsBlank(*p)) ++p;
+    }
+    words[count++] = {begin, p};
+  }
+
+  char message[160];
+  char quoted[kMostQuoted + 2];
+  auto fail = [&](const Word& word, LPCSTR problem) {
+    Quote(word.begin, word.end, quoted);
+    wsprintf(message, problem, static_cast<LPCSTR>(quoted));
+    CopyCut(message, error, errorSize);
+    return FALSE;
+  };
+
+  bool kept[kMostWords];
+  bool taken = false;
+  for (int16_t i = 0; i < count; ++i) {
+    const Word& word = words[i];
+    kept[i] = true;
+    const int16_t optionWord = i;
+    if (word.end - word.begin < 3 || word.begin[0] != '-' || word.begin[1] != '-') continue;
+    LPCSTR name = word.begin + 2;
+    LPCSTR nameEnd = name;
+    while (nameEnd < word.end && *nameEnd != '=') ++nameEnd;
+    int16_t row = FindOption(name, nameEnd);
+    bool negated = false;
+    if (row < 0 && nameEnd - name > 3 && SameText(name, name + 3, "no-")) {
+      row = FindOption(name + 3, nameEnd);
+      negated = true;
+    }
+    if (row < 0) continue;  // not a setting: left for the switches
+    const SAVERSETTING& s = SaverSettings[row];
+    if (negated && s.control != SETTING_CHECK_BOX) continue;  // "--no-speed" is no option
+    if (s.control == SETTING_CHECK_BOX) {
+      if (nameEnd != word.end) return fail(word, "%s: this option takes no value");
+      Overrides[row] = {TRUE, static_cast<WORD>(negated ? 0 : 1)};
+    } else {
+      Word value = {nameEnd + 1, word.end};
+      if (nameEnd == word.end) {
+        if (i + 1 >= count) return fail(word, "%s: needs a number");
+        value = words[++i];
+      }
+      WORD number;
+      if (!ParseValue(value.begin, value.end, s.highest, &number)) {
+        char bad[kMostQuoted + 2];
+        Quote(value.begin, value.end, bad);
+        wsprintf(message, "--%s: '%s' is not a number from 0 to %u", s.option,
+                 static_cast<LPCSTR>(bad), s.highest);
+        CopyCut(message, error, errorSize);
+        return FALSE;
+      }
+      Overrides[row] = {TRUE, number};
+    }
+    for (int16_t w = optionWord; w <= i; ++w) kept[w] = false;  // the option and its value
+    taken = true;
+  }
+  if (!taken) return TRUE;
+
+  // The words left, one blank between each: never longer than before.
+  LPSTR out = commandLine;
+  for (int16_t i = 0; i < count; ++i) {
+    if (!kept[i]) continue;
+    if (out != commandLine) *out++ = ' ';
+    for (LPCSTR p = words[i].begin; p < words[i].end; ++p) *out++ = *p;
+  }
+  *out = '\0';
+  return TRUE;
+}
+
+void ApplySaverOptions() {
+  for (int16_t i = 0; SaverSettings[i].key && i < kMostSettings; ++i) {
+    if (Overrides[i].given) *SaverSettings[i].field = Overrides[i].value;
+  }
+}

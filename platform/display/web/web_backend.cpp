@@ -1,0 +1,113 @@
+#include "display/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+
+#include "display/web/web_canvas_image.h"
+#include "display/web/web_keys.h"
+
+// The page's side, in web_library.js.
+extern "C" {
+// Returns after ms, or earlier when input came; the page runs meanwhile.
+void w16web_wait(double ms);
+// The next input event: its kind (0: none), fields x, y, button, ctrl, and
+// for keys the event's code and key strings.
+int w16web_next_event(int* fields, char* code, int codeSize, char* key, int keySize);
+void w16web_present(const uint8_t* rgba, int width, int height, int x, int y, int w, int h);
+void w16web_set_cursor(int visible);
+}
+
+namespace w16 {
+
+namespace {
+
+// How long a virtual run keeps the page without handing it a turn.
+constexpr double kVirtualSliceMs = 50;
+
+enum EventKind { kNone, kMouseMove, kButtonDown, kButtonUp, kKeyDown, kKeyUp, kDeactivate, kActivate, kClose };
+
+class WebBackend final : public DisplayBackend {
+ public:
+  explicit WebBackend(const WebOptions& options)
+      : virtual_(options.virtualClock), start_(emscripten_get_now()), sliceStart_(start_) {}
+
+  uint32_t Now() override {
+    if (virtual_) return now_;
+    return static_cast<uint32_t>(std::floor(emscripten_get_now() - start_));
+  }
+
+  void WaitUntil(uint32_t deadline) override {
+    if (virtual_) {
+      if (deadline != kForever && deadline > now_) now_ = deadline;
+      // The clock does not move while the page has its turn.
+      if (emscripten_get_now() - sliceStart_ >= kVirtualSliceMs) {
+        w16web_wait(0);
+        sliceStart_ = emscripten_get_now();
+      }
+      return;
+    }
+    uint32_t now = Now();
+    double ms = deadline == kForever ? -1 : deadline > now ? deadline - now : 0;
+    w16web_wait(ms);
+  }
+
+  bool PollInput(InputEvent* event) override {
+    int fields[4];
+    char code[32], key[32];
+    for (;;) {
+      int kind = w16web_next_event(fields, code, sizeof code, key, sizeof key);
+      if (kind == kNone) return false;
+      if (virtual_) continue;  // a scripted run takes only its script
+      *event = InputEvent{};
+      event->x = static_cast<int16_t>(fields[0]);
+      event->y = static_cast<int16_t>(fields[1]);
+      switch (kind) {
+        case kMouseMove: event->kind = InputEvent::Kind::MouseMove; return true;
+        case kButtonDown:
+        case kButtonUp:
+          event->kind = kind == kButtonDown ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+          event->button = static_cast<uint8_t>(fields[2]);
+          return true;
+        case kKeyDown:
+        case kKeyUp: {
+          web::KeyMeaning m = web::KeyOf(code, key, fields[3] != 0);
+          if (m.vk == 0 && m.ch == 0) continue;
+          event->kind = kind == kKeyDown ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+          event->vk = m.vk;
+          event->ch = kind == kKeyDown ? m.ch : 0;
+          return true;
+        }
+        case kDeactivate: event->kind = InputEvent::Kind::Deactivate; return true;
+        case kActivate: event->kind = InputEvent::Kind::Activate; return true;
+        case kClose: event->kind = InputEvent::Kind::Close; return true;
+        default: continue;
+      }
+    }
+  }
+
+  void Present(Screen& screen) override {
+    DirtyRect r = image_.Update(screen);
+    if (r.empty()) return;
+    w16web_present(image_.rgba(), image_.width(), image_.height(), r.left, r.top, r.right - r.left,
+                   r.bottom - r.top);
+  }
+
+  bool virtualClock() const override { return virtual_; }
+  void SetCursorVisible(bool visible) override { w16web_set_cursor(visible ? 1 : 0); }
+
+ private:
+  bool virtual_;
+  double start_;
+  double sliceStart_;
+  uint32_t now_ = 0;
+  web::CanvasImage image_;
+};
+
+}  // namespace
+
+std::unique_ptr<DisplayBackend> CreateWebBackend(const WebOptions& options) {
+  return std::make_unique<WebBackend>(options);
+}
+
+}  // namespace w16

@@ -1,0 +1,35 @@
+// The image a page's canvas shows: the emulated screen as RGBA bytes, the
+// form canvas image data takes. Depth 8 goes through a table of the system
+// palette, rebuilt only when the palette moved; a palette change recolours
+// the whole image, since any pixel may use a slot that moved.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "display/screen.h"
+
+namespace w16::web {
+
+class CanvasImage {
+ public:
+  // Brings the image up to date with the screen and clears the screen's
+  // dirty record; returns the part that changed (empty: nothing to show).
+  DirtyRect Update(Screen& screen);
+
+  const uint8_t* rgba() const { return rgba_.data(); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  void Convert(const Surface& surface, const DirtyRect& r);
+
+  std::vector<uint8_t> rgba_;
+  int width_ = 0, height_ = 0, depth_ = 0;
+  std::array<uint32_t, 256> lut_{};  // slot -> RGBA as bytes in memory order
+  uint64_t lutVersion_ = 0;
+  bool lutValid_ = false;
+};
+
+}  // namespace w16::web

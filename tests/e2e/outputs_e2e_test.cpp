@@ -1,0 +1,116 @@
+// What a run writes when asked to (W16_SNAPSHOT, W16_RECORD): refused before
+// the run when the path cannot take a file, written through links, and a
+// write that fails at the end makes the run fail instead of passing as done.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "support/run_program.h"
+
+namespace w16::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunOutputs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "w16-outputs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::create_directory(dir_ / "profile");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  std::string At(const std::string& name) const { return (dir_ / name).string(); }
+  std::vector<std::string> Environment(const std::vector<std::string>& settings) const {
+    std::vector<std::string> environment = {"W16_DISPLAY=headless", "W16_PROFILE_DIR=" + At("profile"),
+                                            "W16_RUN=1s", "W16_SCREEN=320x240x8"};
+    environment.insert(environment.end(), settings.begin(), settings.end());
+    return environment;
+  }
+  ChildRun Run(const std::vector<std::string>& settings) const {
+    return RunChild(W16_BUILD_DIR "/test_saver", {"/s"}, Environment(settings));
+  }
+  // The same under a file size limit of a few KB, as on a disk that fills.
+  ChildRun RunOnAFullDisk(const std::vector<std::string>& settings) const {
+    return RunChild("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 4; exec " W16_BUILD_DIR "/test_saver /s"},
+                    Environment(settings));
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(RunOutputs, PathsThatCannotTakeAFileStopTheRunBeforeItStarts) {
+  ASSERT_EQ(mkfifo(At("fifo").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder");
+  fs::create_symlink("fifo", dir_ / "to-fifo");
+  const struct {
+    std::string setting;
+    const char* says;
+  } cases[] = {
+      {"W16_SNAPSHOT=" + At("fifo"), "a FIFO"},
+      {"W16_SNAPSHOT=" + At("to-fifo"), "a FIFO"},
+      {"W16_SNAPSHOT=" + At("folder"), "a folder"},
+      {"W16_SNAPSHOT=/dev/null", "a device"},  // looked at, never opened
+      {"W16_SNAPSHOT=" + At("no/folder/shot.png"), "no folder"},
+      {"W16_RECORD=" + At("fifo"), "a FIFO"},
+      {"W16_RECORD=/dev/null", "a device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ChildRun run = Run({c.setting});
+    EXPECT_EQ(run.status, 2);
+    std::string name = c.setting.substr(0, c.setting.find('='));
+    EXPECT_EQ(run.errors.rfind("w16: " + name + ": ", 0), 0u) << run.errors;
+    EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+  }
+  EXPECT_TRUE(fs::is_fifo(At("fifo")));
+  EXPECT_TRUE(fs::is_symlink(At("to-fifo")));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"fifo", "folder", "profile", "to-fifo"}));
+}
+
+TEST_F(RunOutputs, OutputsAreWrittenThroughLinksAndTheLinksKept) {
+  std::ofstream(At("old.png")) << "old";
+  fs::create_symlink("old.png", dir_ / "shot.png");
+  fs::create_symlink("made.gif", dir_ / "movie.gif");  // dangling: the file it names is made
+  ChildRun run = Run({"W16_SNAPSHOT=" + At("shot.png"), "W16_RECORD=" + At("movie.gif")});
+  ASSERT_EQ(run.status, 124) << run.errors;
+  EXPECT_TRUE(fs::is_symlink(At("shot.png")));
+  EXPECT_TRUE(fs::is_symlink(At("movie.gif")));
+  std::ifstream png(At("old.png"), std::ios::binary), gif(At("made.gif"), std::ios::binary);
+  std::string pngHead(8, '\0'), gifHead(6, '\0');
+  png.read(pngHead.data(), 8);
+  gif.read(gifHead.data(), 6);
+  EXPECT_EQ(pngHead, "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(gifHead, "GIF89a");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"made.gif", "movie.gif", "old.png", "profile", "shot.png"}));
+}
+
+TEST_F(RunOutputs, AnOutputThatCannotBeWrittenFailsTheRunAndLeavesNothing) {
+  for (const char* setting : {"W16_SNAPSHOT", "W16_RECORD"}) {
+    SCOPED_TRACE(setting);
+    ChildRun run = RunOnAFullDisk({std::string(setting) + "=" + At("out")});
+    EXPECT_EQ(run.status, 3) << run.errors;
+    EXPECT_NE(run.errors.find(std::string("w16: ") + setting + ": " + At("out") + ": cannot write"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(Names(), std::vector<std::string>{"profile"});
+  }
+}
+
+}  // namespace
+}  // namespace w16::testing

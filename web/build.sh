@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the web page into build-web/site/: both programs as WebAssembly
+# with the page around them. Installs what is missing first: the native
+# build's packages, Debian's emscripten and, for the browser tests, Debian's
+# chromium and the npm packages in web/package.json.
+#
+#   W16_NATIVE_BUILD=DIR  use this native build (for its font baker and, in
+#                         the tests, its programs) instead of build-web/native
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+out="$root/build-web"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+./scripts/install-deps.sh
+missing=()
+for p in emscripten chromium; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq || true
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ ! -d web/node_modules/playwright-core ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+# emcc's JavaScript tools need Debian's node modules when node is not Debian's.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+
+# The native build bakes the dialog font, so the page's text is its text.
+native="${W16_NATIVE_BUILD:-$out/native}"
+if [ -z "${W16_NATIVE_BUILD:-}" ]; then
+  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW16_TESTS=OFF -DW16_BENCH=OFF >/dev/null
+fi
+cmake --build "$native" -j"$jobs" --target w16_bake_font sludger loomer
+mkdir -p "$out/generated"
+"$native/w16_bake_font" "$out/generated/baked_font.cpp.new" >/dev/null
+if cmp -s "$out/generated/baked_font.cpp.new" "$out/generated/baked_font.cpp"; then
+  rm "$out/generated/baked_font.cpp.new"
+else
+  mv "$out/generated/baked_font.cpp.new" "$out/generated/baked_font.cpp"
+fi
+
+emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release \
+  -DW16_BAKED_FONT="$out/generated/baked_font.cpp" >/dev/null
+cmake --build "$out/wasm" -j"$jobs"
+
+site="$out/site"
+rm -rf "$site.new"
+mkdir -p "$site.new"
+cp -r web/index.html web/style.css web/bench.html web/js "$site.new/"
+cp docs/control.hlp "$out"/wasm/site/*.js "$out"/wasm/site/*.wasm "$site.new/"
+rm -rf "$site"
+mv "$site.new" "$site"
+echo "The page is in $site; ./web/serve.sh serves it."

@@ -1,0 +1,186 @@
+// The page: both savers side by side in live previews, with full screen,
+// their settings dialogs and Dripfall's picture; or, with ?saver=NAME in the
+// address, one run with the platform's W16_* settings (see url-settings.js).
+import { ProfileStore } from './profile-store.js';
+import { startRun } from './saver-run.js';
+import { urlRun, PROGRAMS } from './url-settings.js';
+import { pictureFromFile, pictureFromScreen } from './pictures.js';
+
+const message = document.getElementById('w16-message');
+function say(text) { message.textContent = text; }
+
+const PREVIEW_SCREEN = '320x240x8';
+const CONFIGURE_SCREEN = '640x480x8';
+const PICTURE_PATH = '/w16/files/picture.png';
+
+async function runFromUrl(store) {
+  const single = document.getElementById('single');
+  const snapshot = document.getElementById('w16-snapshot');
+  single.hidden = false;
+  const plan = await urlRun(new URLSearchParams(location.search), document.baseURI);
+  const end = (status, png) => {
+    if (png) snapshot.src = `data:image/png;base64,${base64(png)}`;
+    snapshot.hidden = !png;
+    snapshot.dataset.exit = String(status);
+  };
+  if (plan.error) {
+    say(plan.error);
+    end(2, null);
+    return;
+  }
+  const canvas = document.getElementById('w16-canvas');
+  const started = performance.now();
+  const run = await startRun({ ...plan, canvas, store, input: true, snapshot: true,
+    onFirstFrame: () => { document.body.dataset.firstFrameMs = String(Math.round(performance.now() - started)); } });
+  window.w16run = run;
+  const { status, snapshot: png, stderr } = await run.finished;
+  if (stderr) say(stderr);
+  end(status, png);
+}
+
+function base64(bytes) {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(text);
+}
+
+// --- the gallery --------------------------------------------------------
+
+class SaverCard {
+  constructor(element, store, gallery) {
+    this.element = element;
+    this.store = store;
+    this.gallery = gallery;
+    this.name = element.dataset.saver;
+    this.program = PROGRAMS[this.name];
+    this.canvas = element.querySelector('.preview canvas');
+    this.picture = null;  // PNG bytes Dripfall starts from; null: the built-in picture
+    this.preview = null;
+    element.querySelector('[data-action=fullscreen]').addEventListener('click', () => gallery.fullScreen(this));
+    element.querySelector('[data-action=configure]').addEventListener('click', () => gallery.configure(this));
+    const select = element.querySelector('[data-action=picture]');
+    if (select) this.wirePicture(select);
+  }
+
+  files() { return this.picture ? { [PICTURE_PATH]: this.picture } : {}; }
+  pictureEnv() { return this.picture ? { W16_PICTURE: PICTURE_PATH } : {}; }
+
+  async startPreview() {
+    await this.stopPreview();
+    const run = await startRun({ program: this.program, canvas: this.canvas, args: '/s', store: this.store,
+      env: { W16_SCREEN: PREVIEW_SCREEN, ...this.pictureEnv() }, files: this.files() });
+    this.preview = run;
+    run.finished.then(({ status, stderr }) => {
+      if (this.preview !== run) return;
+      this.preview = null;
+      if (status !== 0 && stderr) say(`${this.name}: ${stderr}`);
+    });
+  }
+
+  async stopPreview() {
+    const run = this.preview;
+    this.preview = null;
+    if (run) {
+      run.stop();
+      await run.finished;
+    }
+  }
+
+  wirePicture(select) {
+    const input = this.element.querySelector('input[type=file]');
+    const use = async (promise) => {
+      try {
+        this.picture = await promise;
+        say('');
+        await this.startPreview();
+      } catch (e) {
+        say(e.message);
+      }
+    };
+    select.addEventListener('change', () => {
+      if (select.value === 'builtin') use(Promise.resolve(null));
+      else if (select.value === 'file') input.click();
+      else if (select.value === 'screen') use(pictureFromScreen());
+    });
+    input.addEventListener('change', () => { if (input.files[0]) use(pictureFromFile(input.files[0])); });
+    this.element.addEventListener('dragover', (e) => { e.preventDefault(); this.element.classList.add('dropping'); });
+    this.element.addEventListener('dragleave', () => this.element.classList.remove('dropping'));
+    this.element.addEventListener('drop', (e) => {
+      e.preventDefault();
+      this.element.classList.remove('dropping');
+      const file = e.dataTransfer.files[0];
+      if (file) {
+        select.value = 'file';
+        use(pictureFromFile(file));
+      }
+    });
+  }
+}
+
+class Gallery {
+  constructor(store) {
+    this.store = store;
+    this.overlay = document.getElementById('overlay');
+    this.cards = [...document.querySelectorAll('.saver')].map((e) => new SaverCard(e, store, this));
+    this.busy = false;
+  }
+
+  start() { for (const card of this.cards) card.startPreview(); }
+
+  // A run in the overlay, with the keyboard and mouse; previews wait.
+  async runInOverlay(card, args, screen, fullScreen) {
+    if (this.busy) return;
+    this.busy = true;
+    const canvas = this.overlay.querySelector('canvas');
+    const box = this.overlay.querySelector('.screen-box');
+    this.overlay.hidden = false;
+    let wentFull = false;
+    if (fullScreen) {
+      // Asked for at once: the browser grants it only during the click.
+      try {
+        await this.overlay.requestFullscreen();
+        wentFull = true;
+      } catch (e) {
+        say('Full screen was refused; the saver runs over the page instead.');
+      }
+    }
+    await Promise.all(this.cards.map((c) => c.stopPreview()));
+    const size = screen || `${Math.max(1, box.clientWidth)}x${Math.max(1, box.clientHeight)}x8`;
+    const run = await startRun({ program: card.program, canvas, args, store: this.store, input: true,
+      env: { W16_SCREEN: size, ...card.pictureEnv() }, files: card.files(), fitTo: box });
+    window.w16run = run;
+    const leave = () => { if (!document.fullscreenElement) run.stop(); };
+    if (wentFull) document.addEventListener('fullscreenchange', leave);
+    const { status, stderr } = await run.finished;
+    document.removeEventListener('fullscreenchange', leave);
+    if (document.fullscreenElement) await document.exitFullscreen().catch(() => {});
+    this.overlay.hidden = true;
+    if (status !== 0 && stderr) say(`${card.name}: ${stderr}`);
+    if (this.store.problem) say(`Settings cannot be kept: ${this.store.problem}.`);
+    this.busy = false;
+    document.body.dataset.overlayRuns = String(Number(document.body.dataset.overlayRuns || 0) + 1);
+    this.start();
+  }
+
+  fullScreen(card) { return this.runInOverlay(card, '/s', null, true); }
+  configure(card) { return this.runInOverlay(card, '/c', CONFIGURE_SCREEN, false); }
+}
+
+async function main() {
+  if (typeof WebAssembly !== 'object') {
+    say('This browser cannot run WebAssembly, which the savers need.');
+    return;
+  }
+  const store = await ProfileStore.open();
+  if (store.problem) say(`Settings cannot be kept: ${store.problem}.`);
+  if (new URLSearchParams(location.search).has('saver')) {
+    await runFromUrl(store);
+    return;
+  }
+  document.getElementById('gallery').hidden = false;
+  const gallery = new Gallery(store);
+  window.w16gallery = gallery;
+  gallery.start();
+}
+
+main().catch((e) => say(`The page failed: ${e.message}`));

@@ -1,0 +1,58 @@
+// control.ini kept in the browser's IndexedDB, one record a file name, so
+// that settings and the password survive a reload and both savers share
+// them. A browser that refuses storage gives a store that keeps nothing and
+// says why (store.problem).
+const DB_NAME = 'w16-profile';
+const STORE = 'files';
+
+function request(r) {
+  return new Promise((resolve, reject) => {
+    r.onsuccess = () => resolve(r.result);
+    r.onerror = () => reject(r.error);
+  });
+}
+
+export class ProfileStore {
+  constructor(db, problem) {
+    this.db = db;
+    this.problem = problem;
+    this.chain = Promise.resolve();  // writes land in the order they were made
+  }
+
+  static async open() {
+    try {
+      if (!self.indexedDB) return new ProfileStore(null, 'this browser has no IndexedDB');
+      const open = indexedDB.open(DB_NAME, 1);
+      open.onupgradeneeded = () => open.result.createObjectStore(STORE);
+      return new ProfileStore(await request(open), null);
+    } catch (e) {
+      return new ProfileStore(null, `the browser refused storage (${e && e.name ? e.name : e})`);
+    }
+  }
+
+  async load(name) {
+    await this.chain;
+    if (!this.db) return null;
+    try {
+      const value = await request(this.db.transaction(STORE).objectStore(STORE).get(name));
+      return value instanceof Uint8Array ? value : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  save(name, bytes) {
+    if (!this.db) return this.chain;
+    const copy = new Uint8Array(bytes);
+    this.chain = this.chain.then(() => new Promise((resolve) => {
+      const t = this.db.transaction(STORE, 'readwrite');
+      t.objectStore(STORE).put(copy, name);
+      t.oncomplete = () => resolve();
+      t.onerror = t.onabort = () => {
+        this.problem = 'the browser refused to store the settings';
+        resolve();
+      };
+    }));
+    return this.chain;
+  }
+}

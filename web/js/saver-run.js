@@ -1,0 +1,260 @@
+// Runs one of the programs (sludger or loomer, compiled to WebAssembly) in a
+// canvas: the page's half of the web backend. The program's waits come here
+// (wait), as do its frames (present); the page's input events queue up
+// until the program asks for them (nextEvent).
+const PROFILE_DIR = '/w16/profile';
+const PROFILE_FILE = 'control.ini';
+const SNAPSHOT = '/w16/snapshot.png';
+
+const factories = {};
+let helpFile = null;
+
+// The help file the Change Password dialog opens, shipped beside the page.
+function help() {
+  if (!helpFile) {
+    helpFile = fetch(new URL('control.hlp', document.baseURI))
+      .then((r) => (r.ok ? r.arrayBuffer() : null))
+      .then((b) => (b ? new Uint8Array(b) : null), () => null);
+  }
+  return helpFile;
+}
+
+// The program's module factory, its script loaded once a page.
+function factory(program) {
+  if (!factories[program]) {
+    factories[program] = new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = new URL(`${program}.js`, document.baseURI).href;
+      script.onload = () => resolve(self[`create_${program}`]);
+      script.onerror = () => reject(new Error(`${program}.js could not be loaded`));
+      document.head.appendChild(script);
+    });
+  }
+  return factories[program];
+}
+
+// A message channel hands the browser a turn without setTimeout's clamping.
+const turns = new MessageChannel();
+const turnQueue = [];
+turns.port1.onmessage = () => { const f = turnQueue.shift(); if (f) f(); };
+function nextTurn(f) { turnQueue.push(f); turns.port2.postMessage(0); }
+
+const KIND = { move: 1, down: 2, up: 3, keydown: 4, keyup: 5, deactivate: 6, activate: 7, close: 8 };
+// Page buttons 0, 1, 2 are left, middle, right; the platform's are left, right, middle.
+const BUTTON = [0, 2, 1];
+
+class Run {
+  constructor(options) {
+    this.options = options;
+    this.canvas = options.canvas;
+    this.ctx = this.canvas.getContext('2d');
+    this.queue = [];
+    this.frames = 0;
+    this.pendingWake = null;
+    this.timer = 0;
+    this.image = null;
+    this.profileStamp = null;
+    this.listeners = [];
+    this.stderr = [];
+    this.finished = new Promise((resolve) => { this.finish = resolve; });
+  }
+
+  // --- the program's side ---------------------------------------------
+  wait(ms, wakeUp) {
+    this.keepProfile();
+    const wake = () => {
+      this.pendingWake = null;
+      clearTimeout(this.timer);
+      try {
+        wakeUp();
+      } catch (e) {
+        // The program ended while it was rewound: its exit, not an error.
+        if (!(e && e.name === 'ExitStatus')) this.fail(e);
+      }
+    };
+    if (this.queue.length) return wake();
+    this.pendingWake = wake;
+    if (ms === 0) nextTurn(() => { if (this.pendingWake === wake) wake(); });
+    else if (ms > 0) this.timer = setTimeout(wake, ms);
+  }
+
+  nextEvent() { return this.queue.shift() || null; }
+
+  // The program's image changed in (x, y, w, h). It is put on the canvas
+  // once a display frame, however often the program presents: a run on the
+  // virtual clock presents far more often than a screen can show.
+  present(heap, ptr, width, height, x, y, w, h) {
+    this.source = { heap, ptr, width, height };
+    const d = this.damage;
+    this.damage = d ? { x0: Math.min(d.x0, x), y0: Math.min(d.y0, y), x1: Math.max(d.x1, x + w), y1: Math.max(d.y1, y + h) }
+                    : { x0: x, y0: y, x1: x + w, y1: y + h };
+    if (!this.frameRequested) {
+      this.frameRequested = true;
+      requestAnimationFrame(() => this.show());
+    }
+  }
+
+  show() {
+    this.frameRequested = false;
+    const { heap, ptr, width, height } = this.source;
+    const d = this.damage;
+    this.damage = null;
+    if (!d) return;
+    if (this.canvas.width !== width || this.canvas.height !== height) {
+      this.canvas.width = width;
+      this.canvas.height = height;
+      this.image = null;
+      this.fit();
+    }
+    // The memory may have grown since, which makes a new buffer.
+    const buffer = this.module ? this.module.HEAPU8.buffer : heap.buffer;
+    if (!this.image || this.image.data.buffer !== buffer || this.imagePtr !== ptr) {
+      this.image = new ImageData(new Uint8ClampedArray(buffer, ptr, width * height * 4), width, height);
+      this.imagePtr = ptr;
+    }
+    this.ctx.putImageData(this.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+    if (this.frames++ === 0 && this.options.onFirstFrame) this.options.onFirstFrame();
+  }
+
+  setCursor(visible) { this.canvas.style.cursor = visible ? '' : 'none'; }
+
+  // --- the page's side ------------------------------------------------
+  push(event) {
+    this.queue.push(event);
+    if (this.pendingWake) this.pendingWake();
+  }
+
+  // Sharp pixels: the canvas grows by whole steps to fill its box, as the
+  // X11 window scales a small screen.
+  fit() {
+    const box = this.options.fitTo || this.canvas.parentElement;
+    if (!box || !this.canvas.width) return;
+    const scale = Math.max(1, Math.floor(Math.min(box.clientWidth / this.canvas.width,
+                                                  box.clientHeight / this.canvas.height)));
+    this.canvas.style.width = `${this.canvas.width * scale}px`;
+    this.canvas.style.height = `${this.canvas.height * scale}px`;
+  }
+
+  listen(target, type, handler, options) {
+    target.addEventListener(type, handler, options);
+    this.listeners.push(() => target.removeEventListener(type, handler, options));
+  }
+
+  position(e) {
+    const r = this.canvas.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * this.canvas.width / Math.max(1, r.width));
+    const y = Math.floor((e.clientY - r.top) * this.canvas.height / Math.max(1, r.height));
+    return { x: Math.min(Math.max(x, -32768), 32767), y: Math.min(Math.max(y, -32768), 32767) };
+  }
+
+  takeInput() {
+    const c = this.canvas;
+    c.tabIndex = 0;
+    const key = (kind) => (e) => {
+      // The program has the keyboard, as a native program has it.
+      e.preventDefault();
+      this.push({ kind, code: e.code, key: e.key, ctrl: e.ctrlKey });
+    };
+    this.listen(c, 'keydown', key(KIND.keydown));
+    this.listen(c, 'keyup', key(KIND.keyup));
+    this.listen(c, 'pointermove', (e) => this.push({ kind: KIND.move, ...this.position(e) }));
+    this.listen(c, 'pointerdown', (e) => {
+      e.preventDefault();
+      c.focus();
+      if (e.button > 2) return;
+      c.setPointerCapture(e.pointerId);
+      this.push({ kind: KIND.down, button: BUTTON[e.button], ...this.position(e) });
+    });
+    this.listen(c, 'pointerup', (e) => {
+      if (e.button > 2) return;
+      this.push({ kind: KIND.up, button: BUTTON[e.button], ...this.position(e) });
+    });
+    this.listen(c, 'contextmenu', (e) => e.preventDefault());
+    this.listen(c, 'blur', () => this.push({ kind: KIND.deactivate }));
+    this.listen(c, 'focus', () => this.push({ kind: KIND.activate }));
+    c.focus({ preventScroll: true });
+  }
+
+  // Keeps control.ini in the store whenever the program has written it.
+  keepProfile() {
+    const store = this.options.store;
+    if (!store || !this.module) return;
+    const path = `${PROFILE_DIR}/${PROFILE_FILE}`;
+    let stamp = null;
+    try { stamp = this.module.FS.stat(path).mtime.getTime(); } catch (e) { return; }
+    if (stamp === this.profileStamp) return;
+    this.profileStamp = stamp;
+    store.save(PROFILE_FILE, this.module.FS.readFile(path));
+  }
+
+  stop() { if (!this.done) this.push({ kind: KIND.close }); }
+
+  ended(status) {
+    if (this.done) return;
+    this.done = true;
+    this.keepProfile();
+    clearTimeout(this.timer);
+    for (const remove of this.listeners) remove();
+    let snapshot = null;
+    try { snapshot = this.module && this.options.snapshot ? this.module.FS.readFile(SNAPSHOT) : null; } catch (e) { /* none */ }
+    this.finish({ status, snapshot, stderr: this.stderr.join('\n') });
+  }
+
+  fail(error) {
+    this.stderr.push(String(error && error.message ? error.message : error));
+    this.ended(1);
+  }
+}
+
+// Starts a program; returns the run, whose `finished` promise gives the
+// exit status, the snapshot's PNG bytes (with options.snapshot) and what
+// the program wrote to stderr.
+//   program: 'sludger' | 'loomer'; canvas; args: command line string;
+//   env: W16_* settings; files: {path: Uint8Array}; store: ProfileStore;
+//   input: take the canvas's input; snapshot: write the final screen.
+export async function startRun(options) {
+  const run = new Run(options);
+  const create = await factory(options.program);
+  const files = { ...(options.files || {}) };
+  const profile = options.store ? await options.store.load(PROFILE_FILE) : null;
+  if (profile) files[`${PROFILE_DIR}/${PROFILE_FILE}`] = profile;
+  const helpBytes = await help();
+  if (helpBytes) files[`${PROFILE_DIR}/control.hlp`] = helpBytes;
+  const env = { ...(options.env || {}), W16_PROFILE_DIR: PROFILE_DIR };
+  if (options.snapshot) env.W16_SNAPSHOT = SNAPSHOT;
+  // The environment and the files are in place before the C runtime starts,
+  // which reads the environment once.
+  const prepare = (module) => {
+    Object.assign(module.ENV, env);
+    module.FS.mkdirTree(PROFILE_DIR);
+    for (const [path, bytes] of Object.entries(files)) {
+      module.FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
+      module.FS.writeFile(path, bytes);
+    }
+  };
+  const module = await create({
+    w16host: run,
+    preRun: [prepare],
+    print: (text) => console.log(`${options.program}: ${text}`),
+    printErr: (text) => {
+      run.stderr.push(text);
+      if (options.onStderr) options.onStderr(text);
+    },
+    onExit: (status) => run.ended(status),
+    onAbort: (what) => run.fail(what),
+  });
+  run.module = module;
+  try { run.profileStamp = module.FS.stat(`${PROFILE_DIR}/${PROFILE_FILE}`).mtime.getTime(); } catch (e) { /* none yet */ }
+  if (options.input) run.takeInput();
+  const args = (options.args || '').split(' ').filter((a, i, all) => a !== '' || all.length > 1);
+  nextTurn(() => {
+    try {
+      module.callMain(args);
+    } catch (e) {
+      if (!(e && e.name === 'ExitStatus')) run.fail(e);
+    }
+  });
+  return run;
+}
+
+export const PROFILE_PATH = `${PROFILE_DIR}/${PROFILE_FILE}`;

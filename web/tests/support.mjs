@@ -1,0 +1,145 @@
+// What the browser tests share: a static server for the built page (and a
+// folder of fixtures under /fixtures/), Debian's chromium driven headless,
+// native headless runs of the same programs, and a pixel comparison done by
+// the browser's own PNG decoder.
+import { chromium } from 'playwright-core';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+export const root = path.resolve(here, '../..');
+export const site = path.join(root, 'build-web/site');
+export const nativeBuild = process.env.W16_NATIVE_BUILD || path.join(root, 'build-web/native');
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json' };
+
+export function tempDir(prefix) { return fs.mkdtempSync(path.join(os.tmpdir(), `w16-web-${prefix}-`)); }
+
+// Serves the site, and fixtures from their own folder, on a free port of 127.0.0.1.
+export async function startServer(fixtures) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    const name = decodeURIComponent(url.pathname);
+    const file = name.startsWith('/fixtures/') ? path.join(fixtures, name.slice(10)) : path.join(site, name === '/' ? 'index.html' : name);
+    const base = name.startsWith('/fixtures/') ? fixtures : site;
+    if (!path.resolve(file).startsWith(path.resolve(base))) { res.writeHead(403); res.end(); return; }
+    fs.readFile(file, (err, data) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, { 'content-type': TYPES[path.extname(file)] || 'application/octet-stream' });
+      res.end(data);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+export async function launch() {
+  // The sandbox needs user namespaces a root process does not get.
+  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  return chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+}
+
+// A page that records what it logs as errors; the tests expect none.
+export async function watchedPage(context) {
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') page.problems.push(`${m.type()}: ${m.text()}`); });
+  page.on('pageerror', (e) => page.problems.push(`page error: ${e.message}`));
+  return page;
+}
+
+// Runs a native program headless; returns its exit status, the snapshot's
+// bytes and stderr.
+export function nativeRun(program, args, env, profileDir) {
+  const dir = profileDir || tempDir('native');
+  const snapshot = path.join(dir, 'snapshot.png');
+  fs.rmSync(snapshot, { force: true });
+  const run = spawnSync(path.join(nativeBuild, program), args ? args.split(' ') : [], {
+    env: { PATH: process.env.PATH, HOME: dir, W16_DISPLAY: 'headless', W16_PROFILE_DIR: dir, W16_SNAPSHOT: snapshot, ...env },
+    encoding: 'utf8', timeout: 60000,
+  });
+  return { status: run.status, png: fs.existsSync(snapshot) ? fs.readFileSync(snapshot) : null, stderr: run.stderr };
+}
+
+// Opens the page with the settings in its address and waits for the run
+// to end; returns the exit status and the snapshot's bytes.
+export async function pageRun(page, base, query) {
+  await page.goto(`${base}index.html?${query}`);
+  const shot = page.locator('#w16-snapshot[data-exit]');
+  await shot.waitFor({ state: 'attached', timeout: 90000 });
+  const status = Number(await shot.getAttribute('data-exit'));
+  const src = await shot.getAttribute('src');
+  const png = src && src.startsWith('data:image/png;base64,') ? Buffer.from(src.slice(22), 'base64') : null;
+  return { status, png, message: await page.textContent('#w16-message') };
+}
+
+// Compares two PNGs pixel by pixel, decoded by the browser without colour
+// management; returns the sizes, the number of differing pixels and the first.
+export async function comparePixels(page, a, b) {
+  return page.evaluate(async ([a64, b64]) => {
+    const decode = async (b64) => {
+      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const ctx = canvas.getContext('2d');
+      ctx.drawImage(bitmap, 0, 0);
+      return { w: bitmap.width, h: bitmap.height, data: ctx.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    const [x, y] = [await decode(a64), await decode(b64)];
+    const result = { a: `${x.w}x${x.h}`, b: `${y.w}x${y.h}`, differing: 0, first: null };
+    if (result.a !== result.b) return result;
+    for (let i = 0; i < x.data.length; i += 4) {
+      if (x.data[i] !== y.data[i] || x.data[i + 1] !== y.data[i + 1] || x.data[i + 2] !== y.data[i + 2]) {
+        if (!result.first) result.first = { x: (i / 4) % x.w, y: Math.floor(i / 4 / x.w),
+          a: [...x.data.slice(i, i + 3)], b: [...y.data.slice(i, i + 3)] };
+        ++result.differing;
+      }
+    }
+    return result;
+  }, [a.toString('base64'), b.toString('base64')]);
+}
+
+// A small RGB PNG whose pixel (x, y) is colour(x, y) = [r, g, b].
+export function makePng(width, height, colour) {
+  const raw = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) raw.set(colour(x, y), y * (width * 3 + 1) + 1 + x * 3);
+  }
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(body));
+    return Buffer.concat([length, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+                        chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+function crc32(bytes) {
+  let c = ~0;
+  for (const byte of bytes) {
+    c ^= byte;
+    for (let k = 0; k < 8; ++k) c = (c >>> 1) ^ (0xEDB88320 & -(c & 1));
+  }
+  return ~c >>> 0;
+}
+
+// Keeps a failing case's two pictures for a person to look at.
+export function keepPictures(name, pictures) {
+  const dir = path.join(root, 'build-web/test-failures');
+  fs.mkdirSync(dir, { recursive: true });
+  for (const [which, png] of Object.entries(pictures)) if (png) fs.writeFileSync(path.join(dir, `${name}-${which}.png`), png);
+  return dir;
+}

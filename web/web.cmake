@@ -1,0 +1,42 @@
+# The WebAssembly build of both programs, for the web page (web/build.sh
+# configures it with emcmake into build-web/). No libpng, FreeType, libcgif or
+# X11 here: PNG files are written with stb, the dialog font comes baked from
+# the native build (W16_BAKED_FONT, made by w16_bake_font), and recordings
+# are left out (W16_RECORD says so when asked).
+set(W16_BAKED_FONT "" CACHE FILEPATH "The baked dialog font source made by w16_bake_font")
+if(NOT W16_BAKED_FONT OR NOT EXISTS "${W16_BAKED_FONT}")
+  message(FATAL_ERROR "W16_BAKED_FONT must name the source w16_bake_font wrote (web/build.sh makes it)")
+endif()
+
+file(GLOB_RECURSE W16_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
+list(FILTER W16_SOURCES EXCLUDE REGEX "platform/startup/main\\.cpp$")
+list(FILTER W16_SOURCES EXCLUDE REGEX "platform/display/x11/")
+list(FILTER W16_SOURCES EXCLUDE REGEX "platform/display/snapshot_png\\.cpp$")
+list(FILTER W16_SOURCES EXCLUDE REGEX "platform/gdi/font_file\\.cpp$")
+add_library(w16 STATIC ${W16_SOURCES} ${W16_BAKED_FONT})
+target_include_directories(w16 PUBLIC platform/include PRIVATE platform)
+target_include_directories(w16 SYSTEM PRIVATE /usr/include/stb)
+
+file(GLOB HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp password/*.cpp)
+
+set(W16_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+set(W16_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/display/web/web_library.js)
+
+# Each program is a module the page instantiates as often as it likes (one
+# for the preview, one for a full-screen run): create_sludger(), create_loomer().
+function(add_web_program name saver_dir)
+  file(GLOB saver_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${saver_dir}/*.cpp)
+  add_executable(${name} platform/startup/main.cpp ${HOST_SOURCES} ${saver_sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} platform)
+  target_link_libraries(${name} PRIVATE w16)
+  target_link_options(${name} PRIVATE
+    -sMODULARIZE=1 -sEXPORT_NAME=create_${name} -sENVIRONMENT=web
+    -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
+    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['w16web_wait']" -sASYNCIFY_STACK_SIZE=262144
+    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','ENV']"
+    --js-library ${W16_WEB_LIBRARY})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${W16_WEB_SITE} LINK_DEPENDS ${W16_WEB_LIBRARY})
+endfunction()
+
+add_web_program(sludger savers/dripfall)
+add_web_program(loomer savers/lumiweave)
