@@ -5,9 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
-if [ ! -x build/sludger ] || [ ! -x build/loomer ]; then
+# Everything `cmake --install build` installs, so that it can follow.
+if [ ! -x build/sludger ] || [ ! -x build/loomer ] || [ ! -x build/saverctl ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target sludger loomer
+  cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target sludger loomer saverctl
 fi
 
 profile=$(mktemp -d)

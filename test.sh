@@ -20,6 +20,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW16_WERROR=$werror
 cmake --build build -j"$jobs"
 if [ $lint = 1 ]; then ./scripts/check-tidy.sh build; fi
 (cd build && ctest --output-on-failure -j"$jobs")
+# CI machines are fresh and ours to change: the package must install and
+# remove cleanly there.
+if [ "${CI:-}" = "true" ]; then ./scripts/check-deb-install.sh build; fi
 
 # The web page: both programs built as WebAssembly, tested in Debian's
 # chromium against this native build.

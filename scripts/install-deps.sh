@@ -4,9 +4,9 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format clang-tidy
+  build-essential cmake pkg-config file clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev
-  libpng-dev libstb-dev libcgif-dev libfreetype-dev fonts-dejavu-core
+  libpng-dev libjpeg62-turbo-dev libstb-dev libcgif-dev libfreetype-dev fonts-dejavu-core
   libx11-dev libxext-dev libxrandr-dev xvfb xdotool x11-utils openbox
   python3
 )

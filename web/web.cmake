@@ -1,7 +1,7 @@
 # The WebAssembly build of both programs, for the web page (web/build.sh
-# configures it with emcmake into build-web/). No libpng, FreeType, libcgif or
-# X11 here: PNG files are written with stb, the dialog font comes baked from
-# the native build (W16_BAKED_FONT, made by w16_bake_font), and recordings
+# configures it with emcmake into build-web/). No libpng, libjpeg, FreeType,
+# libcgif or X11 here: PNG files are written, and PNG and JPEG files read,
+# with stb, the dialog font comes baked from the native build (W16_BAKED_FONT, made by w16_bake_font), and recordings
 # are left out (W16_RECORD says so when asked).
 set(W16_BAKED_FONT "" CACHE FILEPATH "The baked dialog font source made by w16_bake_font")
 if(NOT W16_BAKED_FONT OR NOT EXISTS "${W16_BAKED_FONT}")
@@ -12,6 +12,7 @@ file(GLOB_RECURSE W16_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
 list(FILTER W16_SOURCES EXCLUDE REGEX "platform/startup/main\\.cpp$")
 list(FILTER W16_SOURCES EXCLUDE REGEX "platform/display/x11/")
 list(FILTER W16_SOURCES EXCLUDE REGEX "platform/display/snapshot_png\\.cpp$")
+list(FILTER W16_SOURCES EXCLUDE REGEX "platform/display/picture_(png|jpeg)\\.cpp$")
 list(FILTER W16_SOURCES EXCLUDE REGEX "platform/gdi/font_file\\.cpp$")
 add_library(w16 STATIC ${W16_SOURCES} ${W16_BAKED_FONT})
 target_include_directories(w16 PUBLIC platform/include PRIVATE platform)

@@ -1,32 +1,20 @@
 #include "display/picture_load.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_BMP
-#define STBI_NO_HDR
-#define STBI_NO_LINEAR
-#include "stb_image.h"
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "display/picture_decode.h"
+#include "kernel/file_target.h"
 
 namespace w16 {
 namespace {
 
-// Larger pictures than any screen would cost gigabytes to decode; a file that
-// claims such a size is refused before its pixels are read.
-constexpr long long kMaxPixels = 16384LL * 16384LL;
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-struct StbiFree {
-  void operator()(stbi_uc* p) const { stbi_image_free(p); }
-};
+// Larger than any picture within the pixel limit needs to be.
+constexpr off_t kMaxFileBytes = 256 << 20;
 
 bool Fail(const std::string& path, const std::string& reason, RgbImage* out, std::string* error) {
   *out = RgbImage{};
@@ -36,27 +24,44 @@ bool Fail(const std::string& path, const std::string& reason, RgbImage* out, std
 
 }  // namespace
 
-bool LoadPicture(const std::string& path, RgbImage* out, std::string* error) {
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return Fail(path, std::string("cannot open: ") + std::strerror(errno), out, error);
-
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_file(file.get(), &width, &height, &channels)) {
-    return Fail(path, std::string("not a PNG, JPEG or BMP picture (") + stbi_failure_reason() + ")",
-                out, error);
+bool LoadPicture(const std::string& path, PictureTarget target, RgbImage* out, std::string* error) {
+  int fd = -1;
+  std::string reason;
+  switch (kernel::OpenRegularForReading(path, &fd, &reason)) {
+    case kernel::OpenResult::kAbsent:
+      return Fail(path, "cannot open: No such file", out, error);
+    case kernel::OpenResult::kRefused:
+      *out = RgbImage{};
+      if (error) *error = reason;
+      return false;
+    case kernel::OpenResult::kOpened:
+      break;
   }
-  if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels) {
-    return Fail(path, "picture too large (" + std::to_string(width) + "x" + std::to_string(height) + ")",
-                out, error);
+  struct stat info;
+  std::vector<uint8_t> bytes;
+  bool read = fstat(fd, &info) == 0 && info.st_size <= kMaxFileBytes;
+  if (read) {
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+      ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    read = got == bytes.size();
+    reason = read ? "" : std::string("cannot read: ") + std::strerror(errno);
+  } else {
+    reason = "file too large for a picture";
   }
-  std::unique_ptr<stbi_uc, StbiFree> pixels(stbi_load_from_file(file.get(), &width, &height, &channels, 3));
-  if (!pixels) {
-    return Fail(path, std::string("cannot decode picture (") + stbi_failure_reason() + ")", out, error);
-  }
-  out->width = width;
-  out->height = height;
-  out->rgb.assign(pixels.get(), pixels.get() + size_t(width) * height * 3);
+  close(fd);
+  if (!read) return Fail(path, reason, out, error);
+  if (!DecodePicture(bytes.data(), bytes.size(), target, out, &reason)) return Fail(path, reason, out, error);
   return true;
+}
+
+bool LoadPicture(const std::string& path, RgbImage* out, std::string* error) {
+  return LoadPicture(path, PictureTarget{}, out, error);
 }
 
 }  // namespace w16

@@ -21,4 +21,10 @@ std::string ProfilePath(const char* file) {
   return ProfileFolder() + "/" + file;
 }
 
+std::string InstalledPath(const char* file) {
+  const std::string& dir = CurrentSession().dataDir;
+  if (!file || !*file || std::strchr(file, '/') || dir.empty()) return {};
+  return dir + "/" + file;
+}
+
 }  // namespace w16::kernel

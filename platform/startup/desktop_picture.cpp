@@ -13,20 +13,17 @@
 namespace w16 {
 namespace {
 
-RgbImage ChoosePicture(const PlatformSettings& settings, RgbImage screenPicture, int width, int height) {
+RgbImage ChoosePicture(const PlatformSettings& settings, RgbImage screenPicture, int width, int height,
+                       std::string* error) {
   RgbImage picture;
-  std::string error;
   if (settings.picture == "screen" || (settings.picture.empty() && settings.display == "x11")) {
     picture = std::move(screenPicture);
     if (picture.width == 0 && settings.picture == "screen")
       std::fprintf(stderr, "w16: W16_PICTURE=screen: the screen cannot be read here; showing the built-in desktop picture\n");
   } else if (!settings.picture.empty()) {
     RgbImage loaded;
-    if (LoadPicture(settings.picture, &loaded, &error)) {
+    if (LoadPicture(settings.picture, PictureTarget{width, height}, &loaded, error))
       picture = ScaleToCover(loaded, width, height);
-    } else {
-      std::fprintf(stderr, "w16: %s; showing the built-in desktop picture instead\n", error.c_str());
-    }
   }
   if (picture.width != width || picture.height != height)
     picture = picture.width ? ScaleToCover(picture, width, height) : BuiltInDesktopPicture(width, height);
@@ -41,17 +38,18 @@ struct DesktopPicture::Work {
   int width, height, depth;
   RgbImage picture;
   PalettedPicture paletted;  // depth 8
+  std::string error;         // why the picture asked for could not be had
   std::thread thread;
 
   void Run() {
-    picture = ChoosePicture(settings, std::move(screenPicture), width, height);
+    picture = ChoosePicture(settings, std::move(screenPicture), width, height, &error);
     if (depth == 8) paletted = PreparePaletted(picture, width, height);
   }
 };
 
 DesktopPicture::DesktopPicture(const PlatformSettings& settings, RgbImage screenPicture, int width, int height,
                                int depth)
-    : work_(new Work{settings, std::move(screenPicture), width, height, depth, {}, {}, {}}) {
+    : work_(new Work{settings, std::move(screenPicture), width, height, depth, {}, {}, {}, {}}) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   // A web page's program has one thread, and no exceptions to say so.
   work_->Run();
@@ -66,6 +64,13 @@ DesktopPicture::DesktopPicture(const PlatformSettings& settings, RgbImage screen
 
 DesktopPicture::~DesktopPicture() {
   if (work_->thread.joinable()) work_->thread.join();
+}
+
+bool DesktopPicture::Wait(std::string* error) {
+  if (work_->thread.joinable()) work_->thread.join();
+  if (work_->error.empty()) return true;
+  *error = work_->error;
+  return false;
 }
 
 void DesktopPicture::Show(Screen& screen) {

@@ -22,6 +22,10 @@ class DesktopPicture {
   DesktopPicture(const DesktopPicture&) = delete;
   DesktopPicture& operator=(const DesktopPicture&) = delete;
 
+  // Waits for the work. False, with *error naming the file and the reason,
+  // when the picture file asked for could not be read; Show then shows the
+  // built-in picture.
+  bool Wait(std::string* error);
   // Waits for the work and draws the picture; a screen of another size or
   // depth than the one asked for gets it fitted again.
   void Show(Screen& screen);

@@ -14,6 +14,7 @@
 #include "display/snapshot.h"
 #include "display/snapshot_png.h"
 #include "kernel/settings_folder.h"
+#include "startup/data_folder.h"
 #include "startup/desktop_picture.h"
 #include "startup/end_by_signal.h"
 #include "startup/host_args.h"
@@ -173,12 +174,13 @@ int RunProgram(int argc, char** argv) {
   if (settings.display == "web") options.backend = CreateWebBackend(WebOptions{.virtualClock = settings.runMs.has_value()});
 #endif
   options.profileDir = settings.profileDir;
+  options.dataDir = InstalledDataFolder();
   options.epoch = settings.epoch.value_or(static_cast<int32_t>(std::time(nullptr)));
   options.runLimit = settings.runMs;
   if (host.delay) options.timerPeriod = DelayToTimerPeriod(*host.delay);
   if (!settings.input.empty() && !LoadInputScript(settings.input, &options.input, &error))
     return Fail("W16_INPUT: " + error);
-  switch (HowHeadlessRunEnds(x11, options.runLimit.has_value(), options.input.size())) {
+  switch (HowHeadlessRunEnds(settings.display != "headless", options.runLimit.has_value(), options.input.size())) {
     case HeadlessEnd::kNothing: return Fail(NothingEndsRunMessage());
     case HeadlessEnd::kAfterScript: options.stopAfterInput = true; break;
     case HeadlessEnd::kRunLimit: break;
@@ -193,6 +195,10 @@ int RunProgram(int argc, char** argv) {
   // The screen's pixels are zeroed on first use: done now, while the
   // picture is still being worked out, not after it.
   (void)std::as_const(screen.surface()).bytes();
+  if (!desktop->Wait(&error)) {
+    EndSession();
+    return Fail("W16_PICTURE: " + error);
+  }
   desktop->Show(screen);
   desktop.reset();
 #if W16_HAVE_X11

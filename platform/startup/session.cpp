@@ -19,6 +19,7 @@ HINSTANCE BeginSession(SessionOptions options) {
   Session& s = TheSession();
   s.backend = options.backend ? std::move(options.backend) : std::make_unique<HeadlessBackend>();
   s.profileDir = std::move(options.profileDir);
+  s.dataDir = std::move(options.dataDir);
   s.epoch = options.epoch;
   s.runLimit = options.runLimit;
   s.input = std::move(options.input);

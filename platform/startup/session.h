@@ -27,6 +27,7 @@ struct SessionOptions {
   int depth = 8;
   std::unique_ptr<DisplayBackend> backend;  // null: headless with a virtual clock
   std::string profileDir;                   // empty: the default folder
+  std::string dataDir;                      // the installed data (help); empty: none
   int32_t epoch = 0;                        // what time() returns at 0 ms
   std::optional<uint32_t> runLimit;         // ms; the run stops after this
   std::vector<TimedInput> input;            // scripted input, in time order
@@ -38,6 +39,7 @@ struct SessionOptions {
 struct Session {
   std::unique_ptr<DisplayBackend> backend;
   std::string profileDir;
+  std::string dataDir;
   int32_t epoch = 0;
   std::optional<uint32_t> runLimit;
   std::vector<TimedInput> input;

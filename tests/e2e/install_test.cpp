@@ -1,6 +1,7 @@
-// The installed tree, as a package would lay it out: the programs, their
-// manual pages and the screen saver host's entries, and a saverctl that
-// finds the savers beside it.
+// The installed tree, as a package would lay it out: the savers in the
+// screen saver daemon's folder of hacks with links in bin/, their manual
+// pages, the host's entries, the help the programs find there, and a
+// saverctl that finds the savers beside it.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -59,11 +60,13 @@ fs::path* Installed::prefix_ = nullptr;
 ChildRun* Installed::install_ = nullptr;
 
 TEST_F(Installed, LaysOutTheProgramsManualPagesAndHostEntries) {
-  for (const char* program : {"bin/sludger", "bin/loomer", "bin/saverctl"}) {
+  for (const char* program : {"libexec/xscreensaver/sludger", "libexec/xscreensaver/loomer",
+                              "bin/sludger", "bin/loomer", "bin/saverctl"}) {
     EXPECT_EQ(access(At(program).c_str(), X_OK), 0) << program << " is missing or cannot run";
   }
   for (const char* file : {"share/man/man6/sludger.6", "share/man/man6/loomer.6", "share/man/man1/saverctl.1",
-                           "share/xscreensaver/config/sludger.xml", "share/xscreensaver/config/loomer.xml"}) {
+                           "share/xscreensaver/config/sludger.xml", "share/xscreensaver/config/loomer.xml",
+                           "share/dripfall-lumiweave/control.hlp", "share/doc/dripfall-lumiweave/README.md"}) {
     std::error_code error;
     EXPECT_GT(fs::file_size(At(file), error), 0u) << file << " is missing or empty";
   }
@@ -94,6 +97,39 @@ TEST_F(Installed, SaverctlRecordsASaverIntoAGif) {
   EXPECT_EQ(word(6), 160);
   EXPECT_EQ(word(8), 120);
   EXPECT_EQ(bytes.back(), ';') << "the GIF has no trailer";
+}
+
+// The Change Password dialog's help (F1) with an empty profile folder shows
+// what it shows with the shipped help file there: the installed one serves.
+// A profile folder's own copy, here one without the topic, stands for it.
+TEST_F(Installed, HelpComesFromTheInstalledDataWhereTheProfileHasNone) {
+  std::string script = At("help-input.txt");
+  std::ofstream(script) << "100 key Tab\n110 key Tab\n120 key Tab\n130 key Space\n"
+                           "140 key Shift+Tab\n150 key Space\n400 key F1\n";
+  auto shotWith = [&](const std::string& name, const char* profileHelp) {
+    fs::path profile = *prefix_ / ("profile-" + name);
+    fs::create_directories(profile);
+    if (profileHelp) std::ofstream(profile / "control.hlp") << profileHelp;
+    std::string shot = At(name + ".png");
+    ChildRun run = RunChild(At("bin/sludger"), {"/c"},
+                            {"PATH=/usr/bin:/bin", "HOME=" + prefix_->string(), "W16_DISPLAY=headless",
+                             "W16_SCREEN=640x480x8", "W16_RUN=1s", "W16_INPUT=" + script,
+                             "W16_PROFILE_DIR=" + profile.string(), "W16_SNAPSHOT=" + shot},
+                            30000);
+    EXPECT_EQ(run.status, 124) << name << ": " << run.errors;
+    std::ifstream in(shot, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  std::ifstream shipped(W16_SOURCE_DIR "/docs/control.hlp");
+  std::string shippedText((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(shippedText.empty());
+
+  std::string installed = shotWith("installed", nullptr);
+  std::string own = shotWith("own-copy", shippedText.c_str());
+  std::string noTopic = shotWith("no-topic", "[topic 12]\ntitle: Other\nText.\n");
+  ASSERT_FALSE(installed.empty());
+  EXPECT_TRUE(installed == own) << "the installed help did not show as the shipped file does";
+  EXPECT_FALSE(installed == noTopic) << "help without the topic looks the same as with it";
 }
 
 TEST_F(Installed, SaverctlRefusesWhatItCannotDo) {

@@ -3,6 +3,7 @@
 // or a large enough move, and refuses bad settings before it starts.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -158,6 +159,30 @@ TEST_F(TestSaverProgram, SettingsThatCannotBeUsedStopItWithAQuotedMessage) {
     EXPECT_EQ(run.status, 2) << c.behaviour << "; " << run.errors;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.behaviour << "; " << run.errors;
     EXPECT_EQ(run.errors.find('\x1b'), std::string::npos) << c.behaviour << ": raw escape echoed";
+  }
+}
+
+TEST_F(TestSaverProgram, APictureAskedForThatCannotBeHadStopsItBeforeItStarts) {
+  ASSERT_EQ(mkfifo(Path("fifo.png").c_str(), 0600), 0);
+  // A BMP header claiming 70000 x 70000 pixels, and nothing after it.
+  std::string bomb("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x70\x11\x01\0\x70\x11\x01\0\x01\0\x18\0", 30);
+  bomb.resize(54, '\0');
+  const struct {
+    std::string picture;
+    const char* says;
+  } cases[] = {
+      {Path("missing.png"), "No such file"},
+      {Path("fifo.png"), "a FIFO"},
+      {WriteFile("text.png", "not a picture"), "not a PNG, JPEG or BMP picture"},
+      {WriteFile("bomb.bmp", bomb), "picture too large (70000x70000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    ChildRun run = RunSaver({"W16_PICTURE=" + c.picture, "W16_SNAPSHOT=" + Path("shot.png")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors.rfind("w16: W16_PICTURE: " + c.picture + ": ", 0), 0u) << run.errors;
+    EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(Path("shot.png")));
   }
 }
 

@@ -1,5 +1,9 @@
 // The desktop picture worked out ahead of the screen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "display/builtin_picture.h"
 #include "display/picture_scale.h"
@@ -55,19 +59,36 @@ TEST(DesktopPictureTest, ShowsWhatTheDirectWayShowsOnTheScreenAskedForOrAnother)
   }
 }
 
-TEST(DesktopPictureTest, AnUnreadablePictureFileGivesTheBuiltInOne) {
-  PlatformSettings settings;
-  settings.display = "headless";
-  settings.picture = "/nonexistent/picture.png";
-  testing::internal::CaptureStderr();
-  {
+TEST(DesktopPictureTest, APictureFileThatCannotBeReadIsReportedAndTheBuiltInOneShown) {
+  std::string folder = (std::filesystem::temp_directory_path() / "w16-desktop-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  ASSERT_EQ(mkfifo((folder + "/fifo.png").c_str(), 0600), 0);  // never waited on
+  std::ofstream(folder + "/text.png") << "not a picture";
+  const struct {
+    std::string path;
+    const char* says;
+  } cases[] = {
+      {"/nonexistent/picture.png", "No such file"},
+      {folder + "/fifo.png", "a FIFO"},
+      {folder, "a folder"},
+      {folder + "/text.png", "not a PNG, JPEG or BMP picture"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    PlatformSettings settings;
+    settings.display = "headless";
+    settings.picture = c.path;
     DesktopPicture desktop(settings, RgbImage{}, 64, 48, 8);
+    std::string error;
+    EXPECT_FALSE(desktop.Wait(&error));
+    EXPECT_EQ(error.rfind(c.path + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
     Screen screen;
     ASSERT_TRUE(screen.Reset(64, 48, 8));
     desktop.Show(screen);
     EXPECT_EQ(CaptureScreen(screen).rgb, ShownDirectly(BuiltInDesktopPicture(64, 48), 64, 48, 8));
   }
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("built-in desktop picture"), std::string::npos);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

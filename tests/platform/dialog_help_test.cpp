@@ -41,6 +41,32 @@ TEST_F(DialogHelpTest, NoFileNoHelp) {
   EXPECT_EQ(user::HelpViewerWindow(), 0);
 }
 
+// The installed help stands in where the profile folder has none; a copy in
+// the profile folder is used instead of it, whatever topics it has.
+TEST_F(DialogHelpTest, InstalledHelpServesWhereTheProfileHasNone) {
+  constexpr const char* kOther = "[topic 12]\ntitle: Other\nText.\n";
+  const struct {
+    const char* profile;    // null: no control.hlp there
+    const char* installed;  // null: no file; "-": no data folder at all
+    bool shown;
+  } cases[] = {
+      {nullptr, kHelp, true}, {kHelp, nullptr, true},  {kOther, kHelp, false},
+      {nullptr, nullptr, false}, {nullptr, "-", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("profile ") + (c.profile ? c.profile : "none") + ", installed " +
+                 (c.installed ? c.installed : "none"));
+    StartWithHelp(c.profile);
+    std::filesystem::path data = folder_ / "installed";
+    std::filesystem::create_directories(data);
+    if (c.installed && std::string(c.installed) != "-") std::ofstream(data / "control.hlp") << c.installed;
+    if (!c.installed || std::string(c.installed) != "-") CurrentSession().dataDir = data.string();
+    EXPECT_EQ(WinHelp(0, "control.hlp", HELP_CONTEXT, 9000) != 0, c.shown);
+    EXPECT_EQ(user::HelpViewerWindow() != 0, c.shown);
+    WinHelp(0, "control.hlp", HELP_QUIT, 0);
+  }
+}
+
 TEST_F(DialogHelpTest, NoTopicNoHelp) {
   StartWithHelp("[topic 12]\ntitle: Other\nText.\n");
   EXPECT_EQ(WinHelp(0, "control.hlp", HELP_CONTEXT, 9000), 0);

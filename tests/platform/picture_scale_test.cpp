@@ -1,6 +1,7 @@
 // Fitting pictures to the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/picture_scale.h"
@@ -61,6 +62,23 @@ TEST(PictureScaleTest, EmptySourceGivesBlackAndBadSizeGivesNothing) {
   RgbImage black = ScaleToCover(RgbImage{}, 4, 3);
   EXPECT_EQ(black.rgb, std::vector<uint8_t>(4 * 3 * 3, 0));
   EXPECT_TRUE(ScaleToCover(Ramp(8, 8), 0, 5).empty());
+}
+
+TEST(PictureScaleTest, AStripFarLongerThanTheScreenShowsItsMiddle) {
+  // 16777216 pixels long, black but for a few grey ones in the middle: the
+  // screen is filled from about one pixel, the middle one.
+  for (bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "wide" : "tall");
+    constexpr int kLong = 1 << 24;
+    RgbImage strip{wide ? kLong : 1, wide ? 1 : kLong, std::vector<uint8_t>(size_t(kLong) * 3)};
+    std::fill_n(strip.rgb.begin() + (kLong / 2 - 8) * 3, 16 * 3, 150);
+    RgbImage out = ScaleToCover(strip, 64, 48);
+    ASSERT_EQ(out.width, 64);
+    ASSERT_EQ(out.height, 48);
+    ASSERT_EQ(out.rgb.size(), 64u * 48 * 3);
+    EXPECT_EQ(*std::min_element(out.rgb.begin(), out.rgb.end()), 150);
+    EXPECT_EQ(*std::max_element(out.rgb.begin(), out.rgb.end()), 150);
+  }
 }
 
 }  // namespace

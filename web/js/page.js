@@ -29,9 +29,7 @@ async function runFromUrl(store) {
     return;
   }
   const canvas = document.getElementById('w16-canvas');
-  const started = performance.now();
-  const run = await startRun({ ...plan, canvas, store, input: true, snapshot: true,
-    onFirstFrame: () => { document.body.dataset.firstFrameMs = String(Math.round(performance.now() - started)); } });
+  const run = await startRun({ ...plan, canvas, store, input: true, snapshot: true });
   window.w16run = run;
   const { status, snapshot: png, stderr } = await run.finished;
   if (stderr) say(stderr);

@@ -49,7 +49,8 @@ class Run {
     this.canvas = options.canvas;
     this.ctx = this.canvas.getContext('2d');
     this.queue = [];
-    this.frames = 0;
+    this.frames = 0;    // frames put on the canvas
+    this.presents = 0;  // frames the program showed
     this.pendingWake = null;
     this.timer = 0;
     this.image = null;
@@ -84,6 +85,7 @@ class Run {
   // once a display frame, however often the program presents: a run on the
   // virtual clock presents far more often than a screen can show.
   present(heap, ptr, width, height, x, y, w, h) {
+    if (this.presents++ === 0) this.firstPresentAt = performance.now();
     this.source = { heap, ptr, width, height };
     const d = this.damage;
     this.damage = d ? { x0: Math.min(d.x0, x), y0: Math.min(d.y0, y), x1: Math.max(d.x1, x + w), y1: Math.max(d.y1, y + h) }
@@ -113,7 +115,11 @@ class Run {
       this.imagePtr = ptr;
     }
     this.ctx.putImageData(this.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
-    if (this.frames++ === 0 && this.options.onFirstFrame) this.options.onFirstFrame();
+    if (this.frames++ === 0) {
+      // Since the page began to load: the benchmark's time to first frame.
+      if (!document.body.dataset.firstFrameAt) document.body.dataset.firstFrameAt = String(Math.round(performance.now()));
+      if (this.options.onFirstFrame) this.options.onFirstFrame();
+    }
   }
 
   setCursor(visible) { this.canvas.style.cursor = visible ? '' : 'none'; }
@@ -192,6 +198,8 @@ class Run {
   ended(status) {
     if (this.done) return;
     this.done = true;
+    this.endedAt = performance.now();
+    this.status = status;
     this.keepProfile();
     clearTimeout(this.timer);
     for (const remove of this.listeners) remove();

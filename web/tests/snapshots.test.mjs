@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { comparePixels, keepPictures, launch, makePng, nativeRun, pageRun, startServer, tempDir, watchedPage } from './support.mjs';
+import { canvasPng, comparePixels, keepPictures, launch, makePng, nativeRun, pageRun, startServer, tempDir, watchedPage } from './support.mjs';
 
 const CASES = [
   { name: 'Dripfall melting a picture', program: 'sludger', saver: 'dripfall', args: '/s',
@@ -62,6 +62,8 @@ describe('the page draws what the native program draws', () => {
         const dir = keepPictures(c.name.replace(/\W+/g, '-'), { page: web.png, native: native.png });
         assert.fail(`${diff.differing} pixels differ (${diff.a} against ${diff.b}), the first ${JSON.stringify(diff.first)}; pictures in ${dir}`);
       }
+      const shown = await comparePixels(page, await canvasPng(page, '#w16-canvas'), web.png);
+      assert.equal(shown.differing, 0, `the canvas shows another picture than the screen: ${JSON.stringify(shown)}`);
       assert.deepEqual(page.problems, []);
       await context.close();
     });

@@ -78,6 +78,15 @@ export async function pageRun(page, base, query) {
   return { status, png, message: await page.textContent('#w16-message') };
 }
 
+// What the page's canvas shows, as PNG bytes, once its last frame is up.
+export async function canvasPng(page, selector) {
+  const url = await page.evaluate(async (selector) => {
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    return document.querySelector(selector).toDataURL('image/png');
+  }, selector);
+  return Buffer.from(url.slice(22), 'base64');
+}
+
 // Compares two PNGs pixel by pixel, decoded by the browser without colour
 // management; returns the sizes, the number of differing pixels and the first.
 export async function comparePixels(page, a, b) {

@@ -1,0 +1,139 @@
+// The Debian package, made by CPack from the build: the savers where the
+// screen saver daemon looks for hacks (with links on the PATH), the entries
+// where its settings program reads them, the help where the programs look,
+// the documents the manual pages name, stripped programs and the libraries
+// they need among its dependencies.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/run_program.h"
+#include "support/xvfb.h"
+
+namespace w16::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kPath = {"PATH=/usr/bin:/bin"};
+
+class DebianPackage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!CommandExists("dpkg-deb") || !CommandExists("dpkg-shlibdeps") || !CommandExists("file")) return;
+    std::string pattern = (fs::temp_directory_path() / "package-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    folder_ = new fs::path(pattern);
+    made_ = new ChildRun(RunChild("/bin/sh",
+                                  {"-c", std::string("cd '") + W16_BUILD_DIR + "' && exec '" +
+                                             W16_CPACK_COMMAND + "' -G DEB -B '" + pattern + "'"},
+                                  {"PATH=/usr/bin:/bin", "HOME=" + pattern}, 120000));
+    for (const auto& entry : fs::directory_iterator(pattern))
+      if (entry.path().extension() == ".deb") deb_ = new std::string(entry.path().string());
+  }
+  static void TearDownTestSuite() {
+    if (folder_) {
+      std::error_code ignored;
+      fs::remove_all(*folder_, ignored);
+    }
+    delete folder_;
+    delete made_;
+    delete deb_;
+    folder_ = nullptr;
+    made_ = nullptr;
+    deb_ = nullptr;
+  }
+  void SetUp() override {
+    if (!folder_) GTEST_SKIP() << "dpkg-deb, dpkg-shlibdeps or file is missing: no package to check";
+    ASSERT_EQ(made_->status, 0) << "cpack failed: " << made_->output << made_->errors;
+    ASSERT_NE(deb_, nullptr) << "cpack made no .deb: " << made_->output;
+  }
+
+  static std::string Dpkg(const std::vector<std::string>& arguments) {
+    ChildRun run = RunChild("/usr/bin/dpkg-deb", arguments, kPath);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return run.output;
+  }
+
+  static fs::path* folder_;
+  static ChildRun* made_;
+  static std::string* deb_;
+};
+
+fs::path* DebianPackage::folder_ = nullptr;
+ChildRun* DebianPackage::made_ = nullptr;
+std::string* DebianPackage::deb_ = nullptr;
+
+// The line of `dpkg-deb -c` for the path, or "".
+std::string ListingLine(const std::string& listing, const std::string& path) {
+  size_t at = 0;
+  while ((at = listing.find(" ./" + path, at)) != std::string::npos) {
+    size_t end = listing.find('\n', at);
+    std::string rest = listing.substr(at + 3 + path.size(), end - at - 3 - path.size());
+    if (rest.empty() || rest.rfind(" -> ", 0) == 0) {
+      size_t start = listing.rfind('\n', at);
+      start = start == std::string::npos ? 0 : start + 1;
+      return listing.substr(start, end - start);
+    }
+    at = end;
+  }
+  return "";
+}
+
+TEST_F(DebianPackage, PutsEveryFileWhereItIsLookedFor) {
+  const std::string listing = Dpkg({"-c", *deb_});
+  const struct {
+    const char* path;
+    const char* kind;  // "-rwx": a program, "-rw-": a file, "l...": a link with its target
+  } cases[] = {
+      {"usr/libexec/xscreensaver/sludger", "-rwx"},
+      {"usr/libexec/xscreensaver/loomer", "-rwx"},
+      {"usr/bin/saverctl", "-rwx"},
+      {"usr/bin/sludger", "l -> ../libexec/xscreensaver/sludger"},
+      {"usr/bin/loomer", "l -> ../libexec/xscreensaver/loomer"},
+      {"usr/share/xscreensaver/config/sludger.xml", "-rw-"},
+      {"usr/share/xscreensaver/config/loomer.xml", "-rw-"},
+      {"usr/share/dripfall-lumiweave/control.hlp", "-rw-"},
+      {"usr/share/doc/dripfall-lumiweave/README.md", "-rw-"},
+      {"usr/share/man/man6/sludger.6", "-rw-"},
+      {"usr/share/man/man6/loomer.6", "-rw-"},
+      {"usr/share/man/man1/saverctl.1", "-rw-"},
+  };
+  for (const auto& c : cases) {
+    std::string line = ListingLine(listing, c.path);
+    ASSERT_NE(line, "") << c.path << " is not in the package:\n" << listing;
+    std::string kind = c.kind;
+    if (kind[0] == 'l') {
+      EXPECT_EQ(line[0], 'l') << line;
+      EXPECT_NE(line.find(kind.substr(1)), std::string::npos) << line;
+    } else {
+      EXPECT_EQ(line.substr(0, 4), kind) << line;
+    }
+  }
+  EXPECT_EQ(listing.find("/usr/local"), std::string::npos) << "installed under /usr, not /usr/local";
+}
+
+TEST_F(DebianPackage, DependsOnWhatTheProgramsLoad) {
+  const std::string fields = Dpkg({"-f", *deb_, "Package", "Depends"});
+  EXPECT_NE(fields.find("Package: dripfall-lumiweave"), std::string::npos) << fields;
+  for (const char* needed : {"libc6", "libstdc++6", "libx11-6", "libxext6", "libpng16-16", "libfreetype6",
+                             "fonts-dejavu-core"}) {
+    EXPECT_NE(fields.find(needed), std::string::npos) << needed << " missing from " << fields;
+  }
+}
+
+TEST_F(DebianPackage, ProgramsAreStripped) {
+  fs::path tree = *folder_ / "tree";
+  Dpkg({"-x", *deb_, tree.string()});
+  for (const char* program : {"usr/libexec/xscreensaver/sludger", "usr/libexec/xscreensaver/loomer",
+                              "usr/bin/saverctl"}) {
+    ChildRun file = RunChild("/usr/bin/file", {"-b", (tree / program).string()}, kPath);
+    EXPECT_NE(file.output.find("ELF"), std::string::npos) << program << ": " << file.output;
+    EXPECT_NE(file.output.find(", stripped"), std::string::npos) << program << ": " << file.output;
+  }
+}
+
+}  // namespace
+}  // namespace w16::testing

@@ -1,0 +1,118 @@
+// A person at the page: the configure dialog driven by the page's real
+// keyboard and mouse events keeps its settings across a reload, and a
+// full-screen run with a password set ends only on the right password.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { launch, nativeRun, startServer, tempDir, watchedPage } from './support.mjs';
+
+// Reads or writes the page's stored control.ini, as the page itself keeps it.
+async function storedProfile(page, text) {
+  return page.evaluate(async (text) => {
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open('w16-profile', 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('files');
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const store = db.transaction('files', text === undefined ? 'readonly' : 'readwrite').objectStore('files');
+    const r = text === undefined ? store.get('control.ini')
+                                 : store.put(Uint8Array.from(text, (c) => c.charCodeAt(0)), 'control.ini');
+    const value = await new Promise((resolve, reject) => { r.onsuccess = () => resolve(r.result); r.onerror = () => reject(r.error); });
+    db.close();
+    return text === undefined && value ? String.fromCharCode(...value) : null;
+  }, text);
+}
+
+// Waits until the overlay's run has shown its first frame.
+async function overlayRunning(page) {
+  await page.waitForFunction(() => window.w16run && window.w16run.frames > 0 && !document.getElementById('overlay').hidden);
+  await page.waitForTimeout(300);
+}
+
+// Clicks at a pixel of the emulated screen, through the canvas's scaling.
+async function clickScreen(page, x, y) {
+  const box = await page.locator('#overlay canvas').boundingBox();
+  const width = await page.locator('#overlay canvas').evaluate((c) => c.width);
+  const scale = box.width / width;
+  await page.mouse.click(box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale);
+}
+
+function overlayRuns(page) { return page.evaluate(() => Number(document.body.dataset.overlayRuns || 0)); }
+
+describe('a person at the page', () => {
+  let browser, server;
+  before(async () => {
+    server = await startServer(tempDir('fixtures'));
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  it("keeps the configure dialog's settings, set by keyboard and mouse, across a reload", async () => {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+    const page = await watchedPage(context);
+    await page.goto(server.url);
+    await page.locator('.saver[data-saver=dripfall] [data-action=configure]').click();
+    await overlayRunning(page);
+    await clickScreen(page, 200, 106);         // the Quarter check box: ticked by default
+    await page.waitForTimeout(200);
+    await page.keyboard.press('Alt+S');        // to the speed field, its text selected
+    await page.keyboard.type('77');
+    await page.waitForTimeout(200);
+    await clickScreen(page, 104, 298);         // OK
+    await page.waitForFunction(() => Number(document.body.dataset.overlayRuns || 0) === 1);
+
+    await page.reload();
+    const profile = await storedProfile(page);
+    assert.ok(profile, 'control.ini is in the browser');
+    assert.match(profile, /^speed=77\r?$/m, profile);
+    assert.match(profile, /^Quarter=0\r?$/m, profile);
+    assert.match(profile, /^Melt=1\r?$/m, 'what was not touched stays as it was');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('a full-screen run with a password refuses a wrong one and ends on the right one', async () => {
+    // The password set natively, through the same dialogs, in a profile of its own.
+    const dir = tempDir('password');
+    const script = path.join(dir, 'set-password.txt');
+    fs.writeFileSync(script, '100 key Alt+P\n150 key Shift+Tab\n200 key Space\n300 type Secret9\n'
+                             + '400 key Tab\n500 type Secret9\n600 key Enter\n700 key Enter\n');
+    const set = nativeRun('sludger', '/c', { W16_INPUT: script, W16_RUN: '2000' }, dir);
+    assert.equal(set.status, 1, set.stderr);
+    const profile = fs.readFileSync(path.join(dir, 'control.ini'), 'latin1');
+    assert.match(profile, /PWProtected=1/);
+
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const page = await watchedPage(context);
+    await page.goto(server.url);
+    await storedProfile(page, profile);
+    await page.locator('.saver[data-saver=dripfall] [data-action=fullscreen]').click();
+    await overlayRunning(page);
+    assert.ok(await page.evaluate(() => document.fullscreenElement !== null), 'the page went full screen');
+
+    await page.keyboard.press('KeyA');         // wakes the saver: it asks for the password
+    await page.waitForTimeout(500);
+    await page.keyboard.type('wrong');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(500);
+    await page.keyboard.press('Enter');        // past the notice that it was wrong
+    await page.waitForTimeout(1000);
+    assert.equal(await page.evaluate(() => window.w16run.done === true), false, 'a wrong password keeps it running');
+    assert.equal(await overlayRuns(page), 0);
+
+    await page.keyboard.press('KeyA');
+    await page.waitForTimeout(500);
+    await page.keyboard.type('Secret9');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => Number(document.body.dataset.overlayRuns || 0) === 1, null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => window.w16run.status), 0);
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'full screen ends with the saver');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+});
