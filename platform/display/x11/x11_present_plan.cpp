@@ -144,7 +144,9 @@ void ResetPointTiles(const TileRecord& tiles, PresentPlan* plan) {
 // One frame's planning, band by band: each row of tiles of a band says what
 // it converts and recolours and adds its tiles to the band's put; then the
 // tiles the put covers that the image does not hold right are converted,
-// and the put's runs are merged into the plan.
+// and the put's runs are merged into the plan. Its steps are forced inline
+// and keep what they loop over in locals, so that a frame plans as fast as
+// it did in one function (the present benchmarks say so).
 class FramePlanner {
  public:
   FramePlanner(const TileRecord& tiles, const SlotSet* changed, int width, int height,
@@ -174,50 +176,57 @@ class FramePlanner {
     put_ = plan->putBits.data();
   }
 
-  void Run() {
+  [[gnu::always_inline]] void Run() {
     if (image_.drawPoints) ResetPointTiles(tiles_, plan_);
-    int firstBand = 0, endRow = tilesY_;
-    if (!anywhere_) {
-      firstBand = tiles_.changedTop() / bandRows_ * bandRows_;
-      endRow = std::min(tilesY_, tiles_.changedBottom());
+    // Locals, not fields, in the loops: the plan's stores could otherwise
+    // alias the planner's fields, which would then be read again and again.
+    const int bandRows = bandRows_, tilesY = tilesY_, tilesX = tilesX_, words = words_;
+    const bool anywhere = anywhere_, fixWrong = image_.stale || image_.drawPoints;
+    uint64_t* put = put_;
+    int firstBand = 0, endRow = tilesY;
+    if (!anywhere) {
+      firstBand = tiles_.changedTop() / bandRows * bandRows;
+      endRow = std::min(tilesY, tiles_.changedBottom());
     }
     PutMerger merger(&plan_->put, &plan_->above, &plan_->current);
-    for (int band = firstBand; band < endRow; band += bandRows_) {
-      std::fill_n(put_, words_, 0);
+    for (int band = firstBand; band < endRow; band += bandRows) {
+      std::fill_n(put, words, 0);
       bool anyPut = false;
-      int bandEnd = std::min(band + bandRows_, tilesY_);
+      int bandEnd = std::min(band + bandRows, tilesY);
       for (int ty = band; ty < bandEnd; ++ty) {
-        if (!anywhere_ && !RowWritten(ty)) continue;
-        anyPut |= PlanRow(ty);
+        const uint64_t* dirty = tiles_.dirtyRow(ty);
+        const uint64_t* moved = tiles_.movedRow(ty);
+        if (!anywhere && !Written(dirty, moved)) continue;
+        anyPut |= PlanRow(ty, dirty, moved);
       }
       if (anyPut) {
-        BridgeGaps(put_, tilesX_, gapTiles_);
-        if (image_.stale || image_.drawPoints) {
+        BridgeGaps(put, tilesX, gapTiles_);
+        if (fixWrong) {
           for (int ty = band; ty < bandEnd; ++ty) ConvertWrongUnderPut(ty);
         }
-        int top = band * th_, bottom = std::min((band + bandRows_) * th_, height_);
-        ForRuns(put_, tilesX_, [&](int a, int b) {
-          merger.Span(a * tw_, std::min(b * tw_, width_), top, bottom);
-        });
+        const int tw = tw_, width = width_;
+        int top = band * th_, bottom = std::min((band + bandRows) * th_, height_);
+        ForRuns(put, tilesX,
+                [&](int a, int b) { merger.Span(a * tw, std::min(b * tw, width), top, bottom); });
       }
       merger.EndRow();
     }
   }
 
  private:
-  // Whether anything wrote row ty: moves the display repeated write
+  // Whether anything wrote a row of tiles: moves the display repeated write
   // nothing, so without a palette change or a forced tile a row they alone
   // touched has nothing to convert or send, and its other bits are not read.
-  bool RowWritten(int ty) const {
-    const uint64_t* dirty = tiles_.dirtyRow(ty);
-    const uint64_t* moved = tiles_.movedRow(ty);
+  [[gnu::always_inline]] bool Written(const uint64_t* dirty, const uint64_t* moved) const {
+    const int words = words_;
+    const bool movesShown = image_.movesShown;
     uint64_t any = 0;
-    for (int w = 0; w < words_; ++w) any |= dirty[w] | (image_.movesShown ? 0 : moved[w]);
+    for (int w = 0; w < words; ++w) any |= dirty[w] | (movesShown ? 0 : moved[w]);
     return any != 0;
   }
 
   // The tiles of region hits for the row of regions that holds pixel row top.
-  const uint64_t* HitsFor(int top) {
+  [[gnu::always_inline]] const uint64_t* HitsFor(int top) {
     if (!changed_) return nullptr;
     if ((top >> tiles_.regionShift()) != hitsRow_) {
       hitsRow_ = top >> tiles_.regionShift();
@@ -226,30 +235,35 @@ class FramePlanner {
     return plan_->hits.data();
   }
 
-  void NotePoints(int ty, size_t word, uint64_t points) {
-    plan_->pointTiles[word] = points;
+  // Row ty holds tiles whose only change is logged pixels, drawn as points.
+  void NotePointRow(int ty) {
     plan_->anyPoints = true;
     plan_->pointTop = std::min(plan_->pointTop, ty);
     plan_->pointBottom = std::max(plan_->pointBottom, ty + 1);
   }
 
-  // What row ty converts whole, recolours, draws as points and adds to the
-  // band's put; whether it puts anything.
-  bool PlanRow(int ty) {
-    const uint64_t* dirty = tiles_.dirtyRow(ty);
-    const uint64_t* moved = tiles_.movedRow(ty);
+  // What row ty (its dirty and moved tiles) converts whole, recolours,
+  // draws as points and adds to the band's put; whether it puts anything. The loop works on locals
+  // only: the plan's stores could otherwise alias the planner's fields.
+  [[gnu::always_inline]] bool PlanRow(int ty, const uint64_t* dirty, const uint64_t* moved) {
     const uint64_t* whole = tiles_.wholeRow(ty);
     const uint64_t* bulk = tiles_.bulkRow(ty);
     const uint64_t* recoloured = recolouredAny_ ? Row(*image_.recoloured, tiles_, ty) : nullptr;
     size_t at = size_t(ty) * tiles_.wordsPerRow();
     uint64_t* stale = image_.stale ? image_.stale->data() + at : nullptr;
     uint64_t* forcedRow = image_.forced ? image_.forced->data() + at : nullptr;
+    uint64_t* pointRow = image_.drawPoints ? plan_->pointTiles.data() + at : nullptr;
     int top = ty * th_, bottom = std::min(top + th_, height_);
     const uint64_t* hits = HitsFor(top);
-    bool anyWhole = false, anyRecolour = false, anyPut = false;
-    for (int w = 0; w < words_; ++w) {
+    uint64_t* converted = converted_;
+    uint64_t* recolour = recolour_;
+    uint64_t* put = put_;
+    const int words = words_;
+    const bool movesShown = image_.movesShown;
+    bool anyWhole = false, anyRecolour = false, anyPut = false, anyPoints = false;
+    for (int w = 0; w < words; ++w) {
       uint64_t hit = hits ? hits[w] : 0;
-      uint64_t forced = image_.movesShown ? 0 : moved[w];
+      uint64_t forced = movesShown ? 0 : moved[w];
       if (forcedRow) {
         forced |= forcedRow[w];
         forcedRow[w] = 0;
@@ -257,44 +271,52 @@ class FramePlanner {
       uint64_t other = (bulk[w] & hit) | forced | (recoloured ? recoloured[w] : 0);
       uint64_t touched = dirty[w] | other;
       // Points go to the window, which a stale tile shows right already.
-      uint64_t points = image_.drawPoints ? dirty[w] & ~whole[w] & ~other : 0;
-      if (points) NotePoints(ty, at + size_t(w), points);
-      converted_[w] = whole[w] | forced;
-      if (stale) {
-        converted_[w] |= stale[w] & touched & ~points;
-        stale[w] &= ~converted_[w];
+      uint64_t points = pointRow ? dirty[w] & ~whole[w] & ~other : 0;
+      if (points) {
+        pointRow[w] = points;
+        anyPoints = true;
       }
-      recolour_[w] = bulk[w] & hit & ~converted_[w];
-      put_[w] |= touched & ~points;
-      anyWhole |= converted_[w] != 0;
-      anyRecolour |= recolour_[w] != 0;
+      converted[w] = whole[w] | forced;
+      if (stale) {
+        converted[w] |= stale[w] & touched & ~points;
+        stale[w] &= ~converted[w];
+      }
+      recolour[w] = bulk[w] & hit & ~converted[w];
+      put[w] |= touched & ~points;
+      anyWhole |= converted[w] != 0;
+      anyRecolour |= recolour[w] != 0;
       anyPut |= (touched & ~points) != 0;
     }
-    if (anyWhole) AddRuns(converted_, top, bottom, &plan_->convert);
-    if (anyRecolour) AddRuns(recolour_, top, bottom, &plan_->recolour);
+    if (anyPoints) NotePointRow(ty);
+    if (anyWhole) AddRuns(converted, top, bottom, &plan_->convert);
+    if (anyRecolour) AddRuns(recolour, top, bottom, &plan_->recolour);
     return anyPut;
   }
 
   // A put covers its band's every row and the gaps it bridged: the tiles
   // of row ty there that the image does not hold right are converted too.
-  void ConvertWrongUnderPut(int ty) {
+  [[gnu::always_inline]] void ConvertWrongUnderPut(int ty) {
     size_t at = size_t(ty) * tiles_.wordsPerRow();
     uint64_t* stale = image_.stale ? image_.stale->data() + at : nullptr;
     uint64_t* points = image_.drawPoints ? plan_->pointTiles.data() + at : nullptr;
+    uint64_t* converted = converted_;
+    const uint64_t* put = put_;
+    const int words = words_;
     bool any = false;
-    for (int w = 0; w < words_; ++w) {
+    for (int w = 0; w < words; ++w) {
       uint64_t wrong = (stale ? stale[w] : 0) | (points ? points[w] : 0);
-      converted_[w] = put_[w] & wrong;
-      if (stale) stale[w] &= ~converted_[w];
-      if (points) points[w] &= ~converted_[w];
-      any |= converted_[w] != 0;
+      converted[w] = put[w] & wrong;
+      if (stale) stale[w] &= ~converted[w];
+      if (points) points[w] &= ~converted[w];
+      any |= converted[w] != 0;
     }
     if (!any) return;
     int top = ty * th_;
-    AddRuns(converted_, top, std::min(top + th_, height_), &plan_->convert);
+    AddRuns(converted, top, std::min(top + th_, height_), &plan_->convert);
   }
 
-  void AddRuns(const uint64_t* bits, int top, int bottom, std::vector<DirtyRect>* out) const {
+  [[gnu::always_inline]] void AddRuns(const uint64_t* bits, int top, int bottom,
+                                      std::vector<DirtyRect>* out) const {
     ForRuns(bits, tilesX_, [&](int a, int b) {
       out->push_back(DirtyRect{a * tw_, top, std::min(b * tw_, width_), bottom});
     });
@@ -302,7 +324,7 @@ class FramePlanner {
 
   const TileRecord& tiles_;
   const SlotSet* changed_;
-  const ImageState& image_;
+  const ImageState image_;  // a copy: read in every loop, it must not be aliased
   PresentPlan* plan_;
   const int width_, height_;
   const int tw_, th_;          // a tile's size in pixels
