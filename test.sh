@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout (.clang-format), builds, runs
 # clang-tidy (.clang-tidy) and every test: once in a normal build, then the
-# web page's in a browser, and once under AddressSanitizer and UBSan.
-# W16_SKIP_LINT=1 leaves out the layout and clang-tidy checks.
+# web page's in a browser, the fuzz targets for a few seconds each, and once
+# under AddressSanitizer and UBSan. W16_SKIP_LINT=1 leaves out the layout
+# and clang-tidy checks.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -29,6 +30,13 @@ if [ "${CI:-}" = "true" ]; then ./scripts/check-deb-install.sh build; fi
 if [ "${W16_SKIP_WEB:-}" != "1" ]; then
   W16_NATIVE_BUILD="$PWD/build" ./web/build.sh
   (cd web && node --test tests/)
+fi
+
+# The fuzz targets, a few seconds each from their corpora, where clang's
+# libFuzzer is installed (emscripten brings it); every corpus input is also
+# replayed by ctest above.
+if [ "${W16_SKIP_FUZZ:-}" != "1" ]; then
+  ./scripts/fuzz.sh 5
 fi
 
 if [ "${W16_SKIP_SANITIZERS:-}" != "1" ]; then

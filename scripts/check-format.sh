@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
 list=scripts/unformatted-files.txt
-find platform host password savers tests bench tools -name '*.cpp' -o -name '*.h' | sort |
+find platform host password savers tests bench tools fuzz -name '*.cpp' -o -name '*.h' | sort |
   grep -vxF -f <(grep -v '^#' "$list" | grep -v '^$') |
   xargs -r -P "$jobs" -n 16 clang-format --dry-run --Werror || {
   echo "Not laid out as .clang-format says: run clang-format -i on the files above." >&2

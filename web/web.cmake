@@ -14,6 +14,8 @@ list(FILTER W16_SOURCES EXCLUDE REGEX "platform/display/x11/")
 list(FILTER W16_SOURCES EXCLUDE REGEX "platform/display/snapshot_png\\.cpp$")
 list(FILTER W16_SOURCES EXCLUDE REGEX "platform/display/picture_(png|jpeg)\\.cpp$")
 list(FILTER W16_SOURCES EXCLUDE REGEX "platform/gdi/font_file\\.cpp$")
+# A hosted saver (on X11) starts itself again on a resize; a page has no such host.
+list(FILTER W16_SOURCES EXCLUDE REGEX "platform/startup/hosted_restart\\.cpp$")
 add_library(w16 STATIC ${W16_SOURCES} ${W16_BAKED_FONT})
 target_include_directories(w16 PUBLIC platform/include PRIVATE platform)
 target_include_directories(w16 SYSTEM PRIVATE /usr/include/stb)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/input_event.h"
 
@@ -14,6 +15,18 @@ namespace w16 {
 class Screen;
 
 constexpr uint32_t kForever = UINT32_MAX;
+
+// One of the program's visible top-level windows, for a backend that shows
+// each in a window of its own (the configure dialogs on a desktop).
+struct TopLevelWindow {
+  uintptr_t id = 0;     // the same while the window lives; never 0
+  uintptr_t owner = 0;  // the top-level window it belongs to, or 0
+  int left = 0, top = 0, right = 0, bottom = 0;  // screen pixels, frame included
+  std::string caption;  // code page 1252
+  bool framed = false;  // has a caption bar: a dialog, not a menu
+  bool enabled = true;  // false while a modal window it owns is open
+  bool operator==(const TopLevelWindow&) const = default;
+};
 
 class DisplayBackend {
  public:
@@ -34,6 +47,13 @@ class DisplayBackend {
   virtual void WarpPointer(int /*x*/, int /*y*/) {}
   // The earliest time at which another frame can be shown (frame pacing).
   virtual uint32_t NextFrameTime(uint32_t now) { return now; }
+  // The program's visible top-level windows, bottom first, and the active
+  // one (0: none). Called before a frame is shown, whenever any of it has
+  // changed since the last call: a window shown, hidden, destroyed, moved,
+  // sized, renamed, enabled or activated. Backends that show the whole
+  // screen ignore it.
+  virtual void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& /*windows*/,
+                                      uintptr_t /*active*/) {}
 };
 
 }  // namespace w16

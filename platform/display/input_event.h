@@ -16,6 +16,11 @@ struct InputEvent {
     Deactivate,  // the program lost the focus to another program
     Activate,
     Close,       // the display was closed (window manager, SIGTERM)
+    // For a backend showing top-level windows on their own (window is the
+    // TopLevelWindow id): the window manager gave that window the focus, or
+    // asked to close it.
+    FocusWindow,
+    CloseWindow,
   };
   Kind kind = Kind::MouseMove;
   int16_t x = 0;
@@ -24,6 +29,9 @@ struct InputEvent {
   uint16_t vk = 0;
   uint8_t ch = 0;
   uint8_t signal = 0;  // Close: the signal that asked for it (SIGTERM), else 0
+  // FocusWindow, CloseWindow; for the mouse, the top-level window the
+  // pointer is in when the backend shows top-level windows on their own.
+  uintptr_t window = 0;
 };
 
 }  // namespace w16

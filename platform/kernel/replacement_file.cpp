@@ -129,6 +129,14 @@ bool ReplacementFile::Commit(std::string* error) {
       return failed;
     }
   }
+  // The target was a regular file or nothing when the write began; what has
+  // taken its name since (a FIFO, a link) is not replaced.
+  struct stat now;
+  if (lstat(target_.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
+    if (error) *error = target_ + ": is no longer a regular file; not replaced";
+    Discard();
+    return false;
+  }
   if (rename(temporary_.c_str(), target_.c_str()) != 0) {
     bool failed = Fail(target_, "cannot put in place", error);
     Discard();

@@ -73,6 +73,11 @@ bool DesktopPicture::Wait(std::string* error) {
   return false;
 }
 
+const RgbImage& DesktopPicture::picture() {
+  if (work_->thread.joinable()) work_->thread.join();
+  return work_->picture;
+}
+
 void DesktopPicture::Show(Screen& screen) {
   if (work_->thread.joinable()) work_->thread.join();
   if (screen.depth() == 8 && ShowPaletted(work_->paletted, screen)) return;

@@ -29,6 +29,8 @@ class DesktopPicture {
   // Waits for the work and draws the picture; a screen of another size or
   // depth than the one asked for gets it fitted again.
   void Show(Screen& screen);
+  // The picture as worked out, at the size first asked for (waits for it).
+  const RgbImage& picture();
 
  private:
   struct Work;

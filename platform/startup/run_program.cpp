@@ -18,6 +18,7 @@
 #include "startup/desktop_picture.h"
 #include "startup/end_by_signal.h"
 #include "startup/host_args.h"
+#include "startup/hosted_restart.h"
 #include "startup/input_script.h"
 #include "startup/run_end.h"
 #include "startup/instance_lock.h"
@@ -96,8 +97,12 @@ bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
   if (!x11) return picture;
   std::vector<uint8_t> rgb;
   std::string error;
-  bool ok = hostWindow ? X11GrabHostScreenshot(*hostWindow, width, height, &rgb)
+  bool ok = hostWindow ? X11GrabHostScreenshot(*hostWindow, width, height, &rgb) ||
+                           X11GrabUnderWindow(*hostWindow, width, height, &rgb, &error)
                        : X11GrabRoot(width, height, &rgb, &error);
+  if (!ok && hostWindow)
+    std::fprintf(stderr, "w16: the host left no screenshot and the screen under its window cannot be read (%s); "
+                 "starting from the built-in picture\n", error.c_str());
   if (ok) {
     picture.width = width;
     picture.height = height;
@@ -149,8 +154,11 @@ int RunProgram(int argc, char** argv) {
     } else {
       std::pair<int, int> display;
       if (!X11DesktopSize(&options.width, &options.height, &error, &display)) return Fail(error);
+      // The configure dialogs are ordinary windows on the desktop; only the
+      // saver itself covers it.
+      x.topLevelWindows = !AsksForSaver(args);
       // The window's image, its pages faulted in while the desktop is read.
-      x.imageMemory = X11PrepareImageMemory(display.first, display.second);
+      if (!x.topLevelWindows) x.imageMemory = X11PrepareImageMemory(display.first, display.second);
     }
     // The picture on the screen is taken before our window covers it, and
     // made ready while the window is set up.
@@ -199,15 +207,30 @@ int RunProgram(int argc, char** argv) {
     EndSession();
     return Fail("W16_PICTURE: " + error);
   }
+  // A hosted saver starts again from the picture it started from; the
+  // screen under its window will show its own drawing by then.
+  std::optional<RgbImage> restartPicture;
+  if (host.hosted && (settings.picture.empty() || settings.picture == "screen")) restartPicture = desktop->picture();
   desktop->Show(screen);
   desktop.reset();
 #if W16_HAVE_X11
   if (x11) {
-    // A hosted window may change size while the saver runs.
+    // A hosted window may change size while the saver runs: the screen
+    // follows at once, and once the size has settled the saver starts again
+    // on it.
     auto* backend = static_cast<X11Backend*>(&Backend());
-    session.onWait = [backend]() {
+    session.onWait = [backend, hosted = host.hosted, argv, &restartPicture, settle = ResizeSettle{}]() mutable {
       int w, h;
-      if (backend->TakeResize(&w, &h)) ResizeScreen(w, h);
+      if (backend->TakeResize(&w, &h)) {
+        ResizeScreen(w, h);
+        if (hosted) settle.Changed(Now());
+      }
+      if (settle.Settled(Now())) {
+        settle = ResizeSettle{};
+        std::string error;
+        RestartProgram(argv, restartPicture ? &*restartPicture : nullptr, &error);
+        std::fprintf(stderr, "w16: %s; going on at the new size\n", error.c_str());
+      }
     };
   }
 #endif

@@ -61,7 +61,9 @@ bool MouseMessage(const InputEvent& e, MSG* msg) {
   InputState& s = State();
   PlaceCursorFirst();
   s.cursor = POINT{Clamp(e.x, 0, TheScreen().width() - 1), Clamp(e.y, 0, TheScreen().height() - 1)};
-  HWND target = s.capture ? s.capture : HitTest(s.cursor);
+  HWND target = s.capture ? s.capture
+                 : e.window ? HitTestWithin(static_cast<HWND>(e.window), s.cursor)
+                            : HitTest(s.cursor);
   if (!target) return false;
   Window* w = FindWindow(target);
   if (!w) return false;
@@ -132,6 +134,28 @@ bool KeyMessage(const InputEvent& e, MSG* msg) {
   return true;
 }
 
+// The window manager focused one of the program's windows shown on their
+// own: it becomes the active window, as a click on it would make it. A
+// window a modal dialog has disabled stays as it is; the dialog keeps the
+// keyboard, and the backend brings the dialog forward.
+void FocusTopLevel(uintptr_t id) {
+  HWND hwnd = static_cast<HWND>(id);
+  Window* w = FindWindow(hwnd);
+  if (!w || !IsTopLevel(*w) || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED)) return;
+  if (!State().appActive) ActivateApp(true);
+  if (IsWindow(hwnd) && State().active != hwnd) SetActiveWindow(hwnd);
+}
+
+// The window manager's close button: the system menu's Close, posted as
+// Alt+F4 posts it. A disabled window has no system menu to choose it from.
+bool CloseTopLevel(uintptr_t id, MSG* msg) {
+  HWND hwnd = static_cast<HWND>(id);
+  Window* w = FindWindow(hwnd);
+  if (!w || !IsTopLevel(*w) || (w->style & WS_DISABLED)) return false;
+  *msg = MSG{hwnd, WM_SYSCOMMAND, SC_CLOSE, 0, Now(), CursorPosition()};
+  return true;
+}
+
 }  // namespace
 
 POINT CursorPosition() {
@@ -157,6 +181,11 @@ bool TranslateInput(const InputEvent& e, MSG* msg) {
     case InputEvent::Kind::Close:
       StopRunBySignal(e.signal);
       return false;
+    case InputEvent::Kind::FocusWindow:
+      FocusTopLevel(e.window);
+      return false;
+    case InputEvent::Kind::CloseWindow:
+      return CloseTopLevel(e.window, msg);
   }
   return false;
 }

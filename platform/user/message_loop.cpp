@@ -237,6 +237,7 @@ int RunExitCode() { return State().exitCode; }
 void PresentIfChanged() {
   LoopState& st = State();
   Screen& screen = TheScreen();
+  ReportTopLevels();
   if (screen.changeCount() == st.presentedChange) return;
   st.presentedChange = screen.changeCount();
   Session& s = CurrentSession();

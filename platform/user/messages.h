@@ -28,6 +28,10 @@ int RunEndSignal();  // 0 unless a signal ended the run
 
 // Shows the screen if anything changed since it was last shown.
 void PresentIfChanged();
+// Tells the backend about the visible top-level windows if anything about
+// them changed since it was last told.
+void ReportTopLevels();
+void ResetTopLevelReport();
 
 // Save-bits popups: what the screen showed before the popup appeared.
 void SaveBitsUnder(Window& w);

@@ -14,6 +14,7 @@ void ResetUser() {
     if (Handles().Find(h, ObjectKind::Window)) Handles().Remove(h);
   user::ResetWindows();
   user::ResetMessages();
+  user::ResetTopLevelReport();
   user::ResetInput();
   user::ResetHooks();
   user::ResetMenus();

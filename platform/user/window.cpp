@@ -117,6 +117,12 @@ HWND HitTest(POINT p) {
   return 0;
 }
 
+HWND HitTestWithin(HWND top, POINT p) {
+  Window* w = FindWindow(top);
+  if (!w || !IsTopLevel(*w) || !(w->style & WS_VISIBLE) || !Contains(w->rect, p)) return 0;
+  return DeepestChild(top, p);
+}
+
 NonClientMetrics MetricsFor(DWORD style, DWORD exStyle) {
   NonClientMetrics m;
   if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) m.border = 4;

@@ -82,6 +82,9 @@ void BringToTop(HWND hwnd);
 bool IsReallyVisible(const Window& w);
 // The deepest visible window under a screen point, or 0.
 HWND HitTest(POINT screenPoint);
+// The same within one top-level window and its children, whatever lies
+// above it: for input that the display knows was meant for that window.
+HWND HitTestWithin(HWND top, POINT screenPoint);
 
 // The frame and caption a style gives a window.
 struct NonClientMetrics {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -32,7 +33,11 @@ class RunOutputs : public ::testing::Test {
   std::vector<std::string> Environment(const std::vector<std::string>& settings) const {
     std::vector<std::string> environment = {"W16_DISPLAY=headless", "W16_PROFILE_DIR=" + At("profile"),
                                             "W16_RUN=1s", "W16_SCREEN=320x240x8"};
-    environment.insert(environment.end(), settings.begin(), settings.end());
+    for (const std::string& s : settings) {  // a setting given replaces the default
+      std::string name = s.substr(0, s.find('=') + 1);
+      std::erase_if(environment, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+      environment.push_back(s);
+    }
     return environment;
   }
   ChildRun Run(const std::vector<std::string>& settings) const {
@@ -110,6 +115,24 @@ TEST_F(RunOutputs, AnOutputThatCannotBeWrittenFailsTheRunAndLeavesNothing) {
         << run.errors;
     EXPECT_EQ(Names(), std::vector<std::string>{"profile"});
   }
+}
+
+TEST_F(RunOutputs, ARunKilledWhileRecordingLeavesNoPartOfTheFile) {
+  std::ofstream(At("old.gif")) << "the recording before";
+  for (const char* name : {"new.gif", "old.gif"}) {
+    SCOPED_TRACE(name);
+    Child child;
+    // Dripfall, whose ticks keep a long run busy recording.
+    ASSERT_TRUE(child.Start(W16_BUILD_DIR "/sludger", {"/s"},
+                            Environment({"W16_RUN=100000s", std::string("W16_RECORD=") + At(name)})))
+        << child.errors();
+    usleep(300 * 1000);  // well inside the run: frames are being written
+    ASSERT_TRUE(child.Running()) << child.status() << ": " << child.errors();
+    child.Kill();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"old.gif", "profile"}));
+  }
+  std::ifstream in(At("old.gif"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the recording before");
 }
 
 }  // namespace

@@ -80,9 +80,10 @@ class UnderAWindowManager : public X11ProgramTest {
     ASSERT_TRUE(WritePng(Path("bands.png"), Bands(), &error)) << error;
   }
 
-  void StartFullScreen(const std::string& program, const std::string& mode) {
+  void StartFullScreen(const std::string& program, const std::string& mode,
+                       const std::string& picture = "bands.png") {
     ASSERT_TRUE(saver_.Start(std::string(W16_BUILD_DIR "/") + program, {mode},
-                             Environment({"W16_PICTURE=" + Path("bands.png")})))
+                             Environment({"W16_PICTURE=" + Path(picture)})))
         << saver_.errors();
     ASSERT_TRUE(Eventually([&] { return ForeignWindowShown() || !saver_.Running(); })) << "no full-screen window";
     ASSERT_TRUE(saver_.Running()) << "it ended with " << saver_.status() << ": " << saver_.errors();
@@ -106,8 +107,6 @@ struct Case {
 const Case kCases[] = {
     {"sludger", "/s",
      [](const RgbImage& s) { return PixelsOfColour(s, 0xFF0000, 0, 0, kWidth, kHeight) > kWidth * kHeight / 8; }},
-    {"sludger", "/c",
-     [](const RgbImage& s) { return PixelsOfColour(s, kDialogGrey, 0, 0, kWidth, kHeight) > kWidth * kHeight / 8; }},
     {"loomer", "/s", [](const RgbImage& s) { return ColouredPixels(s) > 200; }},
 };
 
@@ -130,7 +129,13 @@ TEST_F(UnderAWindowManager, TheScreenShowsTrueColours) {
 // A window manager that installs another colormap every time ours is back
 // would fight the saver for ever: it gives in and converts every pixel.
 TEST_F(UnderAWindowManager, AColormapTakenAgainAndAgainLeavesConvertedColours) {
-  StartFullScreen("sludger", "/c");
+  // Dripfall on a plain grey desktop shows grey whatever it moves, as long
+  // as it makes no inverted copies.
+  RgbImage grey{kWidth, kHeight, std::vector<uint8_t>(size_t(kWidth) * kHeight * 3, 0xC0)};
+  std::string error;
+  ASSERT_TRUE(WritePng(Path("grey.png"), grey, &error)) << error;
+  WriteFile("control.ini", "[ScreenSaver.Dripfall]\nQuarter=0\nVertical=0\nHorizontal=0\n");
+  StartFullScreen("sludger", "/s", "grey.png");
   if (HasFatalFailure()) return;
   Colormap theirs = DefaultColormap(display_, DefaultScreen(display_));
   for (int i = 0; i < 40; ++i) {

@@ -218,6 +218,18 @@ TEST_P(ReplacementFileTest, ALiveWritersTemporaryIsLeftAlone) {
   EXPECT_EQ(Names(), std::vector<std::string>{"shot.png"});
 }
 
+TEST_P(ReplacementFileTest, WhatTookTheTargetsNameDuringTheWriteIsNotReplaced) {
+  ReplacementFile file;
+  ASSERT_TRUE(file.Begin(At("shot.png"), 0644, nullptr));
+  ASSERT_TRUE(file.Write("png", 3));
+  Fifo("shot.png");
+  std::string error;
+  EXPECT_FALSE(file.Commit(&error));
+  EXPECT_NE(error.find("no longer a regular file"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_fifo(At("shot.png")));
+  EXPECT_EQ(Names(), std::vector<std::string>{"shot.png"});
+}
+
 TEST_P(ReplacementFileTest, ReplacingThroughALinkKeepsTheLink) {
   Put("real", "old");
   Link("link", "real");

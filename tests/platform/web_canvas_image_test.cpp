@@ -1,5 +1,6 @@
 // The canvas image follows the screen: RGBA bytes in memory order, only the
-// changed part converted, and all of it again when a palette slot moved.
+// changed part converted, and after a palette change only where the moved
+// slots may show.
 #include "display/web/web_canvas_image.h"
 
 #include <gtest/gtest.h>
@@ -25,20 +26,43 @@ TEST(WebCanvasImage, TrueColourPixelsBecomeRgbaBytes) {
   EXPECT_TRUE(image.Update(screen).empty()) << "nothing changed, nothing to show";
 }
 
-TEST(WebCanvasImage, PaletteChangesRecolourEverything) {
+// A screen of 3 x 2 regions of 64 x 64 pixels; one pixel of slot 100 is drawn
+// in the region at the bottom right.
+struct PaletteCase {
+  const char* what;
+  int slot;
+  DirtyRect recoloured;
+};
+
+TEST(WebCanvasImage, PaletteChangesRecolourWhereTheSlotMayBe) {
+  const PaletteCase cases[] = {
+      {"a free slot on the screen: its region", 100, DirtyRect{128, 64, 150, 100}},
+      {"a free slot nowhere on the screen: nothing", 101, DirtyRect{}},
+      {"a static colour: all of it", 7, DirtyRect{0, 0, 150, 100}},
+  };
+  for (const PaletteCase& c : cases) {
+    Screen screen;
+    ASSERT_TRUE(screen.Reset(150, 100, 8));
+    screen.surface().Set(140, 90, 100);
+    screen.MarkPixel(140, 90, 100);
+    CanvasImage image;
+    image.Update(screen);
+
+    screen.systemPalette()[c.slot] = PALETTEENTRY{10, 20, 30, 0};
+    screen.PaletteChanged();
+    EXPECT_EQ(image.Update(screen), c.recoloured) << c.what;
+    std::array<uint8_t, 4> expected = c.slot == 100 ? std::array<uint8_t, 4>{10, 20, 30, 0xFF}
+                                                    : std::array<uint8_t, 4>{0, 0, 0, 0xFF};
+    EXPECT_EQ(At(image, 140, 90), expected) << c.what;
+  }
+}
+
+TEST(WebCanvasImage, APaletteVersionWithTheSameColoursChangesNothing) {
   Screen screen;
   ASSERT_TRUE(screen.Reset(3, 2, 8));
-  screen.surface().Set(2, 1, 100);
   CanvasImage image;
   image.Update(screen);
-  EXPECT_EQ(At(image, 2, 1), (std::array<uint8_t, 4>{0, 0, 0, 0xFF}));
-
-  screen.systemPalette()[100] = PALETTEENTRY{10, 20, 30, 0};
   screen.PaletteChanged();
-  EXPECT_EQ(image.Update(screen), (DirtyRect{0, 0, 3, 2})) << "a slot moved: any pixel may show it";
-  EXPECT_EQ(At(image, 2, 1), (std::array<uint8_t, 4>{10, 20, 30, 0xFF}));
-
-  screen.PaletteChanged();  // a new version with the same colours
   EXPECT_TRUE(image.Update(screen).empty());
 }
 

@@ -96,12 +96,19 @@ class Run {
     }
   }
 
+  // The program's image is about to be freed (the program is ending): what
+  // is not on the canvas yet goes there now, and the memory is not read again.
+  release() {
+    this.show();
+    this.source = null;
+  }
+
   show() {
     this.frameRequested = false;
-    const { heap, ptr, width, height } = this.source;
     const d = this.damage;
     this.damage = null;
-    if (!d) return;
+    if (!d || !this.source) return;
+    const { heap, ptr, width, height } = this.source;
     if (this.canvas.width !== width || this.canvas.height !== height) {
       this.canvas.width = width;
       this.canvas.height = height;

@@ -107,7 +107,7 @@ export async function comparePixels(page, a, b) {
       if (x.data[i] !== y.data[i] || x.data[i + 1] !== y.data[i + 1] || x.data[i + 2] !== y.data[i + 2]) {
         if (!result.first) result.first = { x: (i / 4) % x.w, y: Math.floor(i / 4 / x.w),
           a: [...x.data.slice(i, i + 3)], b: [...y.data.slice(i, i + 3)] };
-        ++result.differing;
+        ++result.differing; (result.all = result.all || []).length < 12 && result.all.push([(i / 4) % x.w, Math.floor(i / 4 / x.w)]);
       }
     }
     return result;

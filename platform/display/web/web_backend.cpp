@@ -16,6 +16,9 @@ void w16web_wait(double ms);
 int w16web_next_event(int* fields, char* code, int codeSize, char* key, int keySize);
 void w16web_present(const uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void w16web_set_cursor(int visible);
+// The image is going away: the page shows what it has not shown yet and
+// reads it no more.
+void w16web_release();
 }
 
 namespace w16 {
@@ -31,6 +34,7 @@ class WebBackend final : public DisplayBackend {
  public:
   explicit WebBackend(const WebOptions& options)
       : virtual_(options.virtualClock), start_(emscripten_get_now()), sliceStart_(start_) {}
+  ~WebBackend() override { w16web_release(); }
 
   uint32_t Now() override {
     if (virtual_) return now_;

@@ -1,5 +1,6 @@
 #include "display/web/web_canvas_image.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace w16::web {
@@ -10,6 +11,11 @@ namespace {
 // is one) that is the word A<<24 | B<<16 | G<<8 | R.
 uint32_t Rgba(uint32_t rgb) {
   return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+DirtyRect Union(const DirtyRect& a, const DirtyRect& b) {
+  return DirtyRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                   std::max(a.bottom, b.bottom)};
 }
 
 }  // namespace
@@ -25,19 +31,47 @@ DirtyRect CanvasImage::Update(Screen& screen) {
     rgba_.assign(size_t(width_) * height_ * 4, 0);
   }
   bool all = reshaped;
+  SlotSet moved{};
   if (depth_ == 8 && (!lutValid_ || screen.paletteVersion() != lutVersion_)) {
-    std::array<uint32_t, 256> lut;
-    for (uint32_t i = 0; i < 256; ++i) lut[i] = Rgba(screen.ColourOf(i));
-    all = all || !lutValid_ || lut != lut_;
-    lut_ = lut;
+    all = all || !lutValid_;
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t colour = Rgba(screen.ColourOf(i));
+      if (colour == lut_[i]) continue;
+      if (IsStaticSlot(i)) all = true;
+      else moved[i / 64] |= uint64_t{1} << (i % 64);
+      lut_[i] = colour;
+    }
     lutVersion_ = screen.paletteVersion();
     lutValid_ = true;
   }
   if (all) changed = DirtyRect{0, 0, width_, height_};
   changed = Overlap(changed, DirtyRect{0, 0, width_, height_});
-  if (!changed.empty() && !surface.empty()) Convert(surface, changed);
+  if (!surface.empty()) {
+    if (!changed.empty()) Convert(surface, changed);
+    if (!all && moved != SlotSet{}) {
+      DirtyRect recoloured = ConvertRegionsShowing(screen, moved);
+      changed = changed.empty() ? recoloured : Union(changed, recoloured);
+    }
+  }
   screen.ClearDirty();
   return changed;
+}
+
+DirtyRect CanvasImage::ConvertRegionsShowing(const Screen& screen, const SlotSet& moved) {
+  const TileRecord& tiles = screen.tiles();
+  const int side = 1 << tiles.regionShift();
+  DirtyRect bounds;
+  for (int ry = 0; ry < tiles.regionsY(); ++ry) {
+    for (int rx = 0; rx < tiles.regionsX(); ++rx) {
+      if (!Intersects(tiles.regionSlots(rx, ry), moved)) continue;
+      DirtyRect r = Overlap(DirtyRect{rx * side, ry * side, (rx + 1) * side, (ry + 1) * side},
+                            DirtyRect{0, 0, width_, height_});
+      if (r.empty()) continue;
+      Convert(std::as_const(screen).surface(), r);
+      bounds = bounds.empty() ? r : Union(bounds, r);
+    }
+  }
+  return bounds;
 }
 
 void CanvasImage::Convert(const Surface& surface, const DirtyRect& r) {

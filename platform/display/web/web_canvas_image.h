@@ -1,7 +1,9 @@
 // The image a page's canvas shows: the emulated screen as RGBA bytes, the
 // form canvas image data takes. Depth 8 goes through a table of the system
 // palette, rebuilt only when the palette moved; a palette change recolours
-// the whole image, since any pixel may use a slot that moved.
+// only the regions of the screen that may hold a slot whose colour moved
+// (the screen's tiles keep that record), all of it when a static colour
+// moved.
 #pragma once
 
 #include <array>
@@ -24,6 +26,8 @@ class CanvasImage {
 
  private:
   void Convert(const Surface& surface, const DirtyRect& r);
+  // Converts the regions that may show a moved slot; returns their bounds.
+  DirtyRect ConvertRegionsShowing(const Screen& screen, const SlotSet& moved);
 
   std::vector<uint8_t> rgba_;
   int width_ = 0, height_ = 0, depth_ = 0;

@@ -25,6 +25,10 @@ mergeInto(LibraryManager.library, {
     Module.w16host.present(HEAPU8, rgba, width, height, x, y, w, h);
   },
 
+  w16web_release: function () {
+    Module.w16host.release();
+  },
+
   w16web_set_cursor: function (visible) {
     Module.w16host.setCursor(!!visible);
   },

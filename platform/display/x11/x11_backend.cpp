@@ -6,10 +6,16 @@
 #include <cerrno>
 
 #include "display/x11/x11_backend_impl.h"
+#include "display/x11/x11_desk_backend.h"
 
 namespace w16 {
 
 std::unique_ptr<X11Backend> CreateX11Backend(const X11Options& options, std::string* error) {
+  if (options.topLevelWindows) {
+    auto desk = std::make_unique<x11::X11DeskBackend>();
+    if (!desk->Open(options, error)) return nullptr;
+    return desk;
+  }
   auto backend = std::make_unique<x11::X11BackendImpl>();
   if (!backend->Open(options, error)) return nullptr;
   return backend;

@@ -43,6 +43,11 @@ struct X11Options {
   std::shared_ptr<x11::ImageMemory> imageMemory;
   // A frames-per-second readout in the bottom left corner (-fps).
   bool fps = false;
+  // No window of the screen: each of the program's top-level windows shows
+  // as an ordinary X window of its own, framed and moved by the window
+  // manager, nothing grabbed (the configure dialogs). The emulated screen
+  // has the desktop's size, so windows stand where the program puts them.
+  bool topLevelWindows = false;
 };
 
 class X11Backend : public DisplayBackend {
@@ -72,6 +77,11 @@ std::shared_ptr<x11::ImageMemory> X11PrepareImageMemory(int width, int height);
 // What the desktop shows now, resampled to width x height RGB bytes. Call it
 // before the backend's window maps.
 bool X11GrabRoot(int width, int height, std::vector<uint8_t>* rgb, std::string* error);
+// What the screen shows where the window is (the root window's image there),
+// resampled like X11GrabRoot: the desktop under a host's window when the
+// host leaves no screenshot.
+bool X11GrabUnderWindow(unsigned long window, int width, int height, std::vector<uint8_t>* rgb,
+                        std::string* error);
 // The desktop picture a screen saver host leaves in the _SCREENSAVER_SCREENSHOT
 // property of the window (or else of the root), resampled like X11GrabRoot;
 // false when there is none.

@@ -55,8 +55,8 @@ constexpr size_t kStripBytes = 1 << 20;
 // Reads the drawable a strip of rows at a time through shared memory, into
 // two strips in turn: while the server fills one, a thread resamples the
 // other, still in cache. False when memory cannot be shared with the server.
-bool GrabInStrips(Display* display, Visual* visual, Drawable drawable, int w, int h, int width, int height,
-                  std::vector<uint8_t>* rgb) {
+bool GrabInStrips(Display* display, Visual* visual, Drawable drawable, int originX, int originY, int w, int h,
+                  int width, int height, std::vector<uint8_t>* rgb) {
   size_t bytes = size_t(width) * height * 3;
   // Huge pages make the first touch of a 4K desktop's picture a few times cheaper.
   rgb->clear();
@@ -85,7 +85,7 @@ bool GrabInStrips(Display* display, Visual* visual, Drawable drawable, int w, in
     // The last strip ends at the drawable's bottom, overlapping the one before.
     int read = std::min(top, h - rows);
     if (!two) finish();
-    const uint32_t* pixels = strips[k].Read(drawable, read);
+    const uint32_t* pixels = strips[k].Read(drawable, originX, originY + read);
     finish();
     if (!pixels) {
       ok = false;
@@ -106,16 +106,17 @@ bool GrabInStrips(Display* display, Visual* visual, Drawable drawable, int w, in
   return ok;
 }
 
-// Reads a drawable of the default visual's depth and resamples it.
-bool GrabDrawable(Display* display, Drawable drawable, int w, int h, int width, int height,
-                  std::vector<uint8_t>* rgb) {
+// Reads the w x h pixels at x0, y0 of a drawable of the default visual's
+// depth and resamples them.
+bool GrabDrawable(Display* display, Drawable drawable, int x0, int y0, int w, int h, int width,
+                  int height, std::vector<uint8_t>* rgb) {
   Visual* visual = DefaultVisual(display, DefaultScreen(display));
   if (visual->c_class != TrueColor && visual->c_class != DirectColor) return false;
-  if (GrabInStrips(display, visual, drawable, w, h, width, height, rgb)) return true;
+  if (GrabInStrips(display, visual, drawable, x0, y0, w, h, width, height, rgb)) return true;
   XImage* image = nullptr;
   {
     x11::ErrorTrap trap(display);
-    image = XGetImage(display, drawable, 0, 0, w, h, AllPlanes, ZPixmap);
+    image = XGetImage(display, drawable, x0, y0, w, h, AllPlanes, ZPixmap);
     if (trap.Check() != 0 && image) {
       XDestroyImage(image);
       image = nullptr;
@@ -171,7 +172,7 @@ bool X11GrabRoot(int width, int height, std::vector<uint8_t>* rgb, std::string* 
   DisplayPtr display = OpenDisplay(error);
   if (!display) return false;
   int screen = DefaultScreen(display.get());
-  if (!GrabDrawable(display.get(), RootWindow(display.get(), screen),
+  if (!GrabDrawable(display.get(), RootWindow(display.get(), screen), 0, 0,
                     DisplayWidth(display.get(), screen), DisplayHeight(display.get(), screen),
                     width, height, rgb)) {
     if (error) *error = "cannot read the desktop's pixels";
@@ -217,7 +218,45 @@ bool X11GrabHostScreenshot(unsigned long window, int width, int height,
     }
   }
   if (static_cast<int>(depth) != DefaultDepth(d, DefaultScreen(d))) return false;
-  return GrabDrawable(d, pixmap, static_cast<int>(w), static_cast<int>(h), width, height, rgb);
+  return GrabDrawable(d, pixmap, 0, 0, static_cast<int>(w), static_cast<int>(h), width, height, rgb);
+}
+
+bool X11GrabUnderWindow(unsigned long window, int width, int height, std::vector<uint8_t>* rgb,
+                        std::string* error) {
+  if (width <= 0 || height <= 0) {
+    if (error) *error = "nothing to grab into";
+    return false;
+  }
+  DisplayPtr display = OpenDisplay(error);
+  if (!display) return false;
+  Display* d = display.get();
+  int screen = DefaultScreen(d);
+  Window root = RootWindow(d, screen);
+  Window w = window == kX11RootWindow ? root : static_cast<Window>(window);
+  XWindowAttributes a;
+  int x = 0, y = 0;
+  {
+    x11::ErrorTrap trap(d);
+    Window child;
+    if (!XGetWindowAttributes(d, w, &a) || !XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child) ||
+        trap.Check() != 0) {
+      if (error) *error = "the window is gone";
+      return false;
+    }
+  }
+  // Only the part on the screen can be read; it stands for the whole.
+  int left = std::max(x, 0), top = std::max(y, 0);
+  int right = std::min(x + a.width, DisplayWidth(d, screen));
+  int bottom = std::min(y + a.height, DisplayHeight(d, screen));
+  if (right <= left || bottom <= top) {
+    if (error) *error = "the window is off the screen";
+    return false;
+  }
+  if (!GrabDrawable(d, root, left, top, right - left, bottom - top, width, height, rgb)) {
+    if (error) *error = "cannot read the screen's pixels";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace w16

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "display/x11/x11_backend_impl.h"
-#include "display/x11/x11_keys.h"
+#include "display/x11/x11_key_event.h"
 
 namespace w16::x11 {
 
@@ -97,31 +97,8 @@ void X11BackendImpl::Handle(XEvent& event) {
 }
 
 void X11BackendImpl::HandleKey(XKeyEvent& key, bool down) {
-  // Without detectable autorepeat the server sends a release and a press
-  // with the same time for each repeat: drop the release, the press then
-  // reports the repeat.
-  if (!down && !detectableRepeat_ && XEventsQueued(display_, QueuedAfterReading) > 0) {
-    XEvent next;
-    XPeekEvent(display_, &next);
-    if (next.type == KeyPress && next.xkey.keycode == key.keycode && next.xkey.time == key.time) {
-      return;
-    }
-  }
-  char text[8];
-  KeySym typed = NoSymbol;
-  int length = XLookupString(&key, text, sizeof text, &typed, nullptr);
-  KeySym base = XLookupKeysym(&key, 0);
-  // The key's own symbol, except on the keypad, where NumLock decides.
-  bool keypad = base >= XK_KP_Space && base <= XK_KP_Equal;
-  KeySym forVk = (base == NoSymbol || keypad) && typed != NoSymbol ? typed : base;
-  InputEvent e{.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
-  e.vk = VirtualKeyOf(forVk);
-  uint8_t ch = Cp1252Of(typed, text, length);
-  // A key that is neither known nor types anything means nothing here; one
-  // that only types is still released.
-  if (e.vk == 0 && ch == 0) return;
-  e.ch = down ? ch : 0;
-  Push(e);
+  InputEvent e;
+  if (KeyInput(display_, key, down, detectableRepeat_, &e)) Push(e);
 }
 
 void X11BackendImpl::HandleFocus(const XFocusChangeEvent& focus) {

@@ -113,4 +113,23 @@ uint8_t Cp1252Of(unsigned long keysym, const char* text, int length) {
   return 0;
 }
 
+std::string Utf8OfCp1252(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    uint32_t u = c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c;
+    if (u == 0) u = 0xFFFD;
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
 }  // namespace w16::x11

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace w16::x11 {
 
@@ -13,5 +14,8 @@ uint16_t VirtualKeyOf(unsigned long keysym);
 // bytes XLookupString produced (control characters come only from there).
 // 0 when the key types nothing 1252 can show.
 uint8_t Cp1252Of(unsigned long keysym, const char* text, int length);
+// Code page 1252 text as UTF-8 (for window titles); unassigned bytes become
+// U+FFFD.
+std::string Utf8OfCp1252(const std::string& text);
 
 }  // namespace w16::x11

@@ -45,9 +45,9 @@ bool ShmStrip::Create(Display* display, Visual* visual, int depth, int width, in
   return true;
 }
 
-const uint32_t* ShmStrip::Read(Drawable drawable, int y) {
+const uint32_t* ShmStrip::Read(Drawable drawable, int x, int y) {
   if (rows_ == 0) return nullptr;
-  if (!XShmGetImage(display_, drawable, image_, 0, y, AllPlanes)) return nullptr;
+  if (!XShmGetImage(display_, drawable, image_, x, y, AllPlanes)) return nullptr;
   return reinterpret_cast<const uint32_t*>(image_->data);
 }
 

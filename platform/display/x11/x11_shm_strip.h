@@ -22,10 +22,11 @@ class ShmStrip {
   // and depth; false when the server cannot share memory with us.
   bool Create(Display* display, Visual* visual, int depth, int width, int rows);
   int rows() const { return rows_; }
-  // Reads rows y .. y + rows() - 1 of the drawable (which must have them);
+  // Reads rows y .. y + rows() - 1 of the drawable from column x (which must
+  // have them);
   // the pixels until the next Read, or null when the server refused. The
   // caller holds an ErrorTrap: the refusal comes with the reply.
-  const uint32_t* Read(Drawable drawable, int y);
+  const uint32_t* Read(Drawable drawable, int x, int y);
   ptrdiff_t stride() const { return stride_; }  // in pixels
 
  private:

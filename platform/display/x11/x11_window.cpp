@@ -80,14 +80,15 @@ bool X11BackendImpl::OpenHosted(Window window, const X11Options& options, std::s
   XWindowAttributes attributes;
   {
     ErrorTrap trap(display_);
-    if (!XGetWindowAttributes(display_, window, &attributes) || trap.Check() != 0) {
-      if (error) *error = "there is no window " + Hex(window) + " on the display";
-      return false;
-    }
     // Only the window's shape and exposure: its input belongs to its owner.
+    // Watched before its size is read, so that no change falls between.
     XSelectInput(display_, window, StructureNotifyMask | ExposureMask);
     if (trap.Check() != 0) {
-      if (error) *error = "cannot watch window " + Hex(window);
+      if (error) *error = "there is no window " + Hex(window) + " to watch on the display";
+      return false;
+    }
+    if (!XGetWindowAttributes(display_, window, &attributes) || trap.Check() != 0) {
+      if (error) *error = "there is no window " + Hex(window) + " on the display";
       return false;
     }
   }

@@ -1,0 +1,39 @@
+// A hosted saver whose window changed size starts again on the new size, as
+// a new run of the same program: the saver reads the screen's size once,
+// when its window is made. The picture it started from goes along in memory
+// (W16_PICTURE names it), since the screen under the window now shows the
+// saver's own drawing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/picture.h"
+
+namespace w16 {
+
+// Waits for a window that is still being dragged to settle before starting
+// again: true once ms have passed since the last change of size.
+class ResizeSettle {
+ public:
+  static constexpr uint32_t kSettleMs = 250;
+  void Changed(uint32_t now) { changedAt_ = now; }
+  bool Settled(uint32_t now) const { return changedAt_ && now - *changedAt_ >= kSettleMs; }
+
+ private:
+  std::optional<uint32_t> changedAt_;
+};
+
+// The environment for the new run: environment ("NAME=value" each) with
+// W16_PICTURE set to picturePath, or unchanged when picturePath is empty.
+std::vector<std::string> RestartEnvironment(const std::vector<std::string>& environment,
+                                            const std::string& picturePath);
+
+// Starts the program again with the same arguments (argv as main had it).
+// picture, when given, is written to memory the new run inherits and shown
+// by it. Returns only when that cannot be done, with error saying why.
+void RestartProgram(char** argv, const RgbImage* picture, std::string* error);
+
+}  // namespace w16
