@@ -32,9 +32,9 @@ if [ "${W16_SKIP_WEB:-}" != "1" ]; then
   (cd web && node --test tests/)
 fi
 
-# The fuzz targets, a few seconds each from their corpora, where clang's
-# libFuzzer is installed (emscripten brings it); every corpus input is also
-# replayed by ctest above.
+# The fuzz targets, a few seconds each from their corpora, where clang is
+# installed (emscripten brings it; fuzz.sh adds Debian's libFuzzer runtime);
+# every corpus input is also replayed by ctest above.
 if [ "${W16_SKIP_FUZZ:-}" != "1" ]; then
   ./scripts/fuzz.sh 5
 fi

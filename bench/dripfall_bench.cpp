@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "display/screen.h"
+#include "core/screen.h"
+#include "core/session.h"
 #include "host/host.h"
 #include "savers/dripfall/dripfall.h"
-#include "startup/session.h"
+#include "startup/session_start.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
+#include "core/session.h"
 #include "host/host.h"
 #include "savers/lumiweave/lumiweave.h"
-#include "startup/session.h"
+#include "startup/session_start.h"
 
 namespace {
 

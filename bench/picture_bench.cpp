@@ -6,11 +6,11 @@
 #include <map>
 #include <tuple>
 
-#include "display/builtin_picture.h"
-#include "display/gif_recorder.h"
-#include "display/palette_reduce.h"
-#include "display/picture_show.h"
 #include "display/x11/x11_grab_resample.h"
+#include "picture/builtin_picture.h"
+#include "picture/gif_recorder.h"
+#include "picture/palette_reduce.h"
+#include "picture/picture_show.h"
 
 namespace {
 

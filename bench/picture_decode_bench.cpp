@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "display/picture_decode.h"
+#include "picture/picture_decode.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "display/x11/x11_convert.h"
 #include "display/x11/x11_present_plan.h"
 

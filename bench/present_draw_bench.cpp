@@ -8,8 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "display/screen.h"
-#include "startup/session.h"
+#include "core/screen.h"
+#include "core/session.h"
+#include "startup/session_start.h"
 #include "w16/windows.h"
 
 namespace {

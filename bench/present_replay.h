@@ -15,14 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "display/builtin_picture.h"
-#include "display/picture_show.h"
-#include "display/screen.h"
+#include "core/screen.h"
+#include "core/session.h"
 #include "display/x11/x11_convert.h"
 #include "display/x11/x11_image.h"
 #include "display/x11/x11_plan_convert.h"
 #include "display/x11/x11_present_plan.h"
-#include "startup/session.h"
+#include "picture/builtin_picture.h"
+#include "picture/picture_show.h"
+#include "startup/session_start.h"
 #include "w16/windows.h"
 
 namespace present_replay {

@@ -2,8 +2,8 @@
 // within the limit for its screen, and fits any screen without fault.
 #include <cstdlib>
 
-#include "display/picture_decode.h"
-#include "display/picture_scale.h"
+#include "picture/picture_decode.h"
+#include "picture/picture_scale.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (w16::PictureTarget screen : {w16::PictureTarget{64, 48}, w16::PictureTarget{}}) {

@@ -23,8 +23,11 @@ w16_absolute(data_abs "${W16_DATA_DIR}")
 w16_absolute(bin_abs "${CMAKE_INSTALL_BINDIR}")
 file(RELATIVE_PATH W16_DATA_FROM_PROGRAM "${hack_abs}" "${data_abs}")
 file(RELATIVE_PATH hack_from_bin "${bin_abs}" "${hack_abs}")
-# For platform/startup/data_folder.cpp, whichever target builds it (this
-# folder's and those below, whenever they are added).
+# For platform/startup/data_folder.cpp, whichever target builds it: the
+# startup library in its own folder, and any target of this folder and those
+# added below it.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/startup/data_folder.cpp TARGET_DIRECTORY w16_startup APPEND PROPERTY
+             COMPILE_DEFINITIONS W16_DATA_FROM_PROGRAM="${W16_DATA_FROM_PROGRAM}")
 add_compile_definitions(W16_DATA_FROM_PROGRAM="${W16_DATA_FROM_PROGRAM}")
 
 foreach(saver sludger loomer)

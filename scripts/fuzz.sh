@@ -13,10 +13,26 @@ out="$root/build-fuzz"
 # Debian's clang-N (which emscripten, for the web page, brings along) has
 # only the versioned name.
 compiler="$(command -v clang++ || ls /usr/bin/clang++-[0-9]* 2>/dev/null | sort -V | tail -n 1 || true)"
-probe='extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }'
-if [ -z "$compiler" ] || ! "$compiler" -fsanitize=fuzzer -x c++ - -o /dev/null <<<"$probe" 2>/dev/null; then
-  echo "fuzz.sh: clang++ with libFuzzer is not installed; fuzz targets not run"
+if [ -z "$compiler" ]; then
+  echo "fuzz.sh: clang++ is not installed; fuzz targets not run"
   exit 0
+fi
+probe='extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }'
+links() { "$compiler" -fsanitize=fuzzer -x c++ - -o /dev/null <<<"$probe" 2>/dev/null; }
+if ! links; then
+  # Debian keeps libFuzzer in libclang-rt-N-dev, which clang only recommends:
+  # a few MB where clang is there already.
+  version="$("$compiler" -dumpversion | cut -d. -f1)"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "fuzz.sh: installing libclang-rt-$version-dev"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "libclang-rt-$version-dev" ||
+    { $sudo apt-get update -qq || true; DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "libclang-rt-$version-dev"; } ||
+    true
+  if ! links; then
+    echo "fuzz.sh: clang++ cannot link libFuzzer here; fuzz targets not run"
+    exit 0
+  fi
 fi
 
 cmake -S "$root/fuzz" -B "$out" -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

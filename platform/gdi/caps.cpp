@@ -1,4 +1,4 @@
-#include "display/screen.h"
+#include "core/screen.h"
 #include "gdi/dc.h"
 
 using namespace w16;

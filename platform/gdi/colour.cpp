@@ -4,7 +4,7 @@
 // realized to.
 #include "gdi/colour.h"
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "gdi/dc.h"
 
 namespace w16::gdi {

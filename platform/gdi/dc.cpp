@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "user/window_geometry.h"
+#include "gdi/window_geometry.h"
 
 namespace w16::gdi {
 
@@ -52,13 +52,13 @@ bool RefreshGeometry(DeviceContext& dc) {
   Screen& screen = TheScreen();
   dc.surface = &screen.surface();
   dc.readable = DirtyRect{0, 0, screen.width(), screen.height()};
-  uint64_t version = user::GeometryVersion();
+  uint64_t version = GeometryVersion();
   if (!dc.geometryKnown || dc.geometryVersion != version) {
     dc.geometryKnown = true;
     dc.geometryVersion = version;
     dc.clip.clear();
-    user::DcGeometry g;
-    if (user::GetDcGeometry(dc.hwnd, &g)) {
+    DcGeometry g;
+    if (GetDcGeometry(dc.hwnd, &g)) {
       dc.originX = g.originX;
       dc.originY = g.originY;
       DirtyRect client{g.originX, g.originY, g.originX + g.width, g.originY + g.height};
@@ -78,8 +78,8 @@ using namespace w16;
 using namespace w16::gdi;
 
 HDC GetDC(HWND hwnd) {
-  user::DcGeometry g;
-  if (hwnd != 0 && !user::GetDcGeometry(hwnd, &g)) return 0;
+  DcGeometry g;
+  if (hwnd != 0 && !GetDcGeometry(hwnd, &g)) return 0;
   auto dc = std::make_unique<DeviceContext>();
   dc->hwnd = hwnd;
   DeviceContext* raw = dc.get();

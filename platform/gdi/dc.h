@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "gdi/objects.h"
+#include "gdi/window_geometry.h"
 #include "kernel/handles.h"
-#include "user/window_geometry.h"
 
 namespace w16::gdi {
 
@@ -72,7 +72,7 @@ inline void PalettesChanged() { ++detail::paletteEpoch; }
 bool RefreshGeometry(DeviceContext& dc);
 inline bool Refresh(DeviceContext& dc) {
   // The common case, once per drawing call: nothing has moved since.
-  if (!dc.memory && dc.geometryKnown && dc.geometryVersion == user::GeometryVersion())
+  if (!dc.memory && dc.geometryKnown && dc.geometryVersion == GeometryVersion())
     return !dc.surface->empty();
   return RefreshGeometry(dc);
 }
@@ -104,13 +104,6 @@ bool ReadPixel(DeviceContext& dc, int x, int y, uint32_t* pixel);
 
 // The mask of every bit a pixel of this depth has (0xFF or 0xFFFFFF).
 inline uint32_t PixelMask(int depth) { return depth == 8 ? 0xFFu : 0xFFFFFFu; }
-
-inline DirtyRect Intersect(const DirtyRect& a, const DirtyRect& b) {
-  DirtyRect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
-              a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
-  if (r.empty()) r = DirtyRect{};
-  return r;
-}
 
 // Calls draw(rect) for each part of the surface rectangle that the context may
 // write, then, when the context draws on the screen, mark(screen, rect) to

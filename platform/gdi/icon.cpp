@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "gdi/dc.h"
-#include "user/icons.h"
 
 namespace w16::gdi {
 
@@ -73,7 +72,7 @@ using namespace w16::gdi;
 
 BOOL DrawIcon(HDC hdc, int16_t x, int16_t y, HICON icon) {
   DeviceContext* dc = LookupDC(hdc);
-  user::Icon* record = user::FindIcon(icon);
+  Icon* record = FindIcon(icon);
   const IconPicture* picture = record ? StockIconPicture(record->stockId) : nullptr;
   if (!dc || !picture) return FALSE;
   for (int row = 0; row < kIconSize; ++row) {

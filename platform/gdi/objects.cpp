@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "gdi/dc.h"
 
 namespace w16::gdi {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "gdi/surface.h"
+#include "core/surface.h"
 #include "kernel/handles.h"
 #include "w16/gdi.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "gdi/colour.h"
 #include "gdi/dc.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <new>
 
-#include "display/screen.h"
-#include "gdi/surface.h"
+#include "core/screen.h"
+#include "core/surface.h"
 
 namespace w16::gdi {
 

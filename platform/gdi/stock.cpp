@@ -3,9 +3,9 @@
 // works even before the first session has begun.
 #include <array>
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "gdi/dc.h"
-#include "startup/session.h"
+#include "gdi/reset.h"
 
 namespace w16::gdi {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/screen_tiles.h"
-#include "gdi/surface.h"
+#include "core/screen_tiles.h"
+#include "core/surface.h"
 
 namespace w16::gdi {
 

@@ -1,6 +1,6 @@
 // The programs' C runtime: time() on the platform clock and the old
 // runtime's linear congruential generator.
-#include "startup/session.h"
+#include "core/session.h"
 #include "w16/kernel.h"
 
 namespace w16crt {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "startup/session.h"
+#include "core/session.h"
 
 namespace w16::kernel {
 

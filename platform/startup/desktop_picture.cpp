@@ -5,10 +5,10 @@
 #include <system_error>
 #include <thread>
 
-#include "display/builtin_picture.h"
-#include "display/picture_load.h"
-#include "display/picture_scale.h"
-#include "display/picture_show.h"
+#include "picture/builtin_picture.h"
+#include "picture/picture_load.h"
+#include "picture/picture_scale.h"
+#include "picture/picture_show.h"
 
 namespace w16 {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "display/picture.h"
-#include "display/screen.h"
+#include "core/screen.h"
+#include "picture/picture.h"
 #include "startup/settings.h"
 
 namespace w16 {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "display/picture.h"
+#include "picture/picture.h"
 
 namespace w16 {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/session.h"
+#include "core/session.h"
 
 namespace w16 {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "display/screen.h"
-#include "gdi/surface.h"
+#include "core/screen.h"
+#include "core/surface.h"
 #include "user/window.h"
 
 namespace w16 {

@@ -1,5 +1,6 @@
 #include "user/icons.h"
 
+#include "gdi/icon.h"
 #include "w16/user.h"
 
 namespace w16::user {
@@ -9,11 +10,9 @@ HICON stockHand = 0;
 HICON stockExclamation = 0;
 }  // namespace
 
-Icon* FindIcon(HICON icon) { return Handles().Get<Icon>(icon, ObjectKind::Icon); }
-
 void CreateStockIcons() {
   auto make = [](WORD id) {
-    auto icon = std::make_unique<Icon>();
+    auto icon = std::make_unique<gdi::Icon>();
     icon->stockId = id;
     return Handles().Add(ObjectKind::Icon, std::move(icon));
   };

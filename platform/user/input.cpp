@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "startup/session.h"
+#include "core/session.h"
 #include "user/messages.h"
 #include "user/window.h"
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "display/screen.h"
-#include "startup/session.h"
+#include "core/screen.h"
+#include "core/session.h"
 #include "user/input.h"
 #include "user/messages.h"
 #include "user/window.h"

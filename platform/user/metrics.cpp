@@ -1,4 +1,4 @@
-#include "display/screen.h"
+#include "core/screen.h"
 #include "kernel/module.h"
 #include "w16/user.h"
 

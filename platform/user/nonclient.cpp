@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "gdi/dc.h"
+#include "gdi/window_geometry.h"
 #include "user/controls/draw.h"
 #include "user/window.h"
-#include "user/window_geometry.h"
 
 namespace w16::user {
 
@@ -40,7 +40,7 @@ HDC FrameDC(const Window& w) {
       region.end());
   dc->clip = region;
   dc->geometryKnown = true;
-  dc->geometryVersion = GeometryVersion();
+  dc->geometryVersion = gdi::GeometryVersion();
   return hdc;
 }
 

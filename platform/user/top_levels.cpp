@@ -5,7 +5,7 @@
 // backend's windows and the pixels it puts in them always agree.
 #include <vector>
 
-#include "startup/session.h"
+#include "core/session.h"
 #include "user/input.h"
 #include "user/messages.h"
 #include "user/window.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <map>
 
+#include "gdi/window_geometry.h"
 #include "user/messages.h"
-#include "user/window_geometry.h"
 
 namespace w16::user {
 
@@ -143,21 +143,10 @@ void UpdateClientRect(Window& w) {
   if (w.client.bottom < w.client.top) w.client.bottom = w.client.top;
 }
 
-namespace detail {
-uint64_t geometryVersion = 1;
-}
-void TouchGeometry() { ++detail::geometryVersion; }
-
 DirtyRect ToDirty(const RECT& r) { return DirtyRect{r.left, r.top, r.right, r.bottom}; }
 RECT ToRect(const DirtyRect& d) {
   return RECT{static_cast<int16_t>(d.left), static_cast<int16_t>(d.top),
               static_cast<int16_t>(d.right), static_cast<int16_t>(d.bottom)};
-}
-DirtyRect Intersect(const DirtyRect& a, const DirtyRect& b) {
-  DirtyRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-  if (r.empty()) return DirtyRect{};
-  return r;
 }
 
 void Subtract(std::vector<DirtyRect>& region, const DirtyRect& cut) {
@@ -178,13 +167,12 @@ void Subtract(std::vector<DirtyRect>& region, const DirtyRect& cut) {
   region.swap(out);
 }
 
-bool GetDcGeometry(HWND hwnd, DcGeometry* out) {
+namespace {
+
+// What the device contexts of a window may draw on.
+bool WindowDcGeometry(HWND hwnd, gdi::DcGeometry* out) {
   Screen& screen = TheScreen();
   DirtyRect screenRect{0, 0, screen.width(), screen.height()};
-  if (hwnd == 0) {
-    *out = DcGeometry{0, 0, screen.width(), screen.height(), {screenRect}};
-    return true;
-  }
   Window* w = FindWindow(hwnd);
   if (!w) return false;
   out->originX = w->client.left;
@@ -220,11 +208,14 @@ bool GetDcGeometry(HWND hwnd, DcGeometry* out) {
   return true;
 }
 
+}  // namespace
+
 void ResetWindows() {
   WindowState& s = State();
   s.zOrder.clear();
   s.classes.clear();
-  ++detail::geometryVersion;
+  gdi::SetWindowGeometrySource(WindowDcGeometry);
+  TouchGeometry();
 }
 
 namespace {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "display/screen.h"
-#include "gdi/surface.h"
+#include "core/screen.h"
+#include "core/surface.h"
+#include "gdi/window_geometry.h"
 #include "kernel/handles.h"
 #include "w16/windows.h"
 
@@ -94,7 +95,7 @@ struct NonClientMetrics {
 NonClientMetrics MetricsFor(DWORD style, DWORD exStyle);
 void UpdateClientRect(Window& w);
 
-void TouchGeometry();
+using gdi::TouchGeometry;
 void ResetWindows();
 
 // Painting support
@@ -107,7 +108,6 @@ void PaintNonClient(HWND hwnd);
 // Rectangle helpers
 DirtyRect ToDirty(const RECT& r);
 RECT ToRect(const DirtyRect& d);
-DirtyRect Intersect(const DirtyRect& a, const DirtyRect& b);
 void Subtract(std::vector<DirtyRect>& region, const DirtyRect& cut);
 
 }  // namespace w16::user

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gdi/surface.h"
-#include "startup/session.h"
+#include "core/session.h"
+#include "core/surface.h"
 #include "user/messages.h"
 #include "user/window.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "display/screen.h"
-#include "display/snapshot.h"
+#include "core/screen.h"
+#include "core/session.h"
 #include "dripfall_fixture.h"
 #include "host/host.h"
+#include "picture/snapshot.h"
 #include "savers/dripfall/dripfall.h"
-#include "startup/session.h"
 #include "support/dialog_texts.h"
 #include "support/unprivileged.h"
 

@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "display/screen.h"
+#include "core/screen.h"
+#include "core/session.h"
 #include "host/host.h"
 #include "savers/dripfall/dripfall.h"
 #include "startup/input_script.h"
-#include "startup/session.h"
+#include "startup/session_start.h"
 
 namespace dripfall_test {
 

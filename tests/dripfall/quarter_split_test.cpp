@@ -2,7 +2,7 @@
 // bitwise AND where a shrink by two drops pixels, some inverted.
 #include <gtest/gtest.h>
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "dripfall_fixture.h"
 #include "savers/dripfall/dripfall.h"
 

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <thread>
 
-#include "display/picture_load.h"
-#include "display/snapshot_png.h"
 #include "e2e/x11_program_fixture.h"
+#include "picture/picture_load.h"
+#include "picture/snapshot_png.h"
 
 // After gtest, whose names Xlib's macros (None, Bool) would break.
 #include <X11/Xatom.h>
@@ -258,6 +258,23 @@ class ConfigureOnDesktop : public X11ProgramTest {
     return box;
   }
 
+  // A viewable override-redirect top-level window larger than a pixel (the
+  // window manager keeps a few of one pixel), or 0.
+  Window Unmanaged() {
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &n)) return 0;
+    for (unsigned int i = 0; i < n; ++i) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(display_, children[i], &a) && a.override_redirect && a.map_state == IsViewable &&
+          a.width > 1 && a.height > 1)
+        found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
   void Close(Window w) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -372,7 +389,7 @@ TEST_F(ConfigureOnDesktop, KeyboardOnlyConfigurationWritesWhatAHeadlessRunWrites
   EXPECT_EQ(written, ControlIni(Path("headless")));
 }
 
-TEST_F(ConfigureOnDesktop, ChangePasswordIsAFurtherWindowTransientForItsOwner) {
+TEST_F(ConfigureOnDesktop, ChangePasswordAndItsHelpAreFurtherWindows) {
   StartConfigure();
   // Password Protected on, then back to Set Password and press it.
   Xdotool("key alt+p");
@@ -397,8 +414,45 @@ TEST_F(ConfigureOnDesktop, ChangePasswordIsAFurtherWindowTransientForItsOwner) {
   Xdotool("mousemove " + std::to_string(owner.x + 5) + " " + std::to_string(owner.y + 40) + " click 1");
   std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(Eventually([&] { return Focused() == dialog; })) << "the disabled owner kept the focus";
+  // Its Help opens the help viewer, one more window, which the window
+  // manager's close button closes.
+  std::filesystem::copy_file(W16_SOURCE_DIR "/docs/control.hlp", Path("control.hlp"));
+  Xdotool("key F1");
+  ASSERT_TRUE(Eventually([&] { return Clients().size() == 3; })) << "the help viewer did not come up";
+  Window help = Clients()[2];
+  EXPECT_EQ(TextProperty(help, "_NET_WM_NAME", "UTF8_STRING"), "Help");
+  Close(help);
+  EXPECT_TRUE(Eventually([&] { return Clients().size() == 2; })) << "the close button left the help viewer open";
+  ASSERT_TRUE(Eventually([&] { return Focused() == dialog; })) << "the focus did not come back to Change Password";
+
   Xdotool("key Escape");
   EXPECT_TRUE(Eventually([&] { return Clients().size() == 1; })) << "Escape did not close Change Password";
+  Xdotool("key Escape");
+  EXPECT_TRUE(program_.Wait(3000));
+}
+
+TEST_F(ConfigureOnDesktop, TheSystemMenuOpensWhereTheDialogShowsIt) {
+  StartConfigure();
+  Place client = RootPlace(configure_), frame = FramePlace(configure_);
+  // The system menu box is the emulated caption's first square.
+  Xdotool("mousemove " + std::to_string(client.x + 8) + " " + std::to_string(client.y + 8) + " click 1");
+  Window menu = 0;
+  ASSERT_TRUE(Eventually([&] { return (menu = Unmanaged()) != 0; })) << "no menu came up";
+  RgbImage headless = HeadlessSnapshot("100 click " + std::to_string(frame.x + 8) + " " +
+                                           std::to_string(frame.y + 8) + " left\n",
+                                       "menu");
+  RgbImage shot;
+  Place found{-1, -1};
+  ASSERT_TRUE(Eventually([&] {
+    shot = Screenshot(menu);
+    found = Locate(shot, headless);
+    return found.x >= 0;
+  }, 2000)) << "the menu does not show the headless run's menu";
+  // Over the place where the dialog's own window shows it.
+  Place at = RootPlace(menu);
+  EXPECT_EQ((std::pair{at.x, at.y}), (std::pair{client.x + found.x - frame.x, client.y + found.y - frame.y}));
+  Xdotool("key Escape");
+  EXPECT_TRUE(Eventually([&] { return Unmanaged() == 0; })) << "Escape did not close the menu";
   Xdotool("key Escape");
   EXPECT_TRUE(program_.Wait(3000));
 }

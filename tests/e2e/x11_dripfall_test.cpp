@@ -9,9 +9,9 @@
 #include <map>
 #include <thread>
 
-#include "display/snapshot_png.h"
 #include "e2e/x11_program_fixture.h"
 #include "password/password.h"
+#include "picture/snapshot_png.h"
 
 namespace w16::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <thread>
 
-#include "display/snapshot_png.h"
 #include "e2e/x11_program_fixture.h"
+#include "picture/snapshot_png.h"
 
 namespace w16::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include <map>
 #include <thread>
 
-#include "display/snapshot_png.h"
+#include "picture/snapshot_png.h"
 
 namespace w16::testing {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <thread>
 
-#include "display/snapshot_png.h"
+#include "picture/snapshot_png.h"
 #include "e2e/x11_program_fixture.h"
 
 namespace w16::testing {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "display/screen.h"
+#include "core/screen.h"
 
 namespace lumiweave_test {
 

@@ -10,9 +10,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/session.h"
 #include "host/host.h"
-#include "startup/session.h"
 #include "savers/lumiweave/lumiweave.h"
+#include "startup/session_start.h"
 
 namespace lumiweave_test {
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "display/builtin_picture.h"
-#include "display/picture_scale.h"
-#include "display/picture_show.h"
-#include "display/snapshot.h"
+#include "picture/builtin_picture.h"
+#include "picture/picture_scale.h"
+#include "picture/picture_show.h"
+#include "picture/snapshot.h"
 #include "startup/desktop_picture.h"
 
 namespace w16 {

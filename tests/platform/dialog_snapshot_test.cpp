@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "dialog_test_support.h"
-#include "display/snapshot_png.h"
+#include "picture/snapshot_png.h"
 #include "user/dialog.h"
 #include "user/help_viewer.h"
 

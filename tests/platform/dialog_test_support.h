@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "display/snapshot.h"
+#include "picture/snapshot.h"
 #include "startup/input_script.h"
 #include "support/platform_fixture.h"
 

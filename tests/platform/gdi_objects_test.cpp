@@ -1,5 +1,6 @@
 // Drawing objects: bitmap creation limits, selection rules, deletion of
 // selected and stock objects, and the reset between sessions.
+#include "gdi/reset.h"
 #include "gdi_test_support.h"
 
 using namespace gditest;

@@ -8,9 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "display/screen.h"
+#include "core/screen.h"
+#include "core/session.h"
 #include "gdi/objects.h"
-#include "startup/session.h"
+#include "startup/session_start.h"
 #include "w16/windows.h"
 
 namespace gditest {

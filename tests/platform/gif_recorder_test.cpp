@@ -7,8 +7,8 @@
 #include <fstream>
 #include <numeric>
 
-#include "display/gif_recorder.h"
-#include "display/snapshot.h"
+#include "picture/gif_recorder.h"
+#include "picture/snapshot.h"
 
 namespace w16 {
 namespace {

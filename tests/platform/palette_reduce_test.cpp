@@ -4,8 +4,8 @@
 #include <cmath>
 #include <random>
 
-#include "display/palette_nearest.h"
-#include "display/palette_reduce.h"
+#include "picture/palette_nearest.h"
+#include "picture/palette_reduce.h"
 
 namespace w16 {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "display/builtin_picture.h"
+#include "picture/builtin_picture.h"
 
 namespace w16 {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "display/picture_decode.h"
+#include "picture/picture_decode.h"
 
 namespace w16 {
 namespace {

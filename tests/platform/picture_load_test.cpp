@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "display/picture_load.h"
-#include "display/snapshot_png.h"
+#include "picture/picture_load.h"
+#include "picture/snapshot_png.h"
 
 namespace w16 {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/picture_scale.h"
+#include "picture/picture_scale.h"
 
 namespace w16 {
 namespace {

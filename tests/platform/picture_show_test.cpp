@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "display/builtin_picture.h"
-#include "display/picture_show.h"
-#include "display/snapshot.h"
+#include "picture/builtin_picture.h"
+#include "picture/picture_show.h"
+#include "picture/snapshot.h"
 
 namespace w16 {
 namespace {

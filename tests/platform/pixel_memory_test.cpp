@@ -1,6 +1,6 @@
 // Large pixel blocks freed by one bitmap are handed to the next of about the
 // same size, and the pool of them stays bounded.
-#include "gdi/pixel_memory.h"
+#include "core/pixel_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/session.h"
+#include "core/session.h"
 #include "support/unprivileged.h"
 #include "w16/kernel.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "kernel/replacement_file.h"
-#include "startup/session.h"
+#include "core/session.h"
 #include "user/help_file.h"
 #include "w16/kernel.h"
 

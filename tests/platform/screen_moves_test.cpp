@@ -3,7 +3,7 @@
 // makes that unsafe leaves an ordinary change instead.
 #include <gtest/gtest.h>
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "gdi_test_support.h"
 #include "w16/windows.h"
 

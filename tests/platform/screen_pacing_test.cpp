@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "support/platform_fixture.h"
 
 namespace w16::testing {

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "display/screen_tiles.h"
+#include "core/screen_tiles.h"
 #include "display/x11/x11_present_plan.h"
 
 namespace w16 {
@@ -194,8 +194,8 @@ TEST(PresentPlan, EveryTileAPutCoversIsConverted) {
                           w16::x11::ImageState{&stale, &forced, false, nullptr, true, false});
     DirtyRect tile{c.staleTile * 16, c.staleRow * 2, c.staleTile * 16 + 16, c.staleRow * 2 + 2};
     bool sent = false, converted = false;
-    for (const DirtyRect& r : plan.put) sent |= w16::Overlap(r, tile) == tile;
-    for (const DirtyRect& r : plan.convert) converted |= w16::Overlap(r, tile) == tile;
+    for (const DirtyRect& r : plan.put) sent |= w16::Intersect(r, tile) == tile;
+    for (const DirtyRect& r : plan.convert) converted |= w16::Intersect(r, tile) == tile;
     EXPECT_TRUE(sent);
     EXPECT_TRUE(converted);
     EXPECT_EQ(stale[word] >> c.staleTile & 1, 0u);

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "display/x11/x11_convert.h"
 #include "display/x11/x11_present_plan.h"
 #include "gdi_test_support.h"

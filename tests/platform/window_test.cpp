@@ -2,9 +2,9 @@
 // the close and destroy sequence, and the message-filter hook chain.
 #include <gtest/gtest.h>
 
-#include "display/screen.h"
+#include "core/screen.h"
+#include "gdi/window_geometry.h"
 #include "support/platform_fixture.h"
-#include "user/window_geometry.h"
 
 namespace w16::testing {
 namespace {
@@ -12,8 +12,8 @@ namespace {
 class WindowTest : public PlatformTest {};
 
 int VisibleArea(HWND hwnd) {
-  user::DcGeometry g;
-  EXPECT_TRUE(user::GetDcGeometry(hwnd, &g));
+  gdi::DcGeometry g;
+  EXPECT_TRUE(gdi::GetDcGeometry(hwnd, &g));
   int area = 0;
   for (const DirtyRect& r : g.visible) area += (r.right - r.left) * (r.bottom - r.top);
   return area;

@@ -23,7 +23,7 @@
 #include <string>
 #include <thread>
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "display/x11/x11_image.h"
 #include "display/x11/x11_image_memory.h"
 #include "support/xvfb.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/session.h"
+#include "core/session.h"
+#include "startup/session_start.h"
 #include "w16/windows.h"
 
 namespace w16::testing {

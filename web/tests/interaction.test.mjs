@@ -76,6 +76,35 @@ describe('a person at the page', () => {
     await context.close();
   });
 
+  for (const [how, end] of [
+    ['a key', (page) => page.keyboard.press('KeyQ')],
+    ['a click', (page) => clickScreen(page, 40, 40)],
+    ['a move of the mouse', async (page) => {
+      const box = await page.locator('#overlay canvas').boundingBox();
+      // The first position the saver sees is where the pointer rests; a
+      // nudge of two pixels from there does not end it.
+      await page.mouse.move(box.x + 100, box.y + 100);
+      await page.waitForTimeout(300);
+      await page.mouse.move(box.x + 102, box.y + 100);
+      await page.waitForTimeout(500);
+      assert.equal(await page.evaluate(() => window.w16run.done === true), false, 'a two-pixel nudge keeps it running');
+      await page.mouse.move(box.x + 140, box.y + 130, { steps: 5 });
+    }],
+  ]) {
+    it(`a full-screen run without a password ends on ${how}`, async () => {
+      const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+      const page = await watchedPage(context);
+      await page.goto(server.url);
+      await page.locator('.saver[data-saver=lumiweave] [data-action=fullscreen]').click();
+      await overlayRunning(page);
+      await end(page);
+      await page.waitForFunction(() => Number(document.body.dataset.overlayRuns || 0) === 1, null, { timeout: 10000 });
+      assert.equal(await page.evaluate(() => window.w16run.status), 0);
+      assert.deepEqual(page.problems, []);
+      await context.close();
+    });
+  }
+
   it('a full-screen run with a password refuses a wrong one and ends on the right one', async () => {
     // The password set natively, through the same dialogs, in a profile of its own.
     const dir = tempDir('password');

@@ -45,7 +45,7 @@ DirtyRect CanvasImage::Update(Screen& screen) {
     lutValid_ = true;
   }
   if (all) changed = DirtyRect{0, 0, width_, height_};
-  changed = Overlap(changed, DirtyRect{0, 0, width_, height_});
+  changed = Intersect(changed, DirtyRect{0, 0, width_, height_});
   if (!surface.empty()) {
     if (!changed.empty()) Convert(surface, changed);
     if (!all && moved != SlotSet{}) {
@@ -64,7 +64,7 @@ DirtyRect CanvasImage::ConvertRegionsShowing(const Screen& screen, const SlotSet
   for (int ry = 0; ry < tiles.regionsY(); ++ry) {
     for (int rx = 0; rx < tiles.regionsX(); ++rx) {
       if (!Intersects(tiles.regionSlots(rx, ry), moved)) continue;
-      DirtyRect r = Overlap(DirtyRect{rx * side, ry * side, (rx + 1) * side, (ry + 1) * side},
+      DirtyRect r = Intersect(DirtyRect{rx * side, ry * side, (rx + 1) * side, (ry + 1) * side},
                             DirtyRect{0, 0, width_, height_});
       if (r.empty()) continue;
       Convert(std::as_const(screen).surface(), r);

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/screen.h"
+#include "core/screen.h"
 
 namespace w16::web {
 

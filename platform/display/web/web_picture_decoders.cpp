@@ -12,7 +12,7 @@
 #define STBI_NO_STDIO
 #include "stb_image.h"
 
-#include "display/picture_decoders.h"
+#include "picture/picture_decoders.h"
 
 namespace w16 {
 namespace {

@@ -1,7 +1,7 @@
 // PNG files in the WebAssembly build, which has no libpng: stb's writer,
 // which needs no other library. The page reads the file back from the
 // program's file system for the snapshot it shows.
-#include "display/snapshot_png.h"
+#include "picture/snapshot_png.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <deque>
 
-#include "display/screen.h"
+#include "core/screen.h"
 #include "display/x11/x11_backend.h"
 #include "display/x11/x11_clear_record.h"
 #include "display/x11/x11_colormap.h"

@@ -16,7 +16,7 @@ void ClearRecord::Cleared(int width, int height, uint32_t pixel) {
 
 void ClearRecord::Painted(const DirtyRect& r) {
   if (!known_) return;
-  DirtyRect c = Overlap(r, DirtyRect{0, 0, width_, height_});
+  DirtyRect c = Intersect(r, DirtyRect{0, 0, width_, height_});
   if (c.empty()) return;
   for (int sy = c.top >> kShift; sy <= (c.bottom - 1) >> kShift; ++sy) {
     uint8_t* row = painted_.data() + size_t(sy) * columns_;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/screen_tiles.h"
+#include "core/screen_tiles.h"
 
 namespace w16::x11 {
 

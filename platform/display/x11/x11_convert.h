@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/screen.h"
-#include "gdi/surface.h"
+#include "core/screen.h"
+#include "core/surface.h"
 #include "w16/types.h"
 
 namespace w16::x11 {

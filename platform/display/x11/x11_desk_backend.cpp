@@ -166,7 +166,8 @@ void X11DeskBackend::TopLevelWindowsChanged(const std::vector<TopLevelWindow>& w
       w->Update(t, transientFor);
       continue;
     }
-    int dx = owner ? owner->childOffsetX() : 0, dy = owner ? owner->childOffsetY() : 0;
+    int dx = owner ? owner->childOffsetX(t.framed) : 0;
+    int dy = owner ? owner->childOffsetY(t.framed) : 0;
     auto w = std::make_unique<DeskWindow>(context_, t, transientFor, dx, dy);
     fresh.push_back(w.get());
     windows_.emplace(t.id, std::move(w));

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/screen.h"
 #include "display/backend.h"
-#include "display/screen.h"
 #include "display/x11/x11_convert.h"
 
 namespace w16::x11 {
@@ -56,9 +56,11 @@ class DeskWindow {
   Window window() const { return window_; }
   const TopLevelWindow& emulated() const { return shown_; }
   bool mapped() const { return mapped_; }
-  // What a window it owns adds to its emulated place.
-  int childOffsetX() const { return offsetX_ + movedX_; }
-  int childOffsetY() const { return offsetY_ + movedY_; }
+  // What a window it owns adds to its emulated place. A framed one gets a
+  // frame of its own from the window manager; an unframed one (a menu)
+  // goes where the owner shows it, inside the owner's frame.
+  int childOffsetX(bool framed) const { return offsetX_ + movedX_ + (framed ? 0 : shiftX_); }
+  int childOffsetY(bool framed) const { return offsetY_ + movedY_ + (framed ? 0 : shiftY_); }
   // A screen point for a point of the window (display pixels).
   int ScreenX(int x) const { return shown_.left + x / context_.scale; }
   int ScreenY(int y) const { return shown_.top + y / context_.scale; }

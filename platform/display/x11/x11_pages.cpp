@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "display/run_in_parallel.h"
+#include "core/run_in_parallel.h"
 
 namespace w16::x11 {
 

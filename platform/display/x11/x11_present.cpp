@@ -148,7 +148,7 @@ bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int vi
   for (const TileRecord::Move& m : moves) {
     DirtyRect to{m.toX, m.toY, m.toX + (m.from.right - m.from.left),
                  m.toY + (m.from.bottom - m.from.top)};
-    if (!(Overlap(m.from, shown) == m.from) || !(Overlap(to, shown) == to)) return false;
+    if (!(Intersect(m.from, shown) == m.from) || !(Intersect(to, shown) == to)) return false;
     copied += int64_t{to.right - to.left} * (to.bottom - to.top);
   }
   // Moves that write the same pixels over and over (a block dragged along)
@@ -210,7 +210,7 @@ void X11BackendImpl::PutExposed() {
   if (!e.empty() && !stale_.empty()) {
     DirtyRect onScreen{e.left / scale_, e.top / scale_, (e.right + scale_ - 1) / scale_,
                        (e.bottom + scale_ - 1) / scale_};
-    onScreen = Overlap(onScreen, DirtyRect{0, 0, shownWidth_, shownHeight_});
+    onScreen = Intersect(onScreen, DirtyRect{0, 0, shownWidth_, shownHeight_});
     // Only the program's own screen lives long enough to be read here.
     const Screen* screen = shownScreen_;
     bool current = screen && screen->width() == shownWidth_ &&
@@ -261,7 +261,7 @@ bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
         continue;
       }
       stale[tx >> 6] &= ~bit;
-      DirtyRect tile = Overlap(DirtyRect{tx << sx, ty << sy, (tx + 1) << sx, (ty + 1) << sy},
+      DirtyRect tile = Intersect(DirtyRect{tx << sx, ty << sy, (tx + 1) << sx, (ty + 1) << sy},
                                  DirtyRect{0, 0, screen->width(), screen->height()});
       ConvertRect(screen->surface(), tile, lut_.data(), format_, image_.pixels(), image_.stride(),
                   scale_);
