@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "kernel/quoted.h"
+#include "core/quoted.h"
 
 namespace w16 {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "kernel/quoted.h"
+#include "core/quoted.h"
 #include "w16/user.h"
 
 namespace w16 {

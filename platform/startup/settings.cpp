@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "kernel/quoted.h"
+#include "core/quoted.h"
 
 namespace w16 {
 

@@ -1,6 +1,6 @@
 // Bad input echoed in messages: quoted, bounded, and unable to drive a
 // terminal.
-#include "kernel/quoted.h"
+#include "core/quoted.h"
 
 #include <gtest/gtest.h>
 

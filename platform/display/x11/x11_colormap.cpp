@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/quoted.h"
+#include "core/quoted.h"
 
 namespace w16::x11 {
 

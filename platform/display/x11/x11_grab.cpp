@@ -18,7 +18,7 @@
 #include "display/x11/x11_pages.h"
 #include "display/x11/x11_scale.h"
 #include "display/x11/x11_shm_strip.h"
-#include "kernel/quoted.h"
+#include "core/quoted.h"
 
 namespace w16 {
 

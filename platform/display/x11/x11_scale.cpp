@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "kernel/quoted.h"
+#include "core/quoted.h"
 
 namespace w16::x11 {
 

@@ -12,7 +12,7 @@
 #include "display/x11/x11_colormap.h"
 #include "display/x11/x11_errors.h"
 #include "display/x11/x11_scale.h"
-#include "kernel/quoted.h"
+#include "core/quoted.h"
 
 namespace w16::x11 {
 

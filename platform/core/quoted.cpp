@@ -1,4 +1,4 @@
-#include "kernel/quoted.h"
+#include "core/quoted.h"
 
 namespace w16 {
 
