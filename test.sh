@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout (.clang-format), builds, runs
-# clang-tidy (.clang-tidy) and every test: once in a normal build, then the
-# web page's in a browser, the fuzz targets for a few seconds each, and once
-# under AddressSanitizer and UBSan. W16_SKIP_LINT=1 leaves out the layout
-# and clang-tidy checks.
+# clang-tidy (.clang-tidy) and every test: once in a normal build, once in a
+# build without X11 (the savers run headless there), then the web page's in
+# a browser, the fuzz targets for a few seconds each, and once under
+# AddressSanitizer and UBSan. W16_SKIP_LINT=1 leaves out the layout and
+# clang-tidy checks.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,11 +26,20 @@ if [ $lint = 1 ]; then ./scripts/check-tidy.sh build; fi
 # remove cleanly there.
 if [ "${CI:-}" = "true" ]; then ./scripts/check-deb-install.sh build; fi
 
+# Without X11 everything but the X11 backend builds and runs headless; an
+# unoptimised build without debug information is the quickest to make.
+if [ "${W16_SKIP_NO_X11:-}" != "1" ]; then
+  cmake -S . -B build-nox11 -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+    -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON -DW16_BENCH=OFF -DW16_WERROR=$werror
+  cmake --build build-nox11 -j"$jobs"
+  (cd build-nox11 && ctest --output-on-failure -j"$jobs")
+fi
+
 # The web page: both programs built as WebAssembly, tested in Debian's
 # chromium against this native build.
 if [ "${W16_SKIP_WEB:-}" != "1" ]; then
   W16_NATIVE_BUILD="$PWD/build" ./web/build.sh
-  (cd web && node --test tests/)
+  (cd web && W16_NATIVE_BUILD="$PWD/../build" node --test tests/)
 fi
 
 # The fuzz targets, a few seconds each from their corpora, where clang is

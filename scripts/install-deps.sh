@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config file clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev
   libpng-dev libjpeg62-turbo-dev libstb-dev libcgif-dev libfreetype-dev fonts-dejavu-core
-  libx11-dev libxext-dev libxrandr-dev xvfb xdotool x11-utils openbox
+  libx11-dev libxext-dev libxrandr-dev libxinerama-dev xvfb xdotool x11-utils x11-xserver-utils openbox
   python3
 )
 

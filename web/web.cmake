@@ -1,24 +1,16 @@
 # The WebAssembly build of both programs, for the web page (web/build.sh
 # configures it with emcmake into build-web/). No libpng, libjpeg, FreeType,
 # libcgif or X11 here: PNG files are written, and PNG and JPEG files read,
-# with stb, the dialog font comes baked from the native build (W16_BAKED_FONT, made by w16_bake_font), and recordings
-# are left out (W16_RECORD says so when asked).
+# with stb, the dialog font comes baked from the native build
+# (W16_BAKED_FONT, made by w16_bake_font), and recordings are left out
+# (W16_RECORD says so when asked).
 set(W16_BAKED_FONT "" CACHE FILEPATH "The baked dialog font source made by w16_bake_font")
 if(NOT W16_BAKED_FONT OR NOT EXISTS "${W16_BAKED_FONT}")
   message(FATAL_ERROR "W16_BAKED_FONT must name the source w16_bake_font wrote (web/build.sh makes it)")
 endif()
 
-file(GLOB_RECURSE W16_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
-list(FILTER W16_SOURCES EXCLUDE REGEX "platform/startup/main\\.cpp$")
-list(FILTER W16_SOURCES EXCLUDE REGEX "platform/display/x11/")
-list(FILTER W16_SOURCES EXCLUDE REGEX "platform/picture/snapshot_png\\.cpp$")
-list(FILTER W16_SOURCES EXCLUDE REGEX "platform/picture/picture_(png|jpeg)\\.cpp$")
-list(FILTER W16_SOURCES EXCLUDE REGEX "platform/gdi/font_file\\.cpp$")
-# A hosted saver (on X11) starts itself again on a resize; a page has no such host.
-list(FILTER W16_SOURCES EXCLUDE REGEX "platform/startup/hosted_restart\\.cpp$")
-add_library(w16 STATIC ${W16_SOURCES} ${W16_BAKED_FONT})
-target_include_directories(w16 PUBLIC platform/include PRIVATE platform)
-target_include_directories(w16 SYSTEM PRIVATE /usr/include/stb)
+# The platform's layers, as natively; each picks its web parts itself.
+add_subdirectory(platform)
 
 file(GLOB HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp password/*.cpp)
 
@@ -30,7 +22,7 @@ set(W16_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/display/web/web_library.js)
 function(add_web_program name saver_dir)
   file(GLOB saver_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${saver_dir}/*.cpp)
   add_executable(${name} platform/startup/main.cpp ${HOST_SOURCES} ${saver_sources})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} platform)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE w16)
   target_link_options(${name} PRIVATE
     -sMODULARIZE=1 -sEXPORT_NAME=create_${name} -sENVIRONMENT=web

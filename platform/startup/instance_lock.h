@@ -16,6 +16,7 @@ class InstanceLock {
   // True when this process now holds the lock; false when another holds it
   // (or the folder cannot hold a lock file, which counts as no other copy).
   bool Acquire(const std::string& folder, const std::string& moduleName, bool* otherRunning);
+  bool held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;

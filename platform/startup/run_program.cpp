@@ -22,6 +22,7 @@
 #include "startup/hosted_restart.h"
 #include "startup/input_script.h"
 #include "startup/instance_lock.h"
+#include "startup/monitor_copies.h"
 #include "startup/run_end.h"
 #include "startup/screen_resize.h"
 #include "startup/session_start.h"
@@ -29,6 +30,7 @@
 #include "user/messages.h"
 #if W16_HAVE_X11
 #include "display/x11/x11_backend.h"
+#include "display/x11/x11_scale.h"
 #endif
 #ifdef __EMSCRIPTEN__
 #include "display/web/web_backend.h"
@@ -115,6 +117,21 @@ bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
   return picture;
 }
 
+#if W16_HAVE_X11
+// What a monitor showed, for the copy on it.
+RgbImage MonitorPicture(const MonitorArea& monitor, int width, int height) {
+  RgbImage picture;
+  std::vector<uint8_t> rgb;
+  std::string error;
+  if (X11GrabArea(monitor.x, monitor.y, monitor.width, monitor.height, width, height, &rgb, &error)) {
+    picture.width = width;
+    picture.height = height;
+    picture.rgb = std::move(rgb);
+  }
+  return picture;
+}
+#endif
+
 }  // namespace
 
 // NOLINTNEXTLINE(readability-function-cognitive-complexity): FIXME: split with the backend registry
@@ -135,6 +152,30 @@ int RunProgram(int argc, char** argv) {
   if (host.hosted) settings.display = "x11";
   if (!CheckOutputPaths(settings, &error)) return Fail(error);
 
+  // The saver full screen on several monitors: a copy for each, this
+  // process being one of them from here on. The lock is the parent's.
+  std::optional<MonitorCopy> copy;
+  InstanceLock lock;
+  bool otherRunning = false;
+#if W16_HAVE_X11
+  if (settings.display == "x11" && !host.hosted && !settings.width && AsksForSaver(args)) {
+    std::vector<MonitorArea> monitors;
+    if (!X11Monitors(&monitors, &error)) return Fail(error);
+    lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &otherRunning);
+    if (monitors.size() > 1 && !otherRunning) {
+      int status = 0;
+      copy = RunCopyPerMonitor(monitors, &status);
+      if (!copy) return status;
+      if (!copy->monitor.primary) {
+        // Only the primary copy takes input and writes what the run leaves.
+        settings.snapshot.clear();
+        settings.record.clear();
+        settings.input.clear();
+      }
+    }
+  }
+#endif
+
   SessionOptions options;
   options.width = settings.width.value_or(640);
   options.height = settings.height.value_or(480);
@@ -150,6 +191,18 @@ int RunProgram(int argc, char** argv) {
     x.fps = host.fps;
     if (host.hosted) {
       x.hostWindow = host.windowId.value_or(kX11RootWindow);
+    } else if (copy && !copy->monitors.empty()) {
+      const MonitorArea& m = copy->monitor;
+      int scale = 1;
+      if (!x11::ResolveScale(0, std::getenv("W16_SCALE"), m.width, &scale, &error)) return Fail(error);
+      options.width = m.width / scale;
+      options.height = m.height / scale;
+      x.monitor = m;
+      x.takeInput = m.primary;
+      // One colormap is installed at a time: each copy's would take the
+      // others' away.
+      x.paletteColormap = false;
+      x.imageMemory = X11PrepareImageMemory(m.width, m.height);
     } else if (settings.width) {
       x.windowSize = std::make_pair(*settings.width, *settings.height);
     } else {
@@ -164,7 +217,9 @@ int RunProgram(int argc, char** argv) {
     // The picture on the screen is taken before our window covers it, and
     // made ready while the window is set up.
     if (!host.hosted) {
-      if (settings.picture.empty() || settings.picture == "screen")
+      if ((settings.picture.empty() || settings.picture == "screen") && x.monitor)
+        screenPicture = MonitorPicture(*x.monitor, options.width, options.height);
+      else if (settings.picture.empty() || settings.picture == "screen")
         screenPicture = ScreenPicture(true, std::nullopt, options.width, options.height);
       desktop.emplace(settings, std::move(screenPicture), options.width, options.height, options.depth);
     }
@@ -249,9 +304,7 @@ int RunProgram(int argc, char** argv) {
   // A host starts one copy per monitor, or one while its settings program
   // previews the same saver: each draws into its own window, so a hosted copy
   // neither asks whether another runs nor keeps a later one from running.
-  bool otherRunning = false;
-  InstanceLock lock;
-  if (!host.hosted) lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &otherRunning);
+  if (!host.hosted && !copy && !lock.held()) lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &otherRunning);
 
   std::string commandLine = CommandLine(args);
   int16_t result = WinMain(instance, otherRunning ? 1 : 0, commandLine.data(), SW_SHOWNORMAL);

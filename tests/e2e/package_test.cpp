@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/run_program.h"
 #include "support/xvfb.h"
@@ -118,8 +119,11 @@ TEST_F(DebianPackage, PutsEveryFileWhereItIsLookedFor) {
 TEST_F(DebianPackage, DependsOnWhatTheProgramsLoad) {
   const std::string fields = Dpkg({"-f", *deb_, "Package", "Depends"});
   EXPECT_NE(fields.find("Package: dripfall-lumiweave"), std::string::npos) << fields;
-  for (const char* needed : {"libc6", "libstdc++6", "libx11-6", "libxext6", "libpng16-16", "libfreetype6",
-                             "fonts-dejavu-core"}) {
+  std::vector<std::string> needs = {"libc6", "libstdc++6", "libpng16-16", "libfreetype6", "fonts-dejavu-core"};
+#if W16_HAVE_X11
+  needs.insert(needs.end(), {"libx11-6", "libxext6"});  // a build without X11 does without them
+#endif
+  for (const std::string& needed : needs) {
     EXPECT_NE(fields.find(needed), std::string::npos) << needed << " missing from " << fields;
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/backend.h"
+#include "display/x11/x11_monitors.h"
 
 namespace w16 {
 
@@ -32,6 +33,12 @@ struct X11Options {
   // Without windowSize: cover the whole desktop and hold the keyboard and
   // pointer (true), or a normal window of the desktop's size (false).
   bool fullscreen = true;
+  // Full screen on this monitor only (one copy of the saver per monitor).
+  std::optional<MonitorArea> monitor;
+  // False: draw only, leaving the keyboard and pointer to the copy on the
+  // primary monitor, which holds the pointer on its monitor as a single
+  // monitor would.
+  bool takeInput = true;
   std::string title = "w16";
   // False: plain XPutImage even when MIT-SHM is there.
   bool sharedMemory = true;
@@ -77,6 +84,10 @@ std::shared_ptr<x11::ImageMemory> X11PrepareImageMemory(int width, int height);
 // What the desktop shows now, resampled to width x height RGB bytes. Call it
 // before the backend's window maps.
 bool X11GrabRoot(int width, int height, std::vector<uint8_t>* rgb, std::string* error);
+// What the desktop shows in the w x h display pixels at x, y (a monitor),
+// resampled like X11GrabRoot.
+bool X11GrabArea(int x, int y, int w, int h, int width, int height, std::vector<uint8_t>* rgb,
+                 std::string* error);
 // What the screen shows where the window is (the root window's image there),
 // resampled like X11GrabRoot: the desktop under a host's window when the
 // host leaves no screenshot.

@@ -107,6 +107,8 @@ class X11BackendImpl final : public X11Backend {
   Atom wmDeleteWindow_ = 0;
   bool sharedMemory_ = true;
   bool detectableRepeat_ = false;
+  bool takeInput_ = true;
+
 
   int scale_ = 1;
   int windowWidth_ = 0;  // display pixels

@@ -221,6 +221,21 @@ bool X11GrabHostScreenshot(unsigned long window, int width, int height,
   return GrabDrawable(d, pixmap, 0, 0, static_cast<int>(w), static_cast<int>(h), width, height, rgb);
 }
 
+bool X11GrabArea(int x, int y, int w, int h, int width, int height, std::vector<uint8_t>* rgb,
+                 std::string* error) {
+  if (width <= 0 || height <= 0 || w <= 0 || h <= 0) {
+    if (error) *error = "nothing to grab into";
+    return false;
+  }
+  DisplayPtr display = OpenDisplay(error);
+  if (!display) return false;
+  if (!GrabDrawable(display.get(), DefaultRootWindow(display.get()), x, y, w, h, width, height, rgb)) {
+    if (error) *error = "cannot read the desktop's pixels";
+    return false;
+  }
+  return true;
+}
+
 bool X11GrabUnderWindow(unsigned long window, int width, int height, std::vector<uint8_t>* rgb,
                         std::string* error) {
   if (width <= 0 || height <= 0) {

@@ -21,6 +21,8 @@ namespace {
 constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask |
                             ButtonReleaseMask | PointerMotionMask | FocusChangeMask |
                             ExposureMask | StructureNotifyMask | ColormapChangeMask;
+// A copy on another monitor than the primary one only draws.
+constexpr long kDrawOnlyMask = ExposureMask | StructureNotifyMask | ColormapChangeMask;
 // Larger than any display; keeps a wild W16_SCREEN from asking for gigabytes.
 constexpr int kMaxWindowSide = 16384;
 
@@ -128,8 +130,11 @@ bool ScaledWindowSize(std::pair<int, int> size, int scale, int* width, int* heig
 bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error) {
   int screen = DefaultScreen(display_);
   Window root = RootWindow(display_, screen);
-  int desktopWidth = DisplayWidth(display_, screen);
-  int desktopHeight = DisplayHeight(display_, screen);
+  MonitorArea area = options.monitor.value_or(
+      MonitorArea{0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen), true});
+  int desktopWidth = area.width;
+  int desktopHeight = area.height;
+  takeInput_ = options.takeInput;
   if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), desktopWidth, &scale_, error)) {
     return false;
   }
@@ -178,8 +183,8 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
   attributes.border_pixel = 0;
   attributes.colormap = colormap_ ? colormap_ : DefaultColormap(display_, screen);
   attributes.override_redirect = fullscreen ? True : False;
-  attributes.event_mask = kInputMask;
-  window_ = XCreateWindow(display_, root, 0, 0, windowWidth_, windowHeight_, 0, depth,
+  attributes.event_mask = takeInput_ ? kInputMask : kDrawOnlyMask;
+  window_ = XCreateWindow(display_, root, area.x, area.y, windowWidth_, windowHeight_, 0, depth,
                           InputOutput, visual,
                           CWBackPixel | CWBorderPixel | CWColormap | CWOverrideRedirect |
                               CWEventMask,
@@ -197,7 +202,7 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
   // No window manager installs the colormap of an override-redirect window.
   if (colormapPalette_) XInstallColormap(display_, colormap_);
   WaitForMap();
-  if (fullscreen) {
+  if (fullscreen && takeInput_) {
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
     GrabInput();
   }

@@ -1,0 +1,28 @@
+// The monitors of the desktop, found as screen saver hosts find them: the
+// RandR 1.5 monitors, else the Xinerama heads, else the whole screen as one.
+// The full-screen saver runs one copy per monitor, each at its monitor's own
+// size and scale.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace w16 {
+
+struct MonitorArea {
+  int x = 0, y = 0, width = 0, height = 0;  // display pixels of the root window
+  bool primary = false;
+  bool operator==(const MonitorArea&) const = default;
+};
+
+// What was found, made fit to use: clipped to the screen, without empty or
+// repeated areas, the primary one (else the first) first and marked so.
+// Nothing usable gives the whole screen.
+std::vector<MonitorArea> ArrangeMonitors(const std::vector<MonitorArea>& found, int screenWidth,
+                                         int screenHeight);
+
+// The desktop's monitors (X11 only); false with error when there is no
+// display.
+bool X11Monitors(std::vector<MonitorArea>* monitors, std::string* error);
+
+}  // namespace w16

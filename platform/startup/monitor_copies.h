@@ -1,0 +1,26 @@
+// The full-screen saver on several monitors: one copy of the program per
+// monitor, forked before anything else is set up. Each copy is a whole
+// saver at its monitor's size and scale (the savers keep program-wide
+// records, so one process holds one saver); the copy on the primary monitor
+// takes the keyboard and pointer and shows the password prompt, the others
+// only draw. The parent waits, and when the primary copy ends, ends the
+// others and exits as the primary copy did.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "display/x11/x11_monitors.h"
+
+namespace w16 {
+
+struct MonitorCopy {
+  MonitorArea monitor;               // this copy's; primary marks the primary copy
+  std::vector<MonitorArea> monitors;  // all of them, primary first
+};
+
+// In each copy, returns which one it is. In the parent, returns nothing once
+// every copy has ended, with *status the process exit status to end with.
+std::optional<MonitorCopy> RunCopyPerMonitor(const std::vector<MonitorArea>& monitors, int* status);
+
+}  // namespace w16
