@@ -2,9 +2,9 @@
 # Installs what is missing, checks the layout (.clang-format), builds, runs
 # clang-tidy (.clang-tidy) and every test: once in a normal build, once in a
 # build without X11 (the savers run headless there), then the web page's in
-# a browser, the fuzz targets for a few seconds each, and once under
-# AddressSanitizer and UBSan. W16_SKIP_LINT=1 leaves out the layout and
-# clang-tidy checks.
+# a browser, the fuzz targets for a few seconds each, once built for ARM64
+# and run under emulation, and once under AddressSanitizer and UBSan.
+# W16_SKIP_LINT=1 leaves out the layout and clang-tidy checks.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -47,6 +47,11 @@ fi
 # every corpus input is also replayed by ctest above.
 if [ "${W16_SKIP_FUZZ:-}" != "1" ]; then
   ./scripts/fuzz.sh 5
+fi
+
+# The same tests built for ARM64 and run under emulation.
+if [ "${W16_SKIP_ARM64:-}" != "1" ]; then
+  W16_WERROR=$werror NATIVE_BUILD=build ./scripts/test-arm64.sh
 fi
 
 if [ "${W16_SKIP_SANITIZERS:-}" != "1" ]; then
