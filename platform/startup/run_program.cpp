@@ -134,6 +134,7 @@ RgbImage MonitorPicture(const MonitorArea& monitor, int width, int height) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): FIXME: split with the backend registry
 int RunProgram(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
@@ -249,6 +250,7 @@ int RunProgram(int argc, char** argv) {
     case HeadlessEnd::kRunLimit: break;
   }
   options.module = &w16ProgramModule;
+  // NOLINTNEXTLINE(bugprone-use-after-move): moved above only when desktop was made there
   if (!desktop) desktop.emplace(settings, std::move(screenPicture), options.width, options.height, options.depth);
 
   HINSTANCE instance = BeginSession(std::move(options));
