@@ -56,7 +56,8 @@ void WidenRow(Source pixelAt, int n, uint32_t* out, int scale) {
 // straddles the next line, which cost 15-20 % of a full frame. Where the
 // linker puts this file's code moves with the libraries around it, so the
 // function starts a line itself and the loop always sits past its checks.
-[[gnu::noinline, gnu::aligned(64)]] void IndexedRow1(const uint8_t* in, int n, const uint32_t* lut, uint32_t* out) {
+[[gnu::noinline, gnu::aligned(64)]] void IndexedRow1(const uint8_t* in, int n, const uint32_t* lut,
+                                                     uint32_t* out) {
   int x = 0;
   for (; x + 8 <= n; x += 8) {
     uint64_t v;
