@@ -67,6 +67,11 @@ class DisplayBackend {
   // The earliest time at which another frame can be shown (frame pacing).
   // Default: at once.
   virtual uint32_t NextFrameTime(uint32_t now) { return now; }
+  // True once after the display's area for the screen changed size (a
+  // host's window resized), with the new screen size; the screen then
+  // follows. Present keeps working before it does (it shows what fits).
+  // Default: the size never changes.
+  virtual bool TakeResize(int* /*width*/, int* /*height*/) { return false; }
   // The program's visible top-level windows, bottom first, and the active
   // one (0: none). Called before a frame is shown, whenever any of it has
   // changed since the last call: a window shown, hidden, destroyed, moved,
