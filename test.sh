@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a normal
-# build, once in a build without X11 (the savers run headless there), then
-# the web page's in a browser, the fuzz targets for a few seconds each, and
-# once under AddressSanitizer and UBSan.
+# Installs what is missing, checks the layout (.clang-format), builds, runs
+# clang-tidy (.clang-tidy) and every test: once in a normal build, once in a
+# build without X11 (the savers run headless there), then the web page's in
+# a browser, the fuzz targets for a few seconds each, once built for ARM64
+# and run under emulation, and once under AddressSanitizer and UBSan.
+# W16_SKIP_LINT=1 leaves out the layout and clang-tidy checks.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,8 +14,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
+lint=1
+[ "${W16_SKIP_LINT:-}" != "1" ] || lint=0
+if [ $lint = 1 ]; then ./scripts/check-format.sh; fi
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW16_WERROR=$werror
 cmake --build build -j"$jobs"
+if [ $lint = 1 ]; then ./scripts/check-tidy.sh build; fi
 (cd build && ctest --output-on-failure -j"$jobs")
 # CI machines are fresh and ours to change: the package must install and
 # remove cleanly there.
@@ -40,6 +47,11 @@ fi
 # every corpus input is also replayed by ctest above.
 if [ "${W16_SKIP_FUZZ:-}" != "1" ]; then
   ./scripts/fuzz.sh 5
+fi
+
+# The same tests built for ARM64 and run under emulation.
+if [ "${W16_SKIP_ARM64:-}" != "1" ]; then
+  W16_WERROR=$werror NATIVE_BUILD=build ./scripts/test-arm64.sh
 fi
 
 if [ "${W16_SKIP_SANITIZERS:-}" != "1" ]; then

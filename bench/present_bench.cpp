@@ -56,23 +56,30 @@ class Trails {
         double x = w_ / 2 + w_ * 0.3 * std::sin(t * 1.3) * std::cos(t * 0.7 + body);
         double y = h_ / 2 + h_ * 0.3 * std::sin(t * 0.9 + body * 0.5);
         unsigned slot = 10 + static_cast<unsigned>(step_ + body * 36) % 110;
-        for (int turn = 0; turn < 7; ++turn) {
-          for (int fan = 0; fan < 3; ++fan) {
-            double a = turn * (2 * M_PI / 7) + fan * (M_PI / 90);
-            double dx = x - w_ / 2, dy = y - h_ / 2;
-            int px = static_cast<int>(w_ / 2 + std::cos(a) * dx + std::sin(a) * dy);
-            int py = static_cast<int>(h_ / 2 - std::sin(a) * dx + std::cos(a) * dy);
-            for (int m = 0; m < 4; ++m) {
-              int mx = (m & 1) ? w_ - px : px, my = (m & 2) ? h_ - py : py;
-              if (mx >= 0 && mx < w_ && my >= 0 && my < h_) plot(mx, my, slot);
-            }
-          }
-        }
+        PlotTurns(x, y, slot, plot);
       }
     }
   }
 
  private:
+  // The point (x, y) turned seven ways about the centre, fanned three ways
+  // and mirrored four, each copy on the screen plotted.
+  template <typename Plot>
+  void PlotTurns(double x, double y, unsigned slot, Plot& plot) const {
+    for (int turn = 0; turn < 7; ++turn) {
+      for (int fan = 0; fan < 3; ++fan) {
+        double a = turn * (2 * M_PI / 7) + fan * (M_PI / 90);
+        double dx = x - w_ / 2, dy = y - h_ / 2;
+        int px = static_cast<int>(w_ / 2 + std::cos(a) * dx + std::sin(a) * dy);
+        int py = static_cast<int>(h_ / 2 - std::sin(a) * dx + std::cos(a) * dy);
+        for (int m = 0; m < 4; ++m) {
+          int mx = (m & 1) ? w_ - px : px, my = (m & 2) ? h_ - py : py;
+          if (mx >= 0 && mx < w_ && my >= 0 && my < h_) plot(mx, my, slot);
+        }
+      }
+    }
+  }
+
   int w_, h_;
   long step_ = 0;
 };

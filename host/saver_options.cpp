@@ -67,16 +67,11 @@ struct Word {
   LPCSTR end;
 };
 
-}  // namespace
+// Past the last word that fits, the rest of the line is one word, kept as it is.
+constexpr int16_t kMostWords = 64;
 
-BOOL TakeSaverOptions(LPSTR commandLine, LPSTR error, int16_t errorSize) {
-  for (Override& o : Overrides) o = {FALSE, 0};
-  if (error && errorSize > 0) error[0] = '\0';
-  if (!commandLine) return TRUE;
-
-  // Past the last word that fits, the rest of the line is one word, kept as it is.
-  constexpr int16_t kMostWords = 64;
-  Word words[kMostWords];
+// The words of the command line, at most kMostWords; returns how many.
+int16_t SplitWords(LPCSTR commandLine, Word* words) {
   int16_t count = 0;
   for (LPCSTR p = commandLine; *p;) {
     while (IsBlank(*p)) ++p;
@@ -89,61 +84,81 @@ BOOL TakeSaverOptions(LPSTR commandLine, LPSTR error, int16_t errorSize) {
     }
     words[count++] = {begin, p};
   }
+  return count;
+}
 
+// The message problem (a format with one %s) about word, cut to errorSize.
+void Report(const Word& word, LPCSTR problem, LPSTR error, int16_t errorSize) {
   char message[160];
   char quoted[kMostQuoted + 2];
-  auto fail = [&](const Word& word, LPCSTR problem) {
-    Quote(word.begin, word.end, quoted);
-    wsprintf(message, problem, static_cast<LPCSTR>(quoted));
-    CopyCut(message, error, errorSize);
-    return FALSE;
-  };
+  Quote(word.begin, word.end, quoted);
+  wsprintf(message, problem, static_cast<LPCSTR>(quoted));
+  CopyCut(message, error, errorSize);
+}
 
-  bool kept[kMostWords];
-  bool taken = false;
-  for (int16_t i = 0; i < count; ++i) {
-    const Word& word = words[i];
-    kept[i] = true;
-    const int16_t optionWord = i;
-    if (word.end - word.begin < 3 || word.begin[0] != '-' || word.begin[1] != '-') continue;
-    LPCSTR name = word.begin + 2;
-    LPCSTR nameEnd = name;
-    while (nameEnd < word.end && *nameEnd != '=') ++nameEnd;
-    int16_t row = FindOption(name, nameEnd);
-    bool negated = false;
-    if (row < 0 && nameEnd - name > 3 && SameText(name, name + 3, "no-")) {
-      row = FindOption(name + 3, nameEnd);
-      negated = true;
-    }
-    if (row < 0) continue;  // not a setting: left for the switches
-    const SAVERSETTING& s = SaverSettings[row];
-    if (negated && s.control != SETTING_CHECK_BOX) continue;  // "--no-speed" is no option
-    if (s.control == SETTING_CHECK_BOX) {
-      if (nameEnd != word.end) return fail(word, "%s: this option takes no value");
-      Overrides[row] = {TRUE, static_cast<WORD>(negated ? 0 : 1)};
-    } else {
-      Word value = {nameEnd + 1, word.end};
-      if (nameEnd == word.end) {
-        if (i + 1 >= count) return fail(word, "%s: needs a number");
-        value = words[++i];
-      }
-      WORD number;
-      if (!ParseValue(value.begin, value.end, s.highest, &number)) {
-        char bad[kMostQuoted + 2];
-        Quote(value.begin, value.end, bad);
-        wsprintf(message, "--%s: '%s' is not a number from 0 to %u", s.option,
-                 static_cast<LPCSTR>(bad), s.highest);
-        CopyCut(message, error, errorSize);
-        return FALSE;
-      }
-      Overrides[row] = {TRUE, number};
-    }
-    for (int16_t w = optionWord; w <= i; ++w) kept[w] = false;  // the option and its value
-    taken = true;
+// The row a word "--name", "--name=value" or "--no-name" names, or -1; the
+// name ends at *nameEnd, and *negated says "--no-".
+int16_t OptionRow(const Word& word, LPCSTR* nameEnd, bool* negated) {
+  *negated = false;
+  if (word.end - word.begin < 3 || word.begin[0] != '-' || word.begin[1] != '-') return -1;
+  LPCSTR name = word.begin + 2;
+  *nameEnd = name;
+  while (*nameEnd < word.end && **nameEnd != '=') ++*nameEnd;
+  int16_t row = FindOption(name, *nameEnd);
+  if (row < 0 && *nameEnd - name > 3 && SameText(name, name + 3, "no-")) {
+    row = FindOption(name + 3, *nameEnd);
+    *negated = true;
   }
-  if (!taken) return TRUE;
+  if (row < 0) return -1;
+  // "--no-speed" is no option.
+  if (*negated && SaverSettings[row].control != SETTING_CHECK_BOX) return -1;
+  return row;
+}
 
-  // The words left, one blank between each: never longer than before.
+enum class Taken { kNo, kYes, kBad };
+
+// The setting option at words[*i], with its value (which may be the next
+// word, and then *i moves on to it), into Overrides.
+Taken TakeOption(const Word* words, int16_t count, int16_t* i, LPSTR error, int16_t errorSize) {
+  const Word& word = words[*i];
+  LPCSTR nameEnd = nullptr;
+  bool negated = false;
+  int16_t row = OptionRow(word, &nameEnd, &negated);
+  if (row < 0) return Taken::kNo;  // not a setting: left for the switches
+  const SAVERSETTING& s = SaverSettings[row];
+  if (s.control == SETTING_CHECK_BOX) {
+    if (nameEnd != word.end) {
+      Report(word, "%s: this option takes no value", error, errorSize);
+      return Taken::kBad;
+    }
+    Overrides[row] = {TRUE, static_cast<WORD>(negated ? 0 : 1)};
+    return Taken::kYes;
+  }
+  Word value = {nameEnd + 1, word.end};
+  if (nameEnd == word.end) {
+    if (*i + 1 >= count) {
+      Report(word, "%s: needs a number", error, errorSize);
+      return Taken::kBad;
+    }
+    value = words[++*i];
+  }
+  WORD number;
+  if (!ParseValue(value.begin, value.end, s.highest, &number)) {
+    char message[160];
+    char bad[kMostQuoted + 2];
+    Quote(value.begin, value.end, bad);
+    wsprintf(message, "--%s: '%s' is not a number from 0 to %u", s.option, static_cast<LPCSTR>(bad),
+             s.highest);
+    CopyCut(message, error, errorSize);
+    return Taken::kBad;
+  }
+  Overrides[row] = {TRUE, number};
+  return Taken::kYes;
+}
+
+// The words kept, one blank between each, back into the command line:
+// never longer than before.
+void JoinKept(LPSTR commandLine, const Word* words, int16_t count, const bool* kept) {
   LPSTR out = commandLine;
   for (int16_t i = 0; i < count; ++i) {
     if (!kept[i]) continue;
@@ -151,6 +166,29 @@ BOOL TakeSaverOptions(LPSTR commandLine, LPSTR error, int16_t errorSize) {
     for (LPCSTR p = words[i].begin; p < words[i].end; ++p) *out++ = *p;
   }
   *out = '\0';
+}
+
+}  // namespace
+
+BOOL TakeSaverOptions(LPSTR commandLine, LPSTR error, int16_t errorSize) {
+  for (Override& o : Overrides) o = {FALSE, 0};
+  if (error && errorSize > 0) error[0] = '\0';
+  if (!commandLine) return TRUE;
+
+  Word words[kMostWords];
+  const int16_t count = SplitWords(commandLine, words);
+  bool kept[kMostWords];
+  bool taken = false;
+  for (int16_t i = 0; i < count; ++i) {
+    kept[i] = true;
+    const int16_t optionWord = i;
+    Taken t = TakeOption(words, count, &i, error, errorSize);
+    if (t == Taken::kBad) return FALSE;
+    if (t == Taken::kNo) continue;
+    for (int16_t w = optionWord; w <= i; ++w) kept[w] = false;  // the option and its value
+    taken = true;
+  }
+  if (taken) JoinKept(commandLine, words, count, kept);
   return TRUE;
 }
 

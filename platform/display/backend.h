@@ -1,6 +1,22 @@
-// The seam between the platform and whatever shows its screen. A backend owns
-// the clock, delivers input and presents frames; the platform never knows
-// which backend runs it.
+// The seam between the platform and whatever shows its screen. A backend
+// owns the clock, delivers input and presents frames; the platform never
+// knows which backend runs it. This header is all a backend implements.
+//
+// Order of calls. startup makes the backend and hands it to the session
+// before the program runs; from then on only the message loop calls it, on
+// the program's one thread. Each time the loop has nothing to deliver it
+// presents the screen when something changed (Present), asks NextFrameTime
+// when the clock is real, and waits (WaitUntil) for the next timer, scripted
+// event or input; PollInput is asked until it returns false before every
+// wait and after it. Now is asked at any time.
+//
+// The change record. The screen keeps what changed since the last frame:
+// the changed rectangle, the changed tiles and the block copies as moves
+// (core/screen.h, core/screen_tiles.h). The screen owns it, drawing code
+// fills it, and Present must clear it (Screen::ClearDirty) once it has shown
+// the frame, whether it used the record or not: the next frame's block
+// copies are recorded as moves only into an emptied record, so a backend
+// that left it full would put the drawing code on a different path.
 #pragma once
 
 #include <cstdint>
@@ -32,26 +48,35 @@ class DisplayBackend {
  public:
   virtual ~DisplayBackend() = default;
 
-  // Milliseconds since the program started.
+  // Milliseconds since the program started; never goes back.
   virtual uint32_t Now() = 0;
-  // Returns at deadline (ms of Now) or earlier when input may be waiting. A
-  // virtual clock jumps straight to the deadline.
+  // Returns at deadline (ms of Now; kForever: no deadline) or earlier when
+  // input may be waiting. A virtual clock jumps straight to the deadline.
   virtual void WaitUntil(uint32_t deadline) = 0;
+  // The next input event, in the order it happened; false when none waits.
   virtual bool PollInput(InputEvent* event) = 0;
-  // Shows the screen as it is now; the screen's dirty record says what moved.
+  // Shows the screen as it is now, then clears its change record.
   virtual void Present(Screen& screen) = 0;
 
+  // True for a clock that moves only in WaitUntil (headless runs, which
+  // then never wait for the next frame time). Default: a real clock.
   virtual bool virtualClock() const { return false; }
-  // Optional niceties.
+  // Optional niceties; by default they do nothing.
   virtual void SetCursorVisible(bool /*visible*/) {}
   virtual void WarpPointer(int /*x*/, int /*y*/) {}
   // The earliest time at which another frame can be shown (frame pacing).
+  // Default: at once.
   virtual uint32_t NextFrameTime(uint32_t now) { return now; }
+  // True once after the display's area for the screen changed size (a
+  // host's window resized), with the new screen size; the screen then
+  // follows. Present keeps working before it does (it shows what fits).
+  // Default: the size never changes.
+  virtual bool TakeResize(int* /*width*/, int* /*height*/) { return false; }
   // The program's visible top-level windows, bottom first, and the active
   // one (0: none). Called before a frame is shown, whenever any of it has
   // changed since the last call: a window shown, hidden, destroyed, moved,
-  // sized, renamed, enabled or activated. Backends that show the whole
-  // screen ignore it.
+  // sized, renamed, enabled or activated. Default: ignored, as by backends
+  // that show the whole screen.
   virtual void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& /*windows*/,
                                       uintptr_t /*active*/) {}
 };

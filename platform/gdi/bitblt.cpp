@@ -130,63 +130,65 @@ bool LayDownLoan(DeviceContext& d, DeviceContext& s, const DirtyRect& to, int sh
   return true;
 }
 
-bool CopyBlock(DeviceContext& d, int x, int y, int width, int height, DeviceContext& s, int sx,
-               int sy, DWORD rop) {
-  int destX = x + d.originX, destY = y + d.originY;
-  const int shiftX = sx + s.originX - destX, shiftY = sy + s.originY - destY;
-  DirtyRect area = Intersect(DirtyRect{destX, destY, destX + width, destY + height},
-                             Shifted(s.readable, -shiftX, -shiftY));
-  // Only what the destination may write is read.
+// What a copy to dest can write: the source's readable part there, inside
+// the destination's clip. Only that is read.
+DirtyRect CopyArea(const DeviceContext& d, const DeviceContext& s, const DirtyRect& dest,
+                   int shiftX, int shiftY) {
+  DirtyRect area = Intersect(dest, Shifted(s.readable, -shiftX, -shiftY));
   DirtyRect writable;
   for (const DirtyRect& c : d.clip) writable = Union(writable, c);
-  area = Intersect(area, writable);
-  if (area.empty()) return true;
-  if (rop == SRCCOPY && d.surface != s.surface && d.clip.size() == 1) {
-    DirtyRect written = Intersect(area, d.clip[0]);
-    if (written.empty()) return true;
-    if (!d.onScreen() && s.onScreen()) return LiftBlock(d, s, written, shiftX, shiftY);
-    if (d.onScreen() && LayDownLoan(d, s, written, shiftX, shiftY)) return true;
-    if (!d.onScreen()) {
-      // A fresh bitmap is zeroed only where the copy leaves it alone.
-      d.surface->ZeroOutside(written.left, written.top, written.right, written.bottom);
-    }
-  }
-  // Read only, so its stamp stays; a loan of pixels outside the copy stays.
-  const Surface& read = *s.surface;
-  BlockCopy copy{d.surface,
-                 SourceView{read.ReadableFor(Shifted(area, shiftX, shiftY)), read.stride(),
-                            read.bytesPerPixel(), 0, 0},
-                 shiftX, shiftY, rop, false, nullptr};
-  if (d.surface == s.surface) {
-    int pieces = 0;
-    DirtyRect bound;
-    for (const DirtyRect& c : d.clip) {
-      DirtyRect r = Intersect(area, c);
-      if (r.empty()) continue;
-      ++pieces;
-      bound = Union(bound, r);
-    }
-    if (pieces == 0) return true;
-    // One piece can be copied in place in a safe order; several could
-    // overwrite each other's source, so they read from a copy.
-    if (pieces > 1) {
-      DirtyRect source = Shifted(bound, copy.shiftX, copy.shiftY);
-      if (!StageSource(*s.surface, source, &copy.source)) return false;
-    } else {
-      copy.inPlace = true;
-      if (rop != SRCCOPY) {
-        copy.rowBuffer = ScratchFor(Scratch::Row).Get(static_cast<size_t>(width) *
-                                                      d.surface->bytesPerPixel());
-        if (!copy.rowBuffer) return false;
-      }
-    }
-  }
-  if (rop != SRCCOPY || !d.onScreen()) {
-    ForEachClipped(d, area, [&](const DirtyRect& r) { copy.Rows(r); });
+  return Intersect(area, writable);
+}
+
+// A plain copy between the screen and a bitmap under one clip rectangle:
+// a lift borrows the pixels and a lay-down moves a loan back. True when
+// that was the whole copy, with its result in *ok; otherwise a fresh
+// bitmap is zeroed only where the copy leaves it alone.
+bool CopyByLoan(DeviceContext& d, DeviceContext& s, const DirtyRect& area, int shiftX,
+                int shiftY, bool* ok) {
+  *ok = true;
+  DirtyRect written = Intersect(area, d.clip[0]);
+  if (written.empty()) return true;
+  if (!d.onScreen() && s.onScreen()) {
+    *ok = LiftBlock(d, s, written, shiftX, shiftY);
     return true;
   }
-  // A copy onto the screen from the screen, or of a lifted block, moves
-  // screen pixels.
+  if (d.onScreen() && LayDownLoan(d, s, written, shiftX, shiftY)) return true;
+  if (!d.onScreen()) d.surface->ZeroOutside(written.left, written.top, written.right, written.bottom);
+  return false;
+}
+
+// A copy within one surface. One clip piece can be copied in place in a
+// safe order; several could overwrite each other's source, so they read
+// from a copy. False when memory ran out; *nothing when no piece is
+// touched.
+bool PrepareSameSurface(const DeviceContext& d, const DeviceContext& s, const DirtyRect& area,
+                        int width, DWORD rop, BlockCopy* copy, bool* nothing) {
+  int pieces = 0;
+  DirtyRect bound;
+  for (const DirtyRect& c : d.clip) {
+    DirtyRect r = Intersect(area, c);
+    if (r.empty()) continue;
+    ++pieces;
+    bound = Union(bound, r);
+  }
+  *nothing = pieces == 0;
+  if (pieces == 0) return true;
+  if (pieces > 1) {
+    DirtyRect source = Shifted(bound, copy->shiftX, copy->shiftY);
+    return StageSource(*s.surface, source, &copy->source);
+  }
+  copy->inPlace = true;
+  if (rop == SRCCOPY) return true;
+  copy->rowBuffer =
+      ScratchFor(Scratch::Row).Get(static_cast<size_t>(width) * d.surface->bytesPerPixel());
+  return copy->rowBuffer != nullptr;
+}
+
+// A plain copy onto the screen from the screen, or of a lifted block,
+// moves screen pixels; the rest of it is marked as written.
+void CopyOntoScreen(DeviceContext& d, const DeviceContext& s, const DirtyRect& area,
+                    BlockCopy& copy) {
   DirtyRect from;
   ForEachClipped(
       d, area,
@@ -207,6 +209,36 @@ bool CopyBlock(DeviceContext& d, int x, int y, int width, int height, DeviceCont
           screen.MarkMoved(from, r.left, r.top);
         }
       });
+}
+
+bool CopyBlock(DeviceContext& d, int x, int y, int width, int height, DeviceContext& s, int sx,
+               int sy, DWORD rop) {
+  int destX = x + d.originX, destY = y + d.originY;
+  const int shiftX = sx + s.originX - destX, shiftY = sy + s.originY - destY;
+  DirtyRect area = CopyArea(d, s, DirtyRect{destX, destY, destX + width, destY + height}, shiftX,
+                            shiftY);
+  if (area.empty()) return true;
+  bool ok = true;
+  if (rop == SRCCOPY && d.surface != s.surface && d.clip.size() == 1 &&
+      CopyByLoan(d, s, area, shiftX, shiftY, &ok)) {
+    return ok;
+  }
+  // Read only, so its stamp stays; a loan of pixels outside the copy stays.
+  const Surface& read = *s.surface;
+  BlockCopy copy{d.surface,
+                 SourceView{read.ReadableFor(Shifted(area, shiftX, shiftY)), read.stride(),
+                            read.bytesPerPixel(), 0, 0},
+                 shiftX, shiftY, rop, false, nullptr};
+  if (d.surface == s.surface) {
+    bool nothing = false;
+    if (!PrepareSameSurface(d, s, area, width, rop, &copy, &nothing)) return false;
+    if (nothing) return true;
+  }
+  if (rop != SRCCOPY || !d.onScreen()) {
+    ForEachClipped(d, area, [&](const DirtyRect& r) { copy.Rows(r); });
+    return true;
+  }
+  CopyOntoScreen(d, s, area, copy);
   return true;
 }
 }  // namespace

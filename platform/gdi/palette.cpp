@@ -29,48 +29,59 @@ bool SameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
 
 bool IsStaticSlot(int slot) { return slot < kFirstFree || slot > kLastFree; }
 
+using SystemPalette = std::array<PALETTEENTRY, 256>;
+
+// The system slot for one entry of a palette realized in the foreground:
+// an identical colour another entry may share, else the next free slot
+// (*next), else the nearest colour that may be shared.
+int SlotFor(const PALETTEENTRY& e, SystemPalette& system, std::array<bool, 256>& matchable,
+            int* next) {
+  bool own = e.peFlags & (PC_RESERVED | PC_NOCOLLAPSE);
+  for (int j = 0; !own && j < 256; ++j) {
+    if (matchable[j] && SameColour(system[j], e)) return j;
+  }
+  if (*next <= kLastFree) {
+    int slot = (*next)++;
+    system[slot] =
+        PALETTEENTRY{e.peRed, e.peGreen, e.peBlue, static_cast<BYTE>(e.peFlags & PC_RESERVED)};
+    matchable[slot] = !(e.peFlags & PC_RESERVED);
+    return slot;
+  }
+  int slot = -1, best = INT32_MAX;
+  for (int j = 0; j < 256; ++j) {
+    int d = ColourDistance(system[j], e.peRed, e.peGreen, e.peBlue);
+    if (matchable[j] && d < best) {
+      best = d;
+      slot = j;
+    }
+  }
+  return slot;
+}
+
+UINT CountChangedSlots(const SystemPalette& before, const SystemPalette& after) {
+  UINT changed = 0;
+  for (int j = 0; j < 256; ++j) {
+    const PALETTEENTRY &a = before[j], &b = after[j];
+    if (!SameColour(a, b) || a.peFlags != b.peFlags) ++changed;
+  }
+  return changed;
+}
+
 // Realizes in the foreground; returns the number of system slots that changed.
 UINT RealizeForeground(HPALETTE handle, PaletteObject& palette) {
   auto& system = TheScreen().systemPalette();
-  const std::array<PALETTEENTRY, 256> before = system;
+  const SystemPalette before = system;
   std::array<bool, 256> matchable{};
   for (int i = 0; i < 256; ++i) matchable[i] = IsStaticSlot(i);
   int next = kFirstFree;
   palette.slots.assign(palette.entries.size(), 0);
   for (size_t i = 0; i < palette.entries.size(); ++i) {
     const PALETTEENTRY& e = palette.entries[i];
-    if (e.peFlags & PC_EXPLICIT) {
-      palette.slots[i] = e.peRed;  // the entry names a system slot
-      continue;
-    }
-    bool own = e.peFlags & (PC_RESERVED | PC_NOCOLLAPSE);
-    int slot = -1;
-    for (int j = 0; !own && j < 256 && slot < 0; ++j) {
-      if (matchable[j] && SameColour(system[j], e)) slot = j;
-    }
-    if (slot < 0 && next <= kLastFree) {
-      slot = next++;
-      system[slot] = PALETTEENTRY{e.peRed, e.peGreen, e.peBlue,
-                                  static_cast<BYTE>(e.peFlags & PC_RESERVED)};
-      matchable[slot] = !(e.peFlags & PC_RESERVED);
-    }
-    if (slot < 0) {
-      int best = INT32_MAX;
-      for (int j = 0; j < 256; ++j) {
-        int d = ColourDistance(system[j], e.peRed, e.peGreen, e.peBlue);
-        if (matchable[j] && d < best) {
-          best = d;
-          slot = j;
-        }
-      }
-    }
+    // An explicit entry names a system slot.
+    int slot = (e.peFlags & PC_EXPLICIT) ? e.peRed : SlotFor(e, system, matchable, &next);
     palette.slots[i] = static_cast<uint8_t>(slot);
   }
-  UINT changed = 0;
-  for (int j = 0; j < 256; ++j) {
-    const PALETTEENTRY &a = before[j], &b = system[j];
-    if (!SameColour(a, b) || a.peFlags != b.peFlags) ++changed;
-  }
+  UINT changed = CountChangedSlots(before, system);
   if (changed) TheScreen().PaletteChanged();
   // Every other mapping may point at slots that now hold other colours.
   for (HPALETTE other : Realized()) {

@@ -18,9 +18,7 @@ unsigned char UpperOf(unsigned char c) {
 
 }  // namespace
 
-int16_t lstrlen(LPCSTR text) {
-  return text ? static_cast<int16_t>(std::strlen(text)) : 0;
-}
+int16_t lstrlen(LPCSTR text) { return text ? static_cast<int16_t>(std::strlen(text)) : 0; }
 
 int16_t lstrcmpi(LPCSTR a, LPCSTR b) {
   if (!a) a = "";
@@ -45,6 +43,72 @@ LPSTR AnsiUpper(LPSTR text) {
   return text;
 }
 
+namespace {
+
+// One conversion of a format: flags '-' and '0', a width, the l prefix and
+// the conversion character.
+struct FieldSpec {
+  bool left = false, zero = false, isLong = false;
+  int width = 0;
+  char conversion = 0;
+};
+
+// Reads the conversion that starts at p (just past the '%'); returns where
+// its conversion character is.
+const char* ReadSpec(const char* p, FieldSpec* spec) {
+  for (; *p == '-' || *p == '0'; ++p) (*p == '-' ? spec->left : spec->zero) = true;
+  for (; *p >= '0' && *p <= '9'; ++p) spec->width = spec->width * 10 + (*p - '0');
+  if (*p == 'l') {
+    spec->isLong = true;
+    ++p;
+  }
+  spec->conversion = *p;
+  return p;
+}
+
+// The field of one conversion, taking its argument from args; 16-bit
+// numbers unless l.
+std::string FormatField(const FieldSpec& spec, va_list* args) {
+  char tmp[32];
+  switch (spec.conversion) {
+    case 'd':
+    case 'i': {
+      int v = va_arg(*args, int);
+      long long value = spec.isLong ? static_cast<int32_t>(v) : static_cast<int16_t>(v);
+      std::snprintf(tmp, sizeof tmp, "%lld", value);
+      return tmp;
+    }
+    case 'u':
+    case 'x':
+    case 'X': {
+      unsigned v = va_arg(*args, unsigned);
+      unsigned long long value = spec.isLong ? static_cast<uint32_t>(v) : static_cast<uint16_t>(v);
+      const char* f = spec.conversion == 'u' ? "%llu" : (spec.conversion == 'x' ? "%llx" : "%llX");
+      std::snprintf(tmp, sizeof tmp, f, value);
+      return tmp;
+    }
+    case 'c':
+      return std::string(1, static_cast<char>(va_arg(*args, int)));
+    case 's': {
+      const char* s = va_arg(*args, const char*);
+      return s ? s : "";
+    }
+    case '\0':
+      return "";
+    default:  // '%' and anything unknown stand for themselves
+      return std::string(1, spec.conversion);
+  }
+}
+
+std::string Padded(std::string field, const FieldSpec& spec) {
+  if (static_cast<int>(field.size()) >= spec.width) return field;
+  size_t pad = static_cast<size_t>(spec.width) - field.size();
+  if (spec.left) return field + std::string(pad, ' ');
+  return std::string(pad, spec.zero ? '0' : ' ') + field;
+}
+
+}  // namespace
+
 // The formats of the old platform: 16-bit %d %i %u %x %X %c, 32-bit with the
 // l prefix, %s; flags '-' and '0', a width. The old function wrote at most
 // 1024 characters.
@@ -58,59 +122,10 @@ int16_t wsprintf(LPSTR buffer, LPCSTR format, ...) {
       out += *p;
       continue;
     }
-    ++p;
-    bool left = false, zero = false;
-    for (; *p == '-' || *p == '0'; ++p) (*p == '-' ? left : zero) = true;
-    int width = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) width = width * 10 + (*p - '0');
-    bool isLong = false;
-    if (*p == 'l') {
-      isLong = true;
-      ++p;
-    }
-    std::string field;
-    char tmp[32];
-    switch (*p) {
-      case 'd':
-      case 'i': {
-        int v = va_arg(args, int);
-        long long value = isLong ? static_cast<int32_t>(v) : static_cast<int16_t>(v);
-        std::snprintf(tmp, sizeof tmp, "%lld", value);
-        field = tmp;
-        break;
-      }
-      case 'u':
-      case 'x':
-      case 'X': {
-        unsigned v = va_arg(args, unsigned);
-        unsigned long long value = isLong ? static_cast<uint32_t>(v) : static_cast<uint16_t>(v);
-        std::snprintf(tmp, sizeof tmp, *p == 'u' ? "%llu" : (*p == 'x' ? "%llx" : "%llX"), value);
-        field = tmp;
-        break;
-      }
-      case 'c':
-        field = static_cast<char>(va_arg(args, int));
-        break;
-      case 's': {
-        const char* s = va_arg(args, const char*);
-        field = s ? s : "";
-        break;
-      }
-      case '%':
-        field = "%";
-        break;
-      case '\0':
-        --p;
-        break;
-      default:
-        field = *p;
-        break;
-    }
-    if (static_cast<int>(field.size()) < width) {
-      std::string pad(static_cast<size_t>(width) - field.size(), zero && !left ? '0' : ' ');
-      field = left ? field + std::string(pad.size(), ' ') : pad + field;
-    }
-    out += field;
+    FieldSpec spec;
+    p = ReadSpec(p + 1, &spec);
+    out += Padded(FormatField(spec, &args), spec);
+    if (*p == '\0') break;  // a format that ends inside a conversion
   }
   va_end(args);
   if (out.size() > 1024) out.resize(1024);

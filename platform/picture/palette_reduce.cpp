@@ -166,56 +166,81 @@ Box MakeBox(const std::vector<Bin>& bins, size_t begin, size_t end) {
   return box;
 }
 
+// The palette as three arrays of all 256 entries, those past its end far
+// from every colour: loops of fixed length that the compiler vectorises.
+struct PaddedPalette {
+  explicit PaddedPalette(const std::vector<PaletteColour>& palette) {
+    std::fill_n(red, 256, 1 << 12), std::fill_n(green, 256, 1 << 12), std::fill_n(blue, 256, 1 << 12);
+    for (size_t i = 0; i < palette.size(); ++i) red[i] = palette[i].r, green[i] = palette[i].g, blue[i] = palette[i].b;
+  }
+  int red[256], green[256], blue[256];
+};
+
+// The entry nearest colour c, the lowest index on a tie, by eight running
+// minimums.
+size_t Nearest(const PaddedPalette& p, const int c[3]) {
+  int best[8], bestIndex[8];
+  std::fill_n(best, 8, INT32_MAX), std::fill_n(bestIndex, 8, 0);
+  for (int i = 0; i < 256; i += 8) {
+    for (int j = 0; j < 8; ++j) {
+      int dr = p.red[i + j] - c[0], dg = p.green[i + j] - c[1], db = p.blue[i + j] - c[2];
+      int d = dr * dr + dg * dg + db * db;
+      bool closer = d < best[j];
+      best[j] = closer ? d : best[j];
+      bestIndex[j] = closer ? i + j : bestIndex[j];
+    }
+  }
+  size_t nearest = 0;
+  for (int j = 0, d = INT32_MAX; j < 8; ++j) {
+    if (best[j] < d || (best[j] == d && size_t(bestIndex[j]) < nearest)) d = best[j], nearest = size_t(bestIndex[j]);
+  }
+  return nearest;
+}
+
+// Adds each of bins[begin, end) to the sums (red, green, blue and pixels,
+// four a colour) of the entry nearest its mean.
+void SumByNearest(const std::vector<Bin>& bins, size_t begin, size_t end, const PaddedPalette& p,
+                  std::vector<uint64_t>* sum) {
+  for (size_t b = begin; b < end; ++b) {
+    const Bin& bin = bins[b];
+    int c[3];
+    for (int a = 0; a < 3; ++a) c[a] = int((bin.sum[a] + bin.count / 2) / bin.count);
+    size_t nearest = Nearest(p, c);
+    for (int a = 0; a < 3; ++a) (*sum)[nearest * 4 + size_t(a)] += bin.sum[a];
+    (*sum)[nearest * 4 + 3] += bin.count;
+  }
+}
+
+// Each colour to the mean of the parts' sums for it; one nearest to no bin
+// stays.
+void MoveToMeans(const std::vector<uint64_t>* sums, int parts, std::vector<PaletteColour>* palette) {
+  for (size_t i = 0; i < palette->size(); ++i) {
+    uint64_t total[4] = {0, 0, 0, 0};
+    for (int k = 0; k < parts; ++k) {
+      for (int a = 0; a < 4; ++a) total[a] += sums[k][i * 4 + size_t(a)];
+    }
+    if (total[3] == 0) continue;
+    auto mean = [&](int a) { return uint8_t((total[a] + total[3] / 2) / total[3]); };
+    (*palette)[i] = PaletteColour{mean(0), mean(1), mean(2)};
+  }
+}
+
 // Moves each colour to the mean of the bins nearest it, twice: a median cut
 // leaves colours where its boxes' means happen to fall, and a couple of
 // rounds of this take off a tenth of the error. The bins are shared out;
 // sums of whole numbers come out the same in any order.
 void Refine(const std::vector<Bin>& bins, std::vector<PaletteColour>* palette) {
   constexpr int kRounds = 2;
-  const size_t count = palette->size();
   for (int round = 0; round < kRounds; ++round) {
-    // All 256 entries, those past the end far from every colour, and eight
-    // running minimums: loops of fixed length that the compiler vectorises.
-    int red[256], green[256], blue[256];
-    std::fill_n(red, 256, 1 << 12), std::fill_n(green, 256, 1 << 12), std::fill_n(blue, 256, 1 << 12);
-    for (size_t i = 0; i < count; ++i) red[i] = (*palette)[i].r, green[i] = (*palette)[i].g, blue[i] = (*palette)[i].b;
-    std::vector<uint64_t> sums[kParts];  // red, green, blue and pixels of each colour
+    const PaddedPalette padded(*palette);
+    std::vector<uint64_t> sums[kParts];
     int parts = int(std::clamp<size_t>(bins.size() / 2048, 1, kParts));
     RunInParallel(parts, [&](int k) {
-      std::vector<uint64_t>& sum = sums[k];
-      sum.assign(count * 4, 0);
-      for (size_t b = bins.size() * size_t(k) / size_t(parts); b < bins.size() * size_t(k + 1) / size_t(parts); ++b) {
-        const Bin& bin = bins[b];
-        int c[3];
-        for (int a = 0; a < 3; ++a) c[a] = int((bin.sum[a] + bin.count / 2) / bin.count);
-        int best[8], bestIndex[8];
-        std::fill_n(best, 8, INT32_MAX), std::fill_n(bestIndex, 8, 0);
-        for (int i = 0; i < 256; i += 8) {
-          for (int j = 0; j < 8; ++j) {
-            int dr = red[i + j] - c[0], dg = green[i + j] - c[1], db = blue[i + j] - c[2];
-            int d = dr * dr + dg * dg + db * db;
-            bool closer = d < best[j];
-            best[j] = closer ? d : best[j];
-            bestIndex[j] = closer ? i + j : bestIndex[j];
-          }
-        }
-        size_t nearest = 0;  // the lowest index on a tie
-        for (int j = 0, d = INT32_MAX; j < 8; ++j) {
-          if (best[j] < d || (best[j] == d && size_t(bestIndex[j]) < nearest)) d = best[j], nearest = size_t(bestIndex[j]);
-        }
-        for (int a = 0; a < 3; ++a) sum[nearest * 4 + size_t(a)] += bin.sum[a];
-        sum[nearest * 4 + 3] += bin.count;
-      }
+      sums[k].assign(palette->size() * 4, 0);
+      SumByNearest(bins, bins.size() * size_t(k) / size_t(parts),
+                   bins.size() * size_t(k + 1) / size_t(parts), padded, &sums[k]);
     });
-    for (size_t i = 0; i < count; ++i) {
-      uint64_t total[4] = {0, 0, 0, 0};
-      for (int k = 0; k < parts; ++k) {
-        for (int a = 0; a < 4; ++a) total[a] += sums[k][i * 4 + size_t(a)];
-      }
-      if (total[3] == 0) continue;  // nearest to no bin: stays
-      auto mean = [&](int a) { return uint8_t((total[a] + total[3] / 2) / total[3]); };
-      (*palette)[i] = PaletteColour{mean(0), mean(1), mean(2)};
-    }
+    MoveToMeans(sums, parts, palette);
   }
 }
 

@@ -45,6 +45,7 @@ bool Fail(const char* why, std::string* reason) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): FIXME: split header, palette, rows
 bool DecodeBmp(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out, std::string* reason) {
   if (size < 14 + 12) return Fail("the file is cut short", reason);
   uint32_t pixelOffset = U32(data + 10);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "core/quoted.h"
+
 namespace w16 {
 
 namespace {
@@ -13,10 +15,6 @@ std::string OptionName(const std::string& arg) {
   if (arg.size() > 2 && arg[0] == '-' && arg[1] == '-') return arg.substr(2);
   if (arg.size() > 1 && arg[0] == '-') return arg.substr(1);
   return {};
-}
-
-bool TakesValue(const std::string& name) {
-  return name == "window-id" || name == "delay" || name == "visual";
 }
 
 }  // namespace
@@ -36,12 +34,94 @@ std::optional<unsigned long> ParseWindowId(const std::string& text) {
   uint64_t value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
   // X ids are 32 bits, and 0 is "no window".
-  if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size() ||
-      value == 0 || value > UINT32_MAX) {
+  if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size() || value == 0 ||
+      value > UINT32_MAX) {
     return std::nullopt;
   }
   return static_cast<unsigned long>(value);
 }
+
+namespace {
+
+// What one option does with its value (empty for a switch); false with the
+// reason when the value is bad.
+using OptionReader = bool (*)(const std::string& value, HostArgs* host,
+                              std::optional<unsigned long>* windowId, std::string* why);
+
+bool ReadWindowId(const std::string& value, HostArgs*, std::optional<unsigned long>* windowId,
+                  std::string* why) {
+  *windowId = ParseWindowId(value);
+  if (!*windowId) *why = Quoted(value) + " is not a window id";
+  return windowId->has_value();
+}
+
+bool ReadDelay(const std::string& value, HostArgs* host, std::optional<unsigned long>*,
+               std::string* why) {
+  int delay = 0;
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), delay);
+  if (value.empty() || ec != std::errc{} || end != value.data() + value.size()) {
+    *why = Quoted(value) + " is not a number";
+    return false;
+  }
+  host->delay = delay;
+  return true;
+}
+
+bool ReadVisual(const std::string& value, HostArgs* host, std::optional<unsigned long>*,
+                std::string*) {
+  host->visual = value;
+  return true;
+}
+
+struct Option {
+  const char* name;
+  bool takesValue;
+  bool HostArgs::*flag;  // a switch: what it sets
+  OptionReader read;     // an option with a value: what reads it
+};
+
+const Option kOptions[] = {
+    {"root", false, &HostArgs::root, nullptr},
+    {"fps", false, &HostArgs::fps, nullptr},
+    {"install", false, &HostArgs::install, nullptr},
+    {"mono", false, &HostArgs::mono, nullptr},
+    {"help", false, &HostArgs::help, nullptr},
+    {"window-id", true, nullptr, ReadWindowId},
+    {"delay", true, nullptr, ReadDelay},
+    {"visual", true, nullptr, ReadVisual},
+};
+
+const Option* FindOption(const std::string& arg) {
+  std::string name = OptionName(arg);
+  for (const Option& o : kOptions) {
+    if (name == o.name) return &o;
+  }
+  return nullptr;
+}
+
+// Where a hosted program draws: -window-id wins over -root; a host may
+// name its window only in XSCREENSAVER_WINDOW and pass no arguments (as
+// xsecurelock does), and the host's virtual root stands for the root.
+void ChooseWindow(const std::vector<std::string>& rest, std::optional<unsigned long> windowId,
+                  const char* xscreensaverWindowEnv, HostArgs* host, std::string* why) {
+  bool named = xscreensaverWindowEnv && *xscreensaverWindowEnv;
+  if (windowId) {
+    host->hosted = true;
+    host->root = false;
+    host->windowId = windowId;
+  } else if (host->root || (rest.empty() && named)) {
+    host->hosted = true;
+    host->root = true;
+    if (named) {
+      host->windowId = ParseWindowId(xscreensaverWindowEnv);
+      if (!host->windowId) {
+        *why = "XSCREENSAVER_WINDOW: " + Quoted(xscreensaverWindowEnv) + " is not a window id";
+      }
+    }
+  }
+}
+
+}  // namespace
 
 HostArgs ParseHostArgs(std::vector<std::string>& args, const char* xscreensaverWindowEnv,
                        std::string* error) {
@@ -52,65 +132,27 @@ HostArgs ParseHostArgs(std::vector<std::string>& args, const char* xscreensaverW
     if (error && error->empty()) *error = std::move(message);
   };
   for (size_t i = 0; i < args.size(); ++i) {
-    std::string name = OptionName(args[i]);
-    bool known = name == "root" || name == "fps" || name == "install" || name == "mono" ||
-                 name == "help" || TakesValue(name);
-    if (!known) {
+    const Option* option = FindOption(args[i]);
+    if (!option) {
       rest.push_back(args[i]);
       continue;
     }
-    std::string value;
-    if (TakesValue(name)) {
-      if (i + 1 >= args.size()) {
-        fail(args[i] + " needs a value");
-        continue;
-      }
-      value = args[++i];
+    if (!option->takesValue) {
+      host.*(option->flag) = true;
+      continue;
     }
-    if (name == "root") {
-      host.root = true;
-    } else if (name == "window-id") {
-      windowId = ParseWindowId(value);
-      if (!windowId) fail(args[i - 1] + ": '" + value + "' is not a window id");
-    } else if (name == "delay") {
-      int delay = 0;
-      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), delay);
-      if (value.empty() || ec != std::errc{} || end != value.data() + value.size()) {
-        fail(args[i - 1] + ": '" + value + "' is not a number");
-      } else {
-        host.delay = delay;
-      }
-    } else if (name == "visual") {
-      host.visual = value;
-    } else if (name == "fps") {
-      host.fps = true;
-    } else if (name == "install") {
-      host.install = true;
-    } else if (name == "mono") {
-      host.mono = true;
-    } else if (name == "help") {
-      host.help = true;
+    if (i + 1 >= args.size()) {
+      fail(args[i] + " needs a value");
+      continue;
     }
+    std::string why;
+    if (!option->read(args[i + 1], &host, &windowId, &why)) fail(args[i] + ": " + why);
+    ++i;
   }
   args = std::move(rest);
-  if (windowId) {
-    host.hosted = true;
-    host.root = false;
-    host.windowId = windowId;
-  } else if (host.root || (args.empty() && xscreensaverWindowEnv && *xscreensaverWindowEnv)) {
-    // -root, or a host that names its window only in the environment and
-    // passes no arguments (as xsecurelock does).
-    host.hosted = true;
-    host.root = true;
-    // The host's virtual root, when it made one, stands for the root.
-    if (xscreensaverWindowEnv && *xscreensaverWindowEnv) {
-      host.windowId = ParseWindowId(xscreensaverWindowEnv);
-      if (!host.windowId) {
-        fail(std::string("XSCREENSAVER_WINDOW: '") + xscreensaverWindowEnv +
-             "' is not a window id");
-      }
-    }
-  }
+  std::string why;
+  ChooseWindow(args, windowId, xscreensaverWindowEnv, &host, &why);
+  if (!why.empty()) fail(why);
   return host;
 }
 

@@ -1,9 +1,16 @@
 #include "startup/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
+#include "core/quoted.h"
 #include "w16/user.h"
 
 namespace w16 {
@@ -53,9 +60,12 @@ InputEvent Key(InputEvent::Kind kind, uint16_t vk, uint8_t ch) {
 // A key for a typed character.
 InputEvent KeyForChar(InputEvent::Kind kind, uint8_t c) {
   uint16_t vk = 0;
-  if (std::isalpha(c)) vk = static_cast<uint16_t>(std::toupper(c));
-  else if (std::isdigit(c)) vk = c;
-  else if (c == ' ') vk = VK_SPACE;
+  if (std::isalpha(c))
+    vk = static_cast<uint16_t>(std::toupper(c));
+  else if (std::isdigit(c))
+    vk = c;
+  else if (c == ' ')
+    vk = VK_SPACE;
   return Key(kind, vk, c);
 }
 
@@ -99,106 +109,254 @@ bool KeyByName(const std::string& name, uint16_t* vk, uint8_t* ch) {
   return false;
 }
 
-bool ParseInputScript(const std::string& text, std::vector<TimedInput>* out, std::string* error) {
-  std::istringstream lines(text);
-  std::string raw;
-  int number = 0;
-  long last = 0;
-  out->clear();
-  auto fail = [&](const std::string& why) {
-    *error = "line " + std::to_string(number) + ": " + why;
+namespace {
+
+// A line of the script without its comment: its time, its verb (in lower
+// case), the words after the verb, and the rest of the line after the verb
+// as it was written (what `type` types).
+struct ScriptLine {
+  uint32_t at = 0;
+  std::string verb;
+  std::vector<std::string> args;
+  std::string rest;
+};
+
+using Events = std::vector<InputEvent>;
+// Reads one verb's line into events; false with the reason when it cannot.
+using VerbReader = bool (*)(const ScriptLine& line, Events* events, std::string* why);
+
+bool ReadPosition(const ScriptLine& line, size_t most, InputEvent* move, std::string* why) {
+  long x = 0, y = 0;
+  const std::vector<std::string>& a = line.args;
+  if (a.size() < 2 || a.size() > most || !ParseNumber(a[0], 32767, &x) ||
+      !ParseNumber(a[1], 32767, &y)) {
+    *why = line.verb + " needs a position: " + line.verb + " X Y" +
+           (most > 2 ? " [left|right|middle]" : "");
+    return false;
+  }
+  move->kind = InputEvent::Kind::MouseMove;
+  move->x = static_cast<int16_t>(x);
+  move->y = static_cast<int16_t>(y);
+  return true;
+}
+
+bool ReadMouseMove(const ScriptLine& line, Events* events, std::string* why) {
+  InputEvent move;
+  if (!ReadPosition(line, 2, &move, why)) return false;
+  events->push_back(move);
+  return true;
+}
+
+bool ReadClick(const ScriptLine& line, Events* events, std::string* why) {
+  InputEvent move;
+  if (!ReadPosition(line, 3, &move, why)) return false;
+  std::string b = line.args.size() == 3 ? Lower(line.args[2]) : "left";
+  static const char* const kButtons[] = {"left", "right", "middle"};
+  const auto* found = std::find(std::begin(kButtons), std::end(kButtons), b);
+  if (found == std::end(kButtons)) {
+    *why = "a button is left, right or middle, not " + Quoted(line.args[2]);
+    return false;
+  }
+  InputEvent e = move;
+  e.button = static_cast<uint8_t>(found - std::begin(kButtons));
+  events->push_back(move);
+  e.kind = InputEvent::Kind::ButtonDown;
+  events->push_back(e);
+  e.kind = InputEvent::Kind::ButtonUp;
+  events->push_back(e);
+  return true;
+}
+
+// The keys of a combination such as Alt+F4, each pressed: every name
+// between the pluses must be a key ("Alt+" names none after the plus).
+bool ReadCombination(const std::string& combo, Events* downs, std::string* why) {
+  size_t from = 0;
+  while (true) {
+    size_t plus = combo.find('+', from);
+    std::string name = combo.substr(from, plus == std::string::npos ? plus : plus - from);
+    uint16_t vk = 0;
+    uint8_t ch = 0;
+    if (name.empty()) {
+      *why = "a key name is missing in " + Quoted(combo);
+      return false;
+    }
+    if (!KeyByName(name, &vk, &ch)) {
+      *why = "unknown key " + Quoted(name);
+      return false;
+    }
+    downs->push_back(Key(InputEvent::Kind::KeyDown, vk, ch));
+    if (plus == std::string::npos) return true;
+    from = plus + 1;
+  }
+}
+
+// key, keydown and keyup: a key with its modifiers, pressed, released or
+// both. Shift+ makes a letter type its capital.
+bool ReadKey(const ScriptLine& line, Events* events, std::string* why) {
+  if (line.args.size() != 1) {
+    *why = line.verb + " needs one key name, e.g. " + line.verb + " Alt+F4";
+    return false;
+  }
+  Events downs;
+  if (!ReadCombination(line.args[0], &downs, why)) return false;
+  bool shifted = std::any_of(downs.begin(), downs.end() - 1,
+                             [](const InputEvent& e) { return e.vk == VK_SHIFT; });
+  if (shifted && std::isalpha(downs.back().ch))
+    downs.back().ch = static_cast<uint8_t>(std::toupper(downs.back().ch));
+  if (line.verb != "keyup") events->insert(events->end(), downs.begin(), downs.end());
+  if (line.verb != "keydown") {
+    for (auto it = downs.rbegin(); it != downs.rend(); ++it)
+      events->push_back(Key(InputEvent::Kind::KeyUp, it->vk, 0));
+  }
+  return true;
+}
+
+bool ReadType(const ScriptLine& line, Events* events, std::string* why) {
+  if (line.rest.empty()) {
+    *why = "type needs the text to type";
+    return false;
+  }
+  for (unsigned char c : line.rest) {
+    events->push_back(KeyForChar(InputEvent::Kind::KeyDown, c));
+    events->push_back(KeyForChar(InputEvent::Kind::KeyUp, c));
+  }
+  return true;
+}
+
+bool ReadActivation(const ScriptLine& line, Events* events, std::string* why) {
+  if (!line.args.empty()) {
+    *why = line.verb + " takes nothing more";
+    return false;
+  }
+  InputEvent e;
+  e.kind = line.verb == "activate" ? InputEvent::Kind::Activate : InputEvent::Kind::Deactivate;
+  events->push_back(e);
+  return true;
+}
+
+struct Verb {
+  const char* name;
+  VerbReader read;
+};
+constexpr Verb kVerbs[] = {
+    {"mousemove", ReadMouseMove},
+    {"click", ReadClick},
+    {"key", ReadKey},
+    {"keydown", ReadKey},
+    {"keyup", ReadKey},
+    {"type", ReadType},
+    {"activate", ReadActivation},
+    {"deactivate", ReadActivation},
+};
+
+const Verb* FindVerb(const std::string& name) {
+  for (const Verb& v : kVerbs) {
+    if (name == v.name) return &v;
+  }
+  return nullptr;
+}
+
+std::string VerbNames() {
+  std::string names;
+  for (const Verb& v : kVerbs) names += (names.empty() ? "" : ", ") + std::string(v.name);
+  return names;
+}
+
+// Splits a line that holds an event; its time may not come before last.
+bool SplitLine(const std::string& line, uint32_t last, ScriptLine* out, std::string* why) {
+  std::istringstream words(line);
+  std::string timeText;
+  words >> timeText >> out->verb;
+  long at = 0;
+  if (!ParseNumber(timeText, 0x7FFFFFFF, &at)) {
+    *why = "a time in milliseconds comes first, not " + Quoted(timeText);
+    return false;
+  }
+  if (at < long(last)) {
+    *why = "times must not go backwards (" + std::to_string(at) + " after " + std::to_string(last) +
+           ")";
+    return false;
+  }
+  out->at = static_cast<uint32_t>(at);
+  out->verb = Lower(out->verb);
+  std::getline(words, out->rest);
+  out->rest = Trim(out->rest);
+  std::istringstream rest(out->rest);
+  for (std::string w; rest >> w;) out->args.push_back(w);
+  return true;
+}
+
+// One raw line of the script: its events go to out at its time, which
+// becomes *last.
+bool ReadLine(const std::string& raw, uint32_t* last, std::vector<TimedInput>* out,
+              std::string* why) {
+  std::string text = Trim(StripComment(raw));
+  if (text.empty()) return true;
+  ScriptLine line;
+  if (!SplitLine(text, *last, &line, why)) return false;
+  const Verb* verb = FindVerb(line.verb);
+  if (!verb) {
+    *why = "unknown event " + Quoted(line.verb) + " (" + VerbNames() + ")";
+    return false;
+  }
+  Events events;
+  if (!verb->read(line, &events, why)) return false;
+  for (const InputEvent& e : events) out->push_back(TimedInput{line.at, e});
+  *last = line.at;
+  return true;
+}
+
+// The whole of the file at path, or false with the reason: a directory or
+// anything else that cannot be read is not an empty script.
+bool ReadWholeFile(const std::string& path, std::string* text, std::string* error) {
+  auto fail = [&](int err) {
+    *error = "cannot read " + Quoted(path) + ": " + std::strerror(err);
     return false;
   };
-  while (std::getline(lines, raw)) {
-    ++number;
-    std::string line = Trim(StripComment(raw));
-    if (line.empty()) continue;
-    std::istringstream words(line);
-    std::string timeText, verb;
-    words >> timeText >> verb;
-    long at = 0;
-    if (!ParseNumber(timeText, 0x7FFFFFFF, &at)) return fail("a time in milliseconds comes first, not '" + timeText + "'");
-    if (at < last) return fail("times must not go backwards (" + std::to_string(at) + " after " + std::to_string(last) + ")");
-    last = at;
-    verb = Lower(verb);
-    auto add = [&](InputEvent e) { out->push_back(TimedInput{static_cast<uint32_t>(at), e}); };
-    std::vector<std::string> args;
-    if (verb != "type")
-      for (std::string w; words >> w;) args.push_back(w);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return fail(err);
+  }
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      return fail(err);
+    }
+    text->append(buffer, size_t(n));
+  }
+  ::close(fd);
+  return true;
+}
 
-    if (verb == "mousemove" || verb == "click") {
-      long x = 0, y = 0;
-      size_t need = verb == "click" ? 3 : 2;
-      if (args.size() < 2 || args.size() > need || !ParseNumber(args[0], 32767, &x) || !ParseNumber(args[1], 32767, &y))
-        return fail(verb + " needs a position: " + verb + " X Y" + (verb == "click" ? " [left|right|middle]" : ""));
-      InputEvent move;
-      move.kind = InputEvent::Kind::MouseMove;
-      move.x = static_cast<int16_t>(x);
-      move.y = static_cast<int16_t>(y);
-      add(move);
-      if (verb == "click") {
-        std::string b = args.size() == 3 ? Lower(args[2]) : "left";
-        uint8_t button = b == "left" ? 0 : b == "right" ? 1 : b == "middle" ? 2 : 3;
-        if (button == 3) return fail("a button is left, right or middle, not '" + args[2] + "'");
-        InputEvent e = move;
-        e.button = button;
-        e.kind = InputEvent::Kind::ButtonDown;
-        add(e);
-        e.kind = InputEvent::Kind::ButtonUp;
-        add(e);
-      }
-    } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
-      if (args.size() != 1) return fail(verb + " needs one key name, e.g. " + verb + " Alt+F4");
-      std::vector<std::string> parts;
-      std::string part;
-      std::istringstream combo(args[0]);
-      while (std::getline(combo, part, '+')) parts.push_back(part);
-      if (parts.empty()) return fail("no key named");
-      std::vector<InputEvent> downs;
-      for (const std::string& p : parts) {
-        uint16_t vk;
-        uint8_t ch;
-        if (!KeyByName(p, &vk, &ch)) return fail("unknown key '" + p + "'");
-        downs.push_back(Key(InputEvent::Kind::KeyDown, vk, ch));
-      }
-      bool shifted = false;
-      for (size_t i = 0; i + 1 < parts.size(); ++i) shifted |= downs[i].vk == VK_SHIFT;
-      if (shifted && std::isalpha(downs.back().ch)) downs.back().ch = static_cast<uint8_t>(std::toupper(downs.back().ch));
-      if (verb != "keyup")
-        for (const InputEvent& e : downs) add(e);
-      if (verb != "keydown")
-        for (auto it = downs.rbegin(); it != downs.rend(); ++it) add(Key(InputEvent::Kind::KeyUp, it->vk, 0));
-    } else if (verb == "type") {
-      std::string rest;
-      std::getline(words, rest);
-      rest = Trim(rest);
-      if (rest.empty()) return fail("type needs the text to type");
-      for (unsigned char c : rest) {
-        add(KeyForChar(InputEvent::Kind::KeyDown, c));
-        add(KeyForChar(InputEvent::Kind::KeyUp, c));
-      }
-    } else if (verb == "deactivate" || verb == "activate") {
-      if (!args.empty()) return fail(verb + " takes nothing more");
-      InputEvent e;
-      e.kind = verb == "activate" ? InputEvent::Kind::Activate : InputEvent::Kind::Deactivate;
-      add(e);
-    } else {
-      return fail("unknown event '" + verb + "' (mousemove, click, key, keydown, keyup, type, activate, deactivate)");
+}  // namespace
+
+bool ParseInputScript(const std::string& text, std::vector<TimedInput>* out, std::string* error) {
+  out->clear();
+  std::istringstream lines(text);
+  std::string raw, why;
+  uint32_t last = 0;
+  for (int number = 1; std::getline(lines, raw); ++number) {
+    if (!ReadLine(raw, &last, out, &why)) {
+      *error = "line " + std::to_string(number) + ": " + why;
+      return false;
     }
   }
   return true;
 }
 
 bool LoadInputScript(const std::string& path, std::vector<TimedInput>* out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot read " + path;
-    return false;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (!ParseInputScript(buffer.str(), out, error)) {
-    *error = path + ": " + *error;
+  std::string text;
+  if (!ReadWholeFile(path, &text, error)) return false;
+  if (!ParseInputScript(text, out, error)) {
+    *error = Quoted(path) + ": " + *error;
     return false;
   }
   return true;

@@ -25,6 +25,7 @@ int StatusOf(int wait) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): FIXME: split start, wait and reap
 std::optional<MonitorCopy> RunCopyPerMonitor(const std::vector<MonitorArea>& monitors, int* status) {
   std::vector<pid_t> copies;
   pid_t parent = getpid();

@@ -134,6 +134,7 @@ RgbImage MonitorPicture(const MonitorArea& monitor, int width, int height) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): FIXME: split with the backend registry
 int RunProgram(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
@@ -249,6 +250,7 @@ int RunProgram(int argc, char** argv) {
     case HeadlessEnd::kRunLimit: break;
   }
   options.module = &w16ProgramModule;
+  // NOLINTNEXTLINE(bugprone-use-after-move): moved above only when desktop was made there
   if (!desktop) desktop.emplace(settings, std::move(screenPicture), options.width, options.height, options.depth);
 
   HINSTANCE instance = BeginSession(std::move(options));
@@ -267,27 +269,22 @@ int RunProgram(int argc, char** argv) {
   if (host.hosted && (settings.picture.empty() || settings.picture == "screen")) restartPicture = desktop->picture();
   desktop->Show(screen);
   desktop.reset();
-#if W16_HAVE_X11
-  if (x11) {
-    // A hosted window may change size while the saver runs: the screen
-    // follows at once, and once the size has settled the saver starts again
-    // on it.
-    auto* backend = static_cast<X11Backend*>(&Backend());
-    session.onWait = [backend, hosted = host.hosted, argv, &restartPicture, settle = ResizeSettle{}]() mutable {
-      int w, h;
-      if (backend->TakeResize(&w, &h)) {
-        ResizeScreen(w, h);
-        if (hosted) settle.Changed(Now());
-      }
-      if (settle.Settled(Now())) {
-        settle = ResizeSettle{};
-        std::string error;
-        RestartProgram(argv, restartPicture ? &*restartPicture : nullptr, &error);
-        std::fprintf(stderr, "w16: %s; going on at the new size\n", error.c_str());
-      }
-    };
-  }
-#endif
+  // A hosted window may change size while the saver runs: the screen
+  // follows at once, and once the size has settled the saver starts again
+  // on it.
+  session.onWait = [hosted = host.hosted, argv, &restartPicture, settle = ResizeSettle{}]() mutable {
+    int w, h;
+    if (Backend().TakeResize(&w, &h)) {
+      ResizeScreen(w, h);
+      if (hosted) settle.Changed(Now());
+    }
+    if (settle.Settled(Now())) {
+      settle = ResizeSettle{};
+      std::string error;
+      RestartProgram(argv, restartPicture ? &*restartPicture : nullptr, &error);
+      std::fprintf(stderr, "w16: %s; going on at the new size\n", error.c_str());
+    }
+  };
 
   GifRecorder recorder;
   if (!settings.record.empty()) {

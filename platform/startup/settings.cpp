@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "core/quoted.h"
+
 namespace w16 {
 
 namespace {
@@ -24,7 +26,9 @@ bool ParseScreen(const std::string& text, PlatformSettings* out) {
   size_t x2 = text.find_first_of("xX", x1 + 1);
   long long w, h, d = 0;
   if (!Digits(text.substr(0, x1), 5, &w)) return false;
-  if (!Digits(text.substr(x1 + 1, x2 == std::string::npos ? std::string::npos : x2 - x1 - 1), 5, &h)) return false;
+  if (!Digits(text.substr(x1 + 1, x2 == std::string::npos ? std::string::npos : x2 - x1 - 1), 5,
+              &h))
+    return false;
   if (x2 != std::string::npos && !Digits(text.substr(x2 + 1), 2, &d)) return false;
   // 16-bit screen coordinates: the largest screen is 16384 pixels a side.
   if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
@@ -44,9 +48,12 @@ bool ParseDuration(const std::string& text, uint32_t* ms) {
   if (!Digits(text.substr(0, digits), 9, &v)) return false;
   std::string unit = text.substr(digits);
   long long factor = 0;
-  if (unit.empty() || unit == "ms") factor = 1;
-  else if (unit == "s") factor = 1000;
-  else if (unit == "m" || unit == "min") factor = 60000;
+  if (unit.empty() || unit == "ms")
+    factor = 1;
+  else if (unit == "s")
+    factor = 1000;
+  else if (unit == "m" || unit == "min")
+    factor = 60000;
   if (!factor || v * factor > 0xFFFFFFF0LL) return false;
   *ms = static_cast<uint32_t>(v * factor);
   return true;
@@ -68,20 +75,21 @@ bool ReadPlatformSettings(const std::function<const char*(const char*)>& get, Pl
 #endif
   if (display.empty()) display = shown == "web" || !value("DISPLAY").empty() ? shown : "headless";
   if (display != "headless" && display != shown) {
-    *error = "W16_DISPLAY: '" + display + "' is neither headless nor " + shown;
+    *error = "W16_DISPLAY: " + Quoted(display) + " is neither headless nor " + shown;
     return false;
   }
   out->display = display;
   if (std::string s = value("W16_SCREEN"); !s.empty() && !ParseScreen(s, out)) {
-    *error = "W16_SCREEN: '" + s + "' is not WxH or WxHxD with D 8 or 24 (e.g. 640x480x8)";
+    *error = "W16_SCREEN: " + Quoted(s) + " is not WxH or WxHxD with D 8 or 24 (e.g. 640x480x8)";
     return false;
   }
   out->picture = value("W16_PICTURE");
   if (std::string s = value("W16_EPOCH"); !s.empty()) {
     long long v;
     bool negative = s[0] == '-';
-    if (!Digits(negative ? s.substr(1) : s, 10, &v) || v > 0x7FFFFFFFLL) {
-      *error = "W16_EPOCH: '" + s + "' is not a number of seconds";
+    // Any 32-bit time(): down to -2^31, up to 2^31 - 1.
+    if (!Digits(negative ? s.substr(1) : s, 10, &v) || v > 0x7FFFFFFFLL + (negative ? 1 : 0)) {
+      *error = "W16_EPOCH: " + Quoted(s) + " is not a number of seconds";
       return false;
     }
     out->epoch = static_cast<int32_t>(negative ? -v : v);
@@ -89,7 +97,7 @@ bool ReadPlatformSettings(const std::function<const char*(const char*)>& get, Pl
   if (std::string s = value("W16_RUN"); !s.empty()) {
     uint32_t ms;
     if (!ParseDuration(s, &ms)) {
-      *error = "W16_RUN: '" + s + "' is not a duration such as 30s or 1500ms";
+      *error = "W16_RUN: " + Quoted(s) + " is not a duration such as 30s or 1500ms";
       return false;
     }
     out->runMs = ms;

@@ -16,10 +16,42 @@ void SwitchWindow(HWND hwnd, bool previous) {
   std::vector<HWND> candidates;
   for (HWND h : z) {
     Window* w = FindWindow(h);
-    if (h != hwnd && w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) candidates.push_back(h);
+    if (h != hwnd && w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED))
+      candidates.push_back(h);
   }
   if (candidates.empty()) return;
   SetActiveWindow(previous ? candidates.front() : candidates.back());
+}
+
+// WM_SETCURSOR: a child lets its parent decide first, as the old platform
+// did; then the class cursor over the client area.
+LRESULT SetClassCursor(const Window& w, WPARAM wParam, LPARAM lParam) {
+  if (!IsTopLevel(w) && w.parent && SendMessage(w.parent, WM_SETCURSOR, wParam, lParam))
+    return TRUE;
+  if (LOWORD(static_cast<DWORD>(lParam)) == HTCLIENT && w.cls && w.cls->wc.hCursor) {
+    SetCursor(w.cls->wc.hCursor);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// The system commands the platform carries out for a top-level window.
+void SystemCommand(HWND top, WPARAM command) {
+  switch (command) {
+    case SC_CLOSE:
+      if (CloseItemEnabled(top)) SendMessage(top, WM_CLOSE, 0, 0);
+      break;
+    case SC_NEXTWINDOW:
+    case SC_PREVWINDOW:
+      SwitchWindow(top, command == SC_PREVWINDOW);
+      break;
+    case SC_KEYMENU:
+    case SC_MOUSEMENU:
+      TrackSystemMenu(top, command == SC_KEYMENU);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace
@@ -59,16 +91,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!focus || TopLevelOf(focus) != hwnd) SetFocus(hwnd);
       }
       return 0;
-    case WM_SETCURSOR: {
-      // A child lets its parent decide first, as the old platform did.
-      if (!IsTopLevel(*w) && w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
-        return TRUE;
-      if (LOWORD(static_cast<DWORD>(lParam)) == HTCLIENT && w->cls && w->cls->wc.hCursor) {
-        SetCursor(w->cls->wc.hCursor);
-        return TRUE;
-      }
-      return FALSE;
-    }
+    case WM_SETCURSOR:
+      return SetClassCursor(*w, wParam, lParam);
     case WM_MOUSEACTIVATE:
       return 1;
     case WM_SYSKEYDOWN:
@@ -80,21 +104,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == ' ') SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
       return 0;
     case WM_SYSCOMMAND:
-      switch (wParam & 0xFFF0) {
-        case SC_CLOSE:
-          if (CloseItemEnabled(TopLevelOf(hwnd))) SendMessage(TopLevelOf(hwnd), WM_CLOSE, 0, 0);
-          return 0;
-        case SC_NEXTWINDOW:
-        case SC_PREVWINDOW:
-          SwitchWindow(TopLevelOf(hwnd), (wParam & 0xFFF0) == SC_PREVWINDOW);
-          return 0;
-        case SC_KEYMENU:
-        case SC_MOUSEMENU:
-          TrackSystemMenu(TopLevelOf(hwnd), (wParam & 0xFFF0) == SC_KEYMENU);
-          return 0;
-        default:
-          return 0;
-      }
+      SystemCommand(TopLevelOf(hwnd), wParam & 0xFFF0);
+      return 0;
     case WM_NCLBUTTONDOWN:
       if (wParam == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
       return 0;

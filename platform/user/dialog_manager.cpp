@@ -131,6 +131,40 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   return control;
 }
 
+namespace {
+
+// DM_SETDEFID: the old default button loses its default look, the new one
+// takes it.
+void SetDefaultId(HWND dialog, DialogState* ds, WPARAM id) {
+  HWND old = GetDlgItem(dialog, static_cast<int16_t>(ds->defId));
+  ds->defId = id;
+  HWND now = GetDlgItem(dialog, static_cast<int16_t>(id));
+  if (old && old != now && (CodeOf(old) & DLGC_DEFPUSHBUTTON))
+    SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  if (now && (CodeOf(now) & DLGC_UNDEFPUSHBUTTON))
+    SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+// The control that had the focus when the dialog last lost it, while it
+// can still take it; else the first tab stop.
+HWND FocusToRestore(HWND dialog, const DialogState* ds) {
+  if (ds->lastFocus && IsWindow(ds->lastFocus) && Usable(ds->lastFocus)) return ds->lastFocus;
+  return GetNextDlgTabItem(dialog, 0, FALSE);
+}
+
+void OnActivate(HWND dialog, DialogState* ds, WPARAM state) {
+  if (state == WA_INACTIVE) {
+    HWND f = GetFocus();
+    if (f && IsChildOf(f, dialog)) ds->lastFocus = f;
+    return;
+  }
+  HWND f = FocusToRestore(dialog, ds);
+  HWND current = GetFocus();
+  if (f && !(current && IsChildOf(current, dialog))) SetFocus(f);
+}
+
+}  // namespace
+
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogState* ds = StateOf(dialog);
   switch (message) {
@@ -140,17 +174,10 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELPARAM(cancel, BN_CLICKED));
       return 0;
     }
-    case DM_SETDEFID: {
+    case DM_SETDEFID:
       if (!ds) return 0;
-      HWND old = GetDlgItem(dialog, static_cast<int16_t>(ds->defId));
-      ds->defId = wParam;
-      HWND now = GetDlgItem(dialog, static_cast<int16_t>(wParam));
-      if (old && old != now && (CodeOf(old) & DLGC_DEFPUSHBUTTON))
-        SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-      if (now && (CodeOf(now) & DLGC_UNDEFPUSHBUTTON))
-        SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+      SetDefaultId(dialog, ds, wParam);
       return TRUE;
-    }
     case DM_GETDEFID:
       return ds ? MAKELONG(ds->defId, 0x534B) : 0;
     case WM_NEXTDLGCTL: {
@@ -161,23 +188,11 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ACTIVATE:
       if (!ds) break;
-      if (wParam == WA_INACTIVE) {
-        HWND f = GetFocus();
-        if (f && IsChildOf(f, dialog)) ds->lastFocus = f;
-      } else {
-        HWND f = ds->lastFocus && IsWindow(ds->lastFocus) && Usable(ds->lastFocus)
-                     ? ds->lastFocus
-                     : GetNextDlgTabItem(dialog, 0, FALSE);
-        HWND current = GetFocus();
-        if (f && !(current && IsChildOf(current, dialog))) SetFocus(f);
-      }
+      OnActivate(dialog, ds, wParam);
       return 0;
     case WM_SETFOCUS:
       if (ds) {
-        HWND f = ds->lastFocus && IsWindow(ds->lastFocus) && Usable(ds->lastFocus)
-                     ? ds->lastFocus
-                     : GetNextDlgTabItem(dialog, 0, FALSE);
-        if (f) SetFocus(f);
+        if (HWND f = FocusToRestore(dialog, ds)) SetFocus(f);
       }
       return 0;
     default:
@@ -186,54 +201,63 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(dialog, message, wParam, lParam);
 }
 
+namespace {
+
+// The dialog's own keys: Tab, the arrows within a group, Enter and Escape,
+// unless the control with the focus wants them. True when one was used.
+bool DialogKey(HWND dialog, HWND focus, UINT code, const DialogState* ds, WPARAM key) {
+  if (code & DLGC_WANTALLKEYS) return false;
+  switch (key) {
+    case VK_TAB:
+      if (code & DLGC_WANTTAB) return false;
+      if (HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0))
+        SetDialogFocus(dialog, next);
+      return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+      if (!focus || (code & DLGC_WANTARROWS)) return false;
+      bool back = key == VK_LEFT || key == VK_UP;
+      HWND next = GetNextDlgGroupItem(dialog, focus, back);
+      if (next && next != focus) SetDialogFocus(dialog, next);
+      return true;
+    }
+    case VK_RETURN:
+      if (focus && IsPushButtonCode(code))
+        Command(dialog, static_cast<WORD>(GetDlgCtrlID(focus)));
+      else if (ds)
+        Command(dialog, ds->defId);
+      return true;
+    case VK_ESCAPE:
+      Command(dialog, IDCANCEL);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A typed character: Tab, Enter and Escape typed none into the dialog; a
+// letter may be a control's mnemonic. True when it was used up.
+bool DialogChar(HWND dialog, UINT code, WPARAM ch) {
+  if (ch == '\t' || ch == '\r' || ch == 27) return !(code & (DLGC_WANTALLKEYS | DLGC_WANTTAB));
+  return !(code & DLGC_WANTCHARS) && ch > ' ' && DoMnemonic(dialog, static_cast<BYTE>(ch));
+}
+
+}  // namespace
+
 BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
   if (!msg || !IsWindow(dialog)) return FALSE;
   if (msg->hwnd != dialog && !IsChildOf(msg->hwnd, dialog)) return FALSE;
   HWND focus = GetFocus();
   if (focus && !IsChildOf(focus, dialog)) focus = 0;
   UINT code = focus ? CodeOf(focus) : 0;
-  DialogState* ds = StateOf(dialog);
   switch (msg->message) {
     case WM_KEYDOWN:
-      if (code & DLGC_WANTALLKEYS) break;
-      switch (msg->wParam) {
-        case VK_TAB:
-          if (code & DLGC_WANTTAB) break;
-          if (HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0))
-            SetDialogFocus(dialog, next);
-          return TRUE;
-        case VK_LEFT:
-        case VK_UP:
-        case VK_RIGHT:
-        case VK_DOWN: {
-          if (!focus || (code & DLGC_WANTARROWS)) break;
-          bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
-          HWND next = GetNextDlgGroupItem(dialog, focus, back);
-          if (next && next != focus) SetDialogFocus(dialog, next);
-          return TRUE;
-        }
-        case VK_RETURN:
-          if (focus && IsPushButtonCode(code))
-            Command(dialog, static_cast<WORD>(GetDlgCtrlID(focus)));
-          else if (ds)
-            Command(dialog, ds->defId);
-          return TRUE;
-        case VK_ESCAPE:
-          Command(dialog, IDCANCEL);
-          return TRUE;
-        default:
-          break;
-      }
+      if (DialogKey(dialog, focus, code, StateOf(dialog), msg->wParam)) return TRUE;
       break;
     case WM_CHAR:
-      // Tab, Enter and Escape typed no character into the dialog.
-      if (msg->wParam == '\t' || msg->wParam == '\r' || msg->wParam == 27) {
-        if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTTAB))) return TRUE;
-        break;
-      }
-      if (!(code & DLGC_WANTCHARS) && msg->wParam > ' ' &&
-          DoMnemonic(dialog, static_cast<BYTE>(msg->wParam)))
-        return TRUE;
+      if (DialogChar(dialog, code, msg->wParam)) return TRUE;
       break;
     case WM_SYSCHAR:
       if (msg->wParam > ' ' && DoMnemonic(dialog, static_cast<BYTE>(msg->wParam))) return TRUE;

@@ -57,6 +57,14 @@ LPARAM KeyLParam(const InputEvent& e, bool alt, bool up, bool wasDown) {
   return static_cast<LPARAM>(l);
 }
 
+// Where on a window's frame the cursor is: its system menu, its caption or
+// its border.
+int16_t FrameHit(const Window& w, POINT cursor) {
+  NonClientMetrics m = MetricsFor(w.style, w.exStyle);
+  if (!m.caption || cursor.y >= w.client.top || cursor.y < w.rect.top + m.border) return HTBORDER;
+  return cursor.x < w.rect.left + m.border + m.caption ? HTSYSMENU : HTCAPTION;
+}
+
 bool MouseMessage(const InputEvent& e, MSG* msg) {
   InputState& s = State();
   PlaceCursorFirst();
@@ -85,14 +93,7 @@ bool MouseMessage(const InputEvent& e, MSG* msg) {
       SetActiveWindow(top);
     if (!IsWindow(target)) return false;
   }
-  int16_t hit = HTCLIENT;
-  if (!inClient) {
-    NonClientMetrics m = MetricsFor(w->style, w->exStyle);
-    hit = HTBORDER;
-    if (m.caption && s.cursor.y < w->client.top && s.cursor.y >= w->rect.top + m.border) {
-      hit = s.cursor.x < w->rect.left + m.border + m.caption ? HTSYSMENU : HTCAPTION;
-    }
-  }
+  int16_t hit = inClient ? HTCLIENT : FrameHit(*w, s.cursor);
   SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
   if (!IsWindow(target)) return false;
   if (!inClient) {

@@ -114,75 +114,99 @@ uint32_t NextDeadline() {
   return deadline;
 }
 
-// Fetches the next message, waiting if `wait`; false when nothing came (no
-// wait) or the run has stopped.
-bool Fetch(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
+// A message already queued: the quit of a stopped run, a posted message
+// that matches, or a posted quit.
+bool TakeQueued(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove) {
   LoopState& st = State();
-  for (;;) {
-    if (st.stopped) {
-      *msg = Make(0, WM_QUIT, static_cast<WPARAM>(st.quitCode), 0);
-      return true;
-    }
-    for (auto it = st.posted.begin(); it != st.posted.end(); ++it) {
-      if (!Matches(*it, hwnd, lo, hi)) continue;
-      *msg = *it;
-      if (remove) st.posted.erase(it);
-      return true;
-    }
-    if (st.quitPosted) {
-      *msg = Make(0, WM_QUIT, static_cast<WPARAM>(st.quitCode), 0);
-      if (remove) st.quitPosted = false;
-      return true;
-    }
-    InputEvent event;
-    bool sawInput = false;
-    while (NextInput(&event)) {
-      sawInput = true;
-      MSG m;
-      if (!TranslateInput(event, &m)) {
-        if (st.stopped) break;
-        continue;
-      }
+  if (st.stopped) {
+    *msg = Make(0, WM_QUIT, static_cast<WPARAM>(st.quitCode), 0);
+    return true;
+  }
+  for (auto it = st.posted.begin(); it != st.posted.end(); ++it) {
+    if (!Matches(*it, hwnd, lo, hi)) continue;
+    *msg = *it;
+    if (remove) st.posted.erase(it);
+    return true;
+  }
+  if (st.quitPosted) {
+    *msg = Make(0, WM_QUIT, static_cast<WPARAM>(st.quitCode), 0);
+    if (remove) st.quitPosted = false;
+    return true;
+  }
+  return false;
+}
+
+// Reads due input until one event becomes a message, which is posted, or
+// the run stops; whether there was any input.
+bool PostNextInput() {
+  LoopState& st = State();
+  InputEvent event;
+  bool sawInput = false;
+  while (NextInput(&event)) {
+    sawInput = true;
+    MSG m;
+    if (TranslateInput(event, &m)) {
       st.posted.push_back(m);
       break;
     }
-    if (sawInput) continue;
+    if (st.stopped) break;
+  }
+  return sawInput;
+}
+
+// The run limit ends the run once nothing falls due before it; otherwise
+// the wait ends at it at the latest. True when the run stopped.
+bool StopAtRunLimit(const Session& s, const DisplayBackend& backend, uint32_t* deadline) {
+  if (!s.runLimit || (*deadline != kForever && *deadline <= *s.runLimit)) return false;
+  if (backend.virtualClock() || Now() >= *s.runLimit) {
+    StopRun(124);
+    return true;
+  }
+  *deadline = *s.runLimit;
+  return false;
+}
+
+// Waits until something may be ready: the next timer, scripted event or
+// frame, or input; ends the run instead when nothing can come.
+void WaitForNext() {
+  Session& s = CurrentSession();
+  if (s.onWait) {
+    s.onWait();
+    if (NextWindowToPaint()) return;
+  }
+  PresentIfChanged();
+  DisplayBackend& backend = Backend();
+  uint32_t deadline = NextDeadline();
+  if (StopAtRunLimit(s, backend, &deadline)) return;
+  if (s.stopAfterInput && s.nextInput >= s.input.size()) {
+    std::fprintf(stderr,
+                 "w16: the input script has been played and nothing else can end the run "
+                 "headless (no W16_RUN); ending the run\n");
+    StopRun(124);
+    return;
+  }
+  if (deadline == kForever && backend.virtualClock()) {
+    // Nothing can ever happen again: no timer, no script, no display.
+    std::fprintf(stderr, "w16: the program waits for input that can never come; ending the run\n");
+    StopRun(124);
+    return;
+  }
+  if (!backend.virtualClock()) deadline = std::max(deadline, backend.NextFrameTime(Now()));
+  backend.WaitUntil(deadline);
+}
+
+// Fetches the next message, waiting if `wait`; false when nothing came (no
+// wait) or the run has stopped.
+bool Fetch(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
+  for (;;) {
+    if (TakeQueued(msg, hwnd, lo, hi, remove)) return true;
+    if (PostNextInput()) continue;
     if (TakePaint(msg, hwnd)) return true;
     // A program kept busy by its timers still shows a frame when one is due.
     if (!Backend().virtualClock() && Backend().NextFrameTime(Now()) <= Now()) PresentIfChanged();
     if (TakeTimer(msg, hwnd, remove)) return true;
     if (!wait) return false;
-
-    Session& s = CurrentSession();
-    if (s.onWait) {
-      s.onWait();
-      if (NextWindowToPaint()) continue;
-    }
-    PresentIfChanged();
-    DisplayBackend& backend = Backend();
-    uint32_t deadline = NextDeadline();
-    if (s.runLimit && (deadline == kForever || deadline > *s.runLimit)) {
-      if (backend.virtualClock() || Now() >= *s.runLimit) {
-        StopRun(124);
-        continue;
-      }
-      deadline = *s.runLimit;
-    }
-    if (s.stopAfterInput && s.nextInput >= s.input.size()) {
-      std::fprintf(stderr,
-                   "w16: the input script has been played and nothing else can end the run "
-                   "headless (no W16_RUN); ending the run\n");
-      StopRun(124);
-      continue;
-    }
-    if (deadline == kForever && backend.virtualClock()) {
-      // Nothing can ever happen again: no timer, no script, no display.
-      std::fprintf(stderr, "w16: the program waits for input that can never come; ending the run\n");
-      StopRun(124);
-      continue;
-    }
-    if (!backend.virtualClock()) deadline = std::max(deadline, backend.NextFrameTime(Now()));
-    backend.WaitUntil(deadline);
+    WaitForNext();
   }
 }
 
@@ -337,7 +361,8 @@ UINT SetTimer(HWND hwnd, UINT id, UINT periodMs, TIMERPROC proc) {
 
 BOOL KillTimer(HWND hwnd, UINT id) {
   auto& t = State().timers;
-  auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
+  auto it = std::find_if(t.begin(), t.end(),
+                         [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
   if (it == t.end()) return FALSE;
   t.erase(it);
   return TRUE;

@@ -62,6 +62,25 @@ void DripfallModel::Melt() {
   }
 }
 
+void DripfallModel::LiftBlock(std::vector<uint32_t>* block) {
+  const int bw = s_.blockWidth, bh = s_.blockHeight;
+  for (int j = 0; j < bh; ++j) {
+    for (int i = 0; i < bw; ++i) {
+      if (Inside(blockX_ + i, blockY_ + j)) (*block)[j * bw + i] = At(blockX_ + i, blockY_ + j);
+    }
+  }
+}
+
+void DripfallModel::LayBlock(const std::vector<uint32_t>& block, int jx, int jy) {
+  const int bw = s_.blockWidth, bh = s_.blockHeight;
+  for (int j = 0; j < bh; ++j) {
+    for (int i = 0; i < bw; ++i) {
+      const int x = blockX_ + jx + i, y = blockY_ + jy + j;
+      if (Inside(x, y)) At(x, y) = block[j * bw + i];
+    }
+  }
+}
+
 void DripfallModel::Smudge() {
   const int bw = s_.blockWidth, bh = s_.blockHeight;
   if (bw <= 0 || bh <= 0) return;
@@ -71,11 +90,7 @@ void DripfallModel::Smudge() {
     if (blockX_ < 0) stepX_ = 1;
     if (blockY_ > h_ - bh - 1) stepY_ = -1;
     if (blockY_ < 0) stepY_ = 1;
-    for (int j = 0; j < bh; ++j) {
-      for (int i = 0; i < bw; ++i) {
-        if (Inside(blockX_ + i, blockY_ + j)) block[j * bw + i] = At(blockX_ + i, blockY_ + j);
-      }
-    }
+    LiftBlock(&block);
     blockX_ += stepX_;
     blockY_ += stepY_;
     int jx = 0, jy = 0;
@@ -83,12 +98,7 @@ void DripfallModel::Smudge() {
       jx = Rand() % 4 - 2;
       jy = Rand() % 4 - 2;
     }
-    for (int j = 0; j < bh; ++j) {
-      for (int i = 0; i < bw; ++i) {
-        const int x = blockX_ + jx + i, y = blockY_ + jy + j;
-        if (Inside(x, y)) At(x, y) = block[j * bw + i];
-      }
-    }
+    LayBlock(block, jx, jy);
     blockX_ += stepX_;
     blockY_ += stepY_;
   }

@@ -53,6 +53,9 @@ class DripfallModel {
 
   void Melt();
   void Smudge();
+  // One drag of the smudge block: lift it, step, lay it down jittered.
+  void LiftBlock(std::vector<uint32_t>* block);
+  void LayBlock(const std::vector<uint32_t>& block, int jx, int jy);
   // Lays the snapshot shrunk into the rectangle, halving the marked axes.
   void LayCopy(const std::vector<uint32_t>& snapshot, int left, int top, bool halveX,
                bool halveY, bool invert);

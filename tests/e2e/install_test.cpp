@@ -83,6 +83,10 @@ TEST_F(Installed, SaverctlFindsBothSaversBesideIt) {
 }
 
 TEST_F(Installed, SaverctlRecordsASaverIntoAGif) {
+  if (!ProgramsCanStartPrograms()) {
+    GTEST_SKIP() << "saverctl runs the saver itself, which the emulator of this cross build "
+                    "cannot do without binfmt_misc";
+  }
   std::string gif = At("out.gif");
   ChildRun record = Saverctl({"record", "dripfall", gif, "--seconds", "3", "--size", "160x120"});
   // A recording that reaches its length is a success.
@@ -137,15 +141,17 @@ TEST_F(Installed, SaverctlRefusesWhatItCannotDo) {
     std::vector<std::string> arguments;
     int status;
     const char* says;
+    bool runsSaver = false;
   } cases[] = {
       {{"bogus"}, 2, "unknown command 'bogus'"},
       {{"record", "dripfall"}, 2, "usage: saverctl record"},
       {{"run", "nosuch"}, 1, "no saver named 'nosuch'"},
       // The saver says why; saverctl says that there is no recording.
-      {{"record", "dripfall", "/dev/null"}, 2, "/dev/null: is a device"},
-      {{"record", "dripfall", "/dev/null"}, 2, "saverctl: /dev/null was not recorded"},
+      {{"record", "dripfall", "/dev/null"}, 2, "/dev/null: is a device", true},
+      {{"record", "dripfall", "/dev/null"}, 2, "saverctl: /dev/null was not recorded", true},
   };
   for (const auto& c : cases) {
+    if (c.runsSaver && !ProgramsCanStartPrograms()) continue;  // see SaverctlRecordsASaverIntoAGif
     SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
     ChildRun run = Saverctl(c.arguments);
     EXPECT_EQ(run.status, c.status);

@@ -45,7 +45,8 @@ class RunOutputs : public ::testing::Test {
   }
   // The same under a file size limit of a few KB, as on a disk that fills.
   ChildRun RunOnAFullDisk(const std::vector<std::string>& settings) const {
-    return RunChild("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 4; exec " W16_BUILD_DIR "/test_saver /s"},
+    const std::string saver = ShellCommandFor(W16_BUILD_DIR "/test_saver");
+    return RunChild("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 4; exec " + saver + " /s"},
                     Environment(settings));
   }
   std::vector<std::string> Names() const {

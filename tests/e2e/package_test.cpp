@@ -47,6 +47,11 @@ class DebianPackage : public ::testing::Test {
     deb_ = nullptr;
   }
   void SetUp() override {
+#ifdef W16_TEST_EMULATOR
+    // dpkg-shlibdeps finds the libraries a package needs among those
+    // installed, and a cross build's are only unpacked beside it.
+    GTEST_SKIP() << "a cross build makes no package; the native build's is checked";
+#endif
     if (!folder_) GTEST_SKIP() << "dpkg-deb, dpkg-shlibdeps or file is missing: no package to check";
     ASSERT_EQ(made_->status, 0) << "cpack failed: " << made_->output << made_->errors;
     ASSERT_NE(deb_, nullptr) << "cpack made no .deb: " << made_->output;

@@ -140,6 +140,28 @@ TEST_F(TestSaverProgram, BadSettingsStopItBeforeItStarts) {
   EXPECT_NE(script.errors.find("line 3"), std::string::npos) << script.errors;
 }
 
+TEST_F(TestSaverProgram, SettingsThatCannotBeUsedStopItWithAQuotedMessage) {
+  std::filesystem::create_directory(Path("scripts"));
+  struct Case {
+    const char* behaviour;
+    std::string setting;
+    const char* message;  // a part of what stderr says
+  };
+  const Case cases[] = {
+      {"a folder as the script", "W16_INPUT=" + Path("scripts"), "Is a directory"},
+      {"a script that is not there", "W16_INPUT=" + Path("none.txt"), "No such file"},
+      {"an escape sequence in a value", std::string("W16_SCREEN=\x1b]0;owned\x07") + "640x480", "\\x1b]0;owned"},
+      {"an escape sequence in a script", "W16_INPUT=" + WriteFile("esc.txt", "100 \x1b[2Jkey A\n"),
+       "unknown event '\\x1b[2jkey'"},
+  };
+  for (const Case& c : cases) {
+    ChildRun run = RunSaver({c.setting});
+    EXPECT_EQ(run.status, 2) << c.behaviour << "; " << run.errors;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.behaviour << "; " << run.errors;
+    EXPECT_EQ(run.errors.find('\x1b'), std::string::npos) << c.behaviour << ": raw escape echoed";
+  }
+}
+
 TEST_F(TestSaverProgram, APictureAskedForThatCannotBeHadStopsItBeforeItStarts) {
   ASSERT_EQ(mkfifo(Path("fifo.png").c_str(), 0600), 0);
   // A BMP header claiming 70000 x 70000 pixels, and nothing after it.

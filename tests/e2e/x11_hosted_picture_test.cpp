@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "e2e/x11_program_fixture.h"
+#include "support/run_program.h"
 
 namespace w16::testing {
 namespace {
@@ -125,6 +126,10 @@ TEST_F(DripfallHostedPicture, TheBuiltInPictureWhenTheScreenCannotBeReadSaysSo) 
 }
 
 TEST_F(DripfallHostedPicture, AWindowThatGrowsIsFilledFromThePicture) {
+  if (!ProgramsCanStartPrograms()) {
+    GTEST_SKIP() << "the saver starts itself again at the new size, which the emulator of this "
+                    "cross build cannot do without binfmt_misc";
+  }
   unsigned long window = WindowWithoutBackground(0, 0, 160, 120);
   ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"-window-id", Hex(window)}, Environment())) << saver_.errors();
   // The window shows the desktop through until the melt has moved it.

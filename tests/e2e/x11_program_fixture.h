@@ -14,7 +14,7 @@
 #include "support/run_program.h"
 #include "support/xvfb.h"
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 namespace w16::testing {
 

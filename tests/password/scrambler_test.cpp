@@ -14,7 +14,7 @@ namespace {
 // agree on it, and changing it would lock every user out.
 constexpr WORD kPassStart = 0xA5;
 
-std::string StoredForm(std::string text) {
+std::string StoredForm(const std::string& text) {
   char buffer[kPasswordBufferSize] = {};
   text.copy(buffer, kPasswordBufferSize - 1);
   ScramblePassword(buffer);

@@ -16,7 +16,7 @@ uint32_t Copy(uint32_t, uint32_t s, uint32_t) { return s; }
 // What a block copy of (x, y, w, h) from (sx, sy) should leave at each pixel:
 // the operation where both ends lie on their surfaces, the old pixel elsewhere.
 std::function<uint32_t(int, int)> Expect(const w16::Surface& before, const w16::Surface& source,
-                                         int x, int y, int w, int h, int sx, int sy, Op op) {
+                                         int x, int y, int w, int h, int sx, int sy, const Op& op) {
   uint32_t mask = before.depth() == 8 ? 0xFF : 0xFFFFFF;
   return [&, x, y, w, h, sx, sy, op, mask](int px, int py) {
     uint32_t old = before.Get(px, py);

@@ -44,6 +44,7 @@ void PlainFill(Plain& dest, int x, int y, int w, int h, uint32_t value) {
 
 class LiftedBlocksTest : public ::testing::TestWithParam<int> {};
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): a random run beside its plain model
 TEST_P(LiftedBlocksTest, RandomCopiesLeaveWhatPlainCopiesLeave) {
   const int depth = GetParam();
   const uint32_t mask = depth == 8 ? 0xFF : 0xFFFFFF;

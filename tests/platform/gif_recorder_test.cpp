@@ -38,7 +38,8 @@ class GifReader {
     int flags = Byte();
     pos_ += 2;
     if (flags & 0x80) pos_ += 3u << ((flags & 7) + 1);  // a global table, unused here
-    RgbImage canvas{gif.width, gif.height, std::vector<uint8_t>(size_t(gif.width) * gif.height * 3, 0)};
+    RgbImage canvas{gif.width, gif.height,
+                    std::vector<uint8_t>(size_t(gif.width) * gif.height * 3, 0)};
     int delay = 0, transparent = -1;
     while (pos_ < b_.size()) {
       int kind = Byte();
@@ -47,37 +48,12 @@ class GifReader {
         return gif;
       }
       if (kind == 0x21) {
-        int label = Byte();
-        std::string data = SubBlocks();
-        if (label == 0xF9 && data.size() >= 4) {
-          delay = uint8_t(data[1]) | uint8_t(data[2]) << 8;
-          transparent = (data[0] & 1) ? uint8_t(data[3]) : -1;
-        } else if (label == 0xFF && data.size() >= 14 && data.compare(0, 11, "NETSCAPE2.0") == 0) {
-          gif.loopsForever = data[12] == 0 && data[13] == 0;
-        }
+        ReadExtension(&gif, &delay, &transparent);
         continue;
       }
       if (kind != 0x2C) return Fail(gif, "unknown block " + std::to_string(kind));
-      int left = U16(), top = U16(), w = U16(), h = U16(), f = Byte();
-      if (f & 0x40) return Fail(gif, "interlaced frame");
-      if (!(f & 0x80)) return Fail(gif, "frame without a local colour table");
-      std::string table = b_.substr(pos_, 3u << ((f & 7) + 1));
-      pos_ += table.size();
-      int minCode = Byte();
-      std::vector<uint8_t> indices = Lzw(SubBlocks(), minCode);
-      if (indices.size() < size_t(w) * h) return Fail(gif, "short frame data");
-      if (left + w > gif.width || top + h > gif.height) return Fail(gif, "frame outside the canvas");
-      for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-          int index = indices[size_t(y) * w + x];
-          if (index == transparent) continue;
-          if (size_t(index) * 3 + 2 >= table.size()) return Fail(gif, "index outside the colour table");
-          uint8_t* p = canvas.pixel(left + x, top + y);
-          for (int c = 0; c < 3; ++c) p[c] = uint8_t(table[size_t(index) * 3 + size_t(c)]);
-        }
-      }
+      if (!ReadFrame(&gif, &canvas, transparent)) return gif;
       gif.delays.push_back(delay);
-      gif.areas.push_back(w * h);
       gif.frames.push_back(canvas);
       delay = 0, transparent = -1;
     }
@@ -85,9 +61,52 @@ class GifReader {
   }
 
  private:
+  // A graphic control extension gives the next frame's delay and
+  // transparent index; the application extension the loop count.
+  void ReadExtension(DecodedGif* gif, int* delay, int* transparent) {
+    int label = Byte();
+    std::string data = SubBlocks();
+    if (label == 0xF9 && data.size() >= 4) {
+      *delay = uint8_t(data[1]) | uint8_t(data[2]) << 8;
+      *transparent = (data[0] & 1) ? uint8_t(data[3]) : -1;
+    } else if (label == 0xFF && data.size() >= 14 && data.compare(0, 11, "NETSCAPE2.0") == 0) {
+      gif->loopsForever = data[12] == 0 && data[13] == 0;
+    }
+  }
+
+  // An image block laid on the canvas; false with the problem in gif.
+  bool ReadFrame(DecodedGif* gif, RgbImage* canvas, int transparent) {
+    int left = U16(), top = U16(), w = U16(), h = U16(), f = Byte();
+    if (f & 0x40) return Refuse(gif, "interlaced frame");
+    if (!(f & 0x80)) return Refuse(gif, "frame without a local colour table");
+    std::string table = b_.substr(pos_, 3u << ((f & 7) + 1));
+    pos_ += table.size();
+    int minCode = Byte();
+    std::vector<uint8_t> indices = Lzw(SubBlocks(), minCode);
+    if (indices.size() < size_t(w) * h) return Refuse(gif, "short frame data");
+    if (left + w > gif->width || top + h > gif->height)
+      return Refuse(gif, "frame outside the canvas");
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        int index = indices[size_t(y) * w + x];
+        if (index == transparent) continue;
+        if (size_t(index) * 3 + 2 >= table.size())
+          return Refuse(gif, "index outside the colour table");
+        uint8_t* p = canvas->pixel(left + x, top + y);
+        for (int c = 0; c < 3; ++c) p[c] = uint8_t(table[size_t(index) * 3 + size_t(c)]);
+      }
+    }
+    gif->areas.push_back(w * h);
+    return true;
+  }
+
   DecodedGif& Fail(DecodedGif& gif, const std::string& why) {
     gif.problem = why;
     return gif;
+  }
+  bool Refuse(DecodedGif* gif, const std::string& why) {
+    gif->problem = why;
+    return false;
   }
   int Byte() { return pos_ < b_.size() ? uint8_t(b_[pos_++]) : 0; }
   int U16() {

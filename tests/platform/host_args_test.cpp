@@ -51,16 +51,35 @@ TEST(HostArgs, TakesHostArgumentsOffTheCommandLine) {
       {"window id in hex", {"-window-id", "0x1A00003"}, nullptr, true, 0x1A00003, false, {}},
       {"window id in decimal", {"--window-id", "12345"}, nullptr, true, 12345, false, {}},
       {"window id wins over root", {"-root", "-window-id", "77"}, "0x400001", true, 77, false, {}},
-      {"the last window id counts", {"-window-id", "5", "-window-id", "6"}, nullptr, true, 6,
-       false, {}},
-      {"environment with a switch does not host", {"/c"}, "0x400001", false, std::nullopt, false,
+      {"the last window id counts",
+       {"-window-id", "5", "-window-id", "6"},
+       nullptr,
+       true,
+       6,
+       false,
+       {}},
+      {"environment with a switch does not host",
+       {"/c"},
+       "0x400001",
+       false,
+       std::nullopt,
+       false,
        {"/c"}},
       {"environment and no arguments host", {}, "0x400001", true, 0x400001, true, {}},
-      {"other arguments stay in order", {"/p", "-foo", "-", "x"}, nullptr, false, std::nullopt,
-       false, {"/p", "-foo", "-", "x"}},
+      {"other arguments stay in order",
+       {"/p", "-foo", "-", "x"},
+       nullptr,
+       false,
+       std::nullopt,
+       false,
+       {"/p", "-foo", "-", "x"}},
       {"accepted and dropped",
-       {"-delay", "5", "-fps", "--install", "-visual", "default", "-mono", "/c"}, nullptr, false,
-       std::nullopt, false, {"/c"}},
+       {"-delay", "5", "-fps", "--install", "-visual", "default", "-mono", "/c"},
+       nullptr,
+       false,
+       std::nullopt,
+       false,
+       {"/c"}},
   };
   for (const HostArgsCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,8 +95,8 @@ TEST(HostArgs, TakesHostArgumentsOffTheCommandLine) {
 }
 
 TEST(HostArgs, KeepsTheValuesOfAcceptedOptions) {
-  std::vector<std::string> args = {"--delay", "-3", "-visual", "TrueColor", "-fps", "-mono",
-                                   "-install", "--help"};
+  std::vector<std::string> args = {"--delay", "-3",    "-visual",  "TrueColor",
+                                   "-fps",    "-mono", "-install", "--help"};
   std::string error;
   HostArgs host = ParseHostArgs(args, nullptr, &error);
   EXPECT_EQ(error, "");
@@ -115,6 +134,8 @@ TEST(HostArgs, BadValuesAreReported) {
       {{"--delay", "soon"}, nullptr, "--delay: 'soon' is not a number"},
       {{"-visual"}, nullptr, "-visual needs a value"},
       {{"-root"}, "garbage", "XSCREENSAVER_WINDOW: 'garbage' is not a window id"},
+      {{"-window-id", "\x1b[2J"}, nullptr, "'\\x1b[2J' is not a window id"},
+      {{"-root"}, "\x1b]0;x", "XSCREENSAVER_WINDOW: '\\x1b]0;x' is not a window id"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));

@@ -102,6 +102,16 @@ TEST(Strings, WsprintfFormatsSixteenBitValues) {
   cases.push_back({"k=00ab", b});
   wsprintf(b, "%lu", static_cast<DWORD>(70000));
   cases.push_back({"70000", b});
+  wsprintf(b, "%ld|%X", static_cast<LONG>(-70000), 0xBEEF);
+  cases.push_back({"-70000|BEEF", b});
+  wsprintf(b, "[%-4d][%5s][%-03u]", 7, "ab", 9);
+  cases.push_back({"[7   ][   ab][9  ]", b});
+  wsprintf(b, "%c%%%q", 'x');
+  cases.push_back({"x%q", b});
+  wsprintf(b, "[%s]", static_cast<const char*>(nullptr));
+  cases.push_back({"[]", b});
+  wsprintf(b, "50%");  // a format that ends inside a conversion reads no argument
+  cases.push_back({"50", b});
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 

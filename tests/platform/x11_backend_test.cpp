@@ -64,7 +64,7 @@ class X11BackendTest : public ::testing::Test {
     if (probe_) XCloseDisplay(probe_);
   }
 
-  X11Backend& Open(X11Options options) {
+  X11Backend& Open(const X11Options& options) {
     std::string error;
     backend_ = CreateX11Backend(options, &error);
     EXPECT_NE(backend_, nullptr) << error;
@@ -400,6 +400,7 @@ TEST_F(X11BackendTest, MovesAreRepeatedOnTheWindowAndTheImageCatchesUp) {
 // way each part reached it: sent as image, repeated by the server, drawn as
 // points or recoloured; and again after part of it was covered and
 // uncovered.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one table of random runs, read top down
 TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
   struct Case {
     const char* name;
@@ -863,7 +864,7 @@ TEST_F(X11BackendTest, HostedDrawsIntoTheForeignWindowAndFollowsItsSize) {
 
 TEST_F(X11BackendTest, HostedEndsQuietlyWhenTheWindowGoes) {
   Window host = MakeWindow(0, 0, 100, 100, 0, true);
-  std::string display = server_->name();
+  const std::string& display = server_->name();
   EXPECT_EXIT(
       {
         X11Options options;

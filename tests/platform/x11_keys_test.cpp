@@ -54,5 +54,21 @@ TEST(X11Keys, TypedTextBecomesCodePage1252) {
   }
 }
 
+// Window titles: the caption's code page 1252 as the UTF-8 of _NET_WM_NAME.
+TEST(X11Keys, CaptionsBecomeUtf8Titles) {
+  const struct {
+    std::string cp1252;
+    std::string utf8;
+  } cases[] = {
+      {"Screen Saver", "Screen Saver"},
+      {"Caf\xe9", "Caf\xc3\xa9"},                       // Latin-1 half
+      {"\x80 5", "\xe2\x82\xac 5"},                    // the euro sign
+      {"Wait\x85", "Wait\xe2\x80\xa6"},                // ellipsis
+      {std::string("\x81", 1), "\xef\xbf\xbd"},        // unassigned
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8OfCp1252(c.cp1252), c.utf8) << c.cp1252;
+}
+
 }  // namespace
 }  // namespace w16::x11

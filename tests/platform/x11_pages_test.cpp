@@ -65,7 +65,15 @@ TEST(TouchZeroedPagesTest, EveryPageIsPresentAndZeroAfterward) {
     int parts;
   };
   const Case cases[] = {{1, 1}, {1, 4}, {3, 4}, {16, 1}, {17, 4}, {64, 3}};
-  for (PopulateFn populate : {&PopulateWithMadvise, &Refuse, &NotePiece}) {
+#ifdef W16_TEST_EMULATOR
+  // The user-mode emulator a cross build's tests run under answers every
+  // madvise with success and does nothing, so there the kernel's populate
+  // cannot be checked (the program only faults its pages in later).
+  const PopulateFn populates[] = {&Refuse, &NotePiece};
+#else
+  const PopulateFn populates[] = {&PopulateWithMadvise, &Refuse, &NotePiece};
+#endif
+  for (PopulateFn populate : populates) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.pages << " pages in " << c.parts << " parts, populate "
                                       << (populate == &Refuse ? "refusing" : "working"));

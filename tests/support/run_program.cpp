@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -49,7 +51,67 @@ std::string ReadAll(int fd) {
   return text;
 }
 
+#ifdef W16_TEST_EMULATOR
+// The machine an ELF file is for (its e_machine), or -1.
+int ElfMachine(const char* path) {
+  unsigned char header[20] = {};
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  ssize_t n = read(fd, header, sizeof header);
+  close(fd);
+  if (n != sizeof header || std::memcmp(header, "\x7f" "ELF", 4) != 0) return -1;
+  return header[5] == 1 ? header[18] | header[19] << 8 : header[18] << 8 | header[19];
+}
+#endif
+
+// In a cross build the tests run under an emulator, and so must every
+// program of the tests' own architecture that they start (the kernel cannot
+// run those); others (the X server, cmake) run as they are.
+std::vector<std::string> CommandFor(const std::string& program) {
+  std::vector<std::string> command;
+#ifdef W16_TEST_EMULATOR
+  static const int ownMachine = ElfMachine("/proc/self/exe");
+  if (ownMachine >= 0 && ElfMachine(program.c_str()) == ownMachine) {
+    std::string emulator = W16_TEST_EMULATOR;
+    for (size_t at = 0;;) {
+      size_t bar = emulator.find('|', at);
+      command.push_back(emulator.substr(at, bar - at));
+      if (bar == std::string::npos) break;
+      at = bar + 1;
+    }
+  }
+#endif
+  command.push_back(program);
+  return command;
+}
+
 }  // namespace
+
+std::string ShellCommandFor(const std::string& program) {
+  std::string line;
+  for (const std::string& word : CommandFor(program)) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    line += (line.empty() ? "" : " ") + quoted + "'";
+  }
+  return line;
+}
+
+bool ProgramsCanStartPrograms() {
+#ifdef W16_TEST_EMULATOR
+  utsname machine{};
+  if (uname(&machine) != 0) return false;
+  std::string entry = std::string("/proc/sys/fs/binfmt_misc/qemu-") + machine.machine;
+  int fd = open(entry.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char state[8] = {};
+  ssize_t n = read(fd, state, sizeof state - 1);
+  close(fd);
+  return n > 0 && std::strncmp(state, "enabled", 7) == 0;
+#else
+  return true;
+#endif
+}
 
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& arguments,
                   const std::vector<std::string>& environment, int timeoutMs) {
@@ -84,7 +146,7 @@ bool Child::Start(const std::string& program, const std::vector<std::string>& ar
   }
   status_ = -1;
   startError_.clear();
-  std::vector<std::string> argv{program};
+  std::vector<std::string> argv = CommandFor(program);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environment;
   std::vector<char*> argvPointers = Pointers(argv);
@@ -106,7 +168,7 @@ bool Child::Start(const std::string& program, const std::vector<std::string>& ar
     if (devNull >= 0) dup2(devNull, STDIN_FILENO);
     dup2(outFile_, STDOUT_FILENO);
     dup2(errFile_, STDERR_FILENO);
-    execve(program.c_str(), argvPointers.data(), envpPointers.data());
+    execve(argvPointers[0], argvPointers.data(), envpPointers.data());
     _exit(127);
   }
   return true;

@@ -20,6 +20,15 @@ struct ChildRun {
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& arguments,
                   const std::vector<std::string>& environment, int timeoutMs = 30000);
 
+// False where a program cannot start another program of its own
+// architecture: a cross build's tests under a user-mode emulator, unless
+// the kernel hands such programs to the emulator itself (binfmt_misc).
+bool ProgramsCanStartPrograms();
+
+// The program as words for a shell's command line: in a cross build's
+// tests, behind the emulator that runs it.
+std::string ShellCommandFor(const std::string& program);
+
 // A child the test works with while it runs. Its stdout is kept too (as
 // output()), its stderr as errors(). The destructor kills what still runs,
 // so a failed assertion never leaves a process behind.

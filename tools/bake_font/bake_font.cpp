@@ -21,16 +21,11 @@ struct Face {
   std::unique_ptr<w16::gdi::Font> font;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT.cpp\n", argv[0]);
-    return 2;
-  }
+// For each pixel size, the first font file that loads, as when the
+// platform picks its face.
+std::vector<Face> LoadFaces() {
   std::vector<Face> faces;
   for (int size = kFirstSize; size <= kLastSize; ++size) {
-    // The first file that loads wins, as when the platform picks its face.
     for (const std::string& file : w16::gdi::DefaultFontFiles()) {
       if (auto font = w16::gdi::MakeFileFont(file, size)) {
         faces.push_back(Face{file, size, std::move(font)});
@@ -38,28 +33,43 @@ int main(int argc, char** argv) {
       }
     }
   }
+  return faces;
+}
+
+// Face number f's glyph table and ink bits, as C++.
+std::string FaceSource(const Face& face, size_t f) {
+  std::vector<uint8_t> bits;
+  uint32_t bit = 0;
+  std::string glyphs;
+  for (int ch = 0; ch < 256; ++ch) {
+    const w16::gdi::Glyph& g = face.font->GlyphFor(static_cast<uint8_t>(ch));
+    glyphs += "{" + std::to_string(g.advance) + "," + std::to_string(g.left) + "," + std::to_string(g.top) + "," +
+              std::to_string(g.width) + "," + std::to_string(g.height) + "," + std::to_string(bit) + "},\n";
+    for (uint8_t ink : g.ink) {
+      if (bit % 8 == 0) bits.push_back(0);
+      if (ink) bits.back() |= static_cast<uint8_t>(0x80 >> (bit % 8));
+      ++bit;
+    }
+  }
+  std::string out = "constexpr BakedGlyph kGlyphs" + std::to_string(f) + "[256] = {\n" + glyphs + "};\n";
+  out += "constexpr uint8_t kBits" + std::to_string(f) + "[] = {";
+  for (size_t i = 0; i < bits.size(); ++i) out += (i % 24 ? "" : "\n") + std::to_string(bits[i]) + ",";
+  out += "0};\n\n";
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT.cpp\n", argv[0]);
+    return 2;
+  }
+  std::vector<Face> faces = LoadFaces();
 
   std::string out = "// Made by tools/bake_font from this machine's font files; do not edit.\n"
                     "#include \"gdi/font_baked.h\"\n\nnamespace w16::gdi {\nnamespace {\n\n";
-  for (size_t f = 0; f < faces.size(); ++f) {
-    std::vector<uint8_t> bits;
-    uint32_t bit = 0;
-    std::string glyphs;
-    for (int ch = 0; ch < 256; ++ch) {
-      const w16::gdi::Glyph& g = faces[f].font->GlyphFor(static_cast<uint8_t>(ch));
-      glyphs += "{" + std::to_string(g.advance) + "," + std::to_string(g.left) + "," + std::to_string(g.top) + "," +
-                std::to_string(g.width) + "," + std::to_string(g.height) + "," + std::to_string(bit) + "},\n";
-      for (uint8_t ink : g.ink) {
-        if (bit % 8 == 0) bits.push_back(0);
-        if (ink) bits.back() |= static_cast<uint8_t>(0x80 >> (bit % 8));
-        ++bit;
-      }
-    }
-    out += "constexpr BakedGlyph kGlyphs" + std::to_string(f) + "[256] = {\n" + glyphs + "};\n";
-    out += "constexpr uint8_t kBits" + std::to_string(f) + "[] = {";
-    for (size_t i = 0; i < bits.size(); ++i) out += (i % 24 ? "" : "\n") + std::to_string(bits[i]) + ",";
-    out += "0};\n\n";
-  }
+  for (size_t f = 0; f < faces.size(); ++f) out += FaceSource(faces[f], f);
   out += "}  // namespace\n\nconst BakedFace kBakedFaces[] = {\n";
   for (size_t f = 0; f < faces.size(); ++f) {
     const Face& face = faces[f];

@@ -2,6 +2,7 @@
 // program waits, no input of its own, frames kept only in the screen.
 #pragma once
 
+#include "core/screen.h"
 #include "display/backend.h"
 
 namespace w16 {
@@ -13,7 +14,9 @@ class HeadlessBackend final : public DisplayBackend {
     if (deadline != kForever && deadline > now_) now_ = deadline;
   }
   bool PollInput(InputEvent*) override { return false; }
-  void Present(Screen&) override {}
+  // Shows nothing, but takes the frame as a display would: the change
+  // record starts afresh, so the drawing code runs as it does on a display.
+  void Present(Screen& screen) override { screen.ClearDirty(); }
   bool virtualClock() const override { return true; }
 
  private:

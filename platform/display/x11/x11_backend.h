@@ -64,10 +64,7 @@ class X11Backend : public DisplayBackend {
   virtual int screenHeight() const = 0;
   virtual int scale() const = 0;
   virtual unsigned long window() const = 0;
-  // Hosted: true once after the foreign window changed size, with the new
-  // emulated screen size. Present keeps working before the screen follows
-  // (it shows what fits).
-  virtual bool TakeResize(int* width, int* height) = 0;
+  // Hosted: TakeResize reports the foreign window's new size.
 };
 
 // Null with a message when the display, the window or the visual will not do.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/quoted.h"
+
 namespace w16::x11 {
 
 namespace {
@@ -32,7 +34,7 @@ bool ResolveColormapSetting(const char* env, bool* allowed, std::string* error) 
     *allowed = false;
     return true;
   }
-  if (error) *error = std::string("W16_COLORMAP: expected auto or off, not '") + env + "'";
+  if (error) *error = "W16_COLORMAP: expected auto or off, not " + Quoted(env);
   return false;
 }
 

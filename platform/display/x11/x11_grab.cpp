@@ -18,6 +18,7 @@
 #include "display/x11/x11_pages.h"
 #include "display/x11/x11_scale.h"
 #include "display/x11/x11_shm_strip.h"
+#include "core/quoted.h"
 
 namespace w16 {
 
@@ -32,7 +33,7 @@ DisplayPtr OpenDisplay(std::string* error) {
   DisplayPtr display(XOpenDisplay(nullptr));
   if (!display) {
     const char* name = std::getenv("DISPLAY");
-    if (error) *error = std::string("cannot open the X display '") + (name ? name : "") + "'";
+    if (error) *error = "cannot open the X display " + Quoted(name ? name : "");
   } else {
     x11::InstallErrorHandlers();
   }

@@ -26,6 +26,7 @@ void X11BackendImpl::Pump(bool readConnection) {
   }
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one case an X event, as a dispatch reads
 void X11BackendImpl::Handle(XEvent& event) {
   using Kind = InputEvent::Kind;
   if (event.type == image_.completionEvent() && event.type != 0) {

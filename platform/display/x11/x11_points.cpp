@@ -53,10 +53,40 @@ void GroupByColour(std::vector<uint64_t>* keys, std::vector<uint64_t>* scratch) 
   keys->swap(*scratch);
 }
 
+// The window points of the screen pixels of keys [first, end), each a
+// square of scale x scale.
+void ScaledPoints(const uint64_t* first, const uint64_t* end, int scale,
+                  std::vector<XPoint>* points) {
+  points->clear();
+  for (const uint64_t* k = first; k < end; ++k) {
+    uint32_t p = static_cast<uint32_t>(*k);
+    int x = PixelX(p) * scale, y = PixelY(p) * scale;
+    for (int row = y; row < y + scale; ++row) {
+      for (int column = x; column < x + scale; ++column) {
+        points->push_back(XPoint{static_cast<short>(column), static_cast<short>(row)});
+      }
+    }
+  }
+}
+
+// The same as lines a row, for scales where lines cost the server less.
+void ScaledRows(const uint64_t* first, const uint64_t* end, int scale,
+                std::vector<XSegment>* rows) {
+  rows->clear();
+  for (const uint64_t* k = first; k < end; ++k) {
+    uint32_t p = static_cast<uint32_t>(*k);
+    int x = PixelX(p) * scale, y = PixelY(p) * scale;
+    for (int row = y; row < y + scale; ++row) {
+      rows->push_back(XSegment{static_cast<short>(x), static_cast<short>(row),
+                               static_cast<short>(x + scale - 1), static_cast<short>(row)});
+    }
+  }
+}
+
 }  // namespace
 
-void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
-                                int visibleWidth, int visibleHeight) {
+void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles, int visibleWidth,
+                                int visibleHeight) {
   const std::vector<uint64_t>& pointTiles = plan_.pointTiles;
   const int shiftX = tiles.tileShiftX(), shiftY = tiles.tileShiftY();
   // colour << 32 | position: sorted, each colour's points come together.
@@ -91,28 +121,11 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
     }
     XSetForeground(display_, gc_, colour);
     if (scale_ <= kMaxPointScale) {
-      points_.clear();
-      for (size_t k = i; k < end; ++k) {
-        uint32_t p = static_cast<uint32_t>(pointKeys_[k]);
-        int x = PixelX(p) * scale_, y = PixelY(p) * scale_;
-        for (int row = y; row < y + scale_; ++row) {
-          for (int column = x; column < x + scale_; ++column) {
-            points_.push_back(XPoint{static_cast<short>(column), static_cast<short>(row)});
-          }
-        }
-      }
+      ScaledPoints(pointKeys_.data() + i, pointKeys_.data() + end, scale_, &points_);
       XDrawPoints(display_, window_, gc_, points_.data(), static_cast<int>(points_.size()),
                   CoordModeOrigin);
     } else {
-      rows_.clear();
-      for (size_t k = i; k < end; ++k) {
-        uint32_t p = static_cast<uint32_t>(pointKeys_[k]);
-        int x = PixelX(p) * scale_, y = PixelY(p) * scale_;
-        for (int row = y; row < y + scale_; ++row) {
-          rows_.push_back(XSegment{static_cast<short>(x), static_cast<short>(row),
-                                   static_cast<short>(x + scale_ - 1), static_cast<short>(row)});
-        }
-      }
+      ScaledRows(pointKeys_.data() + i, pointKeys_.data() + end, scale_, &rows_);
       XDrawSegments(display_, window_, gc_, rows_.data(), static_cast<int>(rows_.size()));
     }
     i = end;

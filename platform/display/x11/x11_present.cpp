@@ -35,6 +35,7 @@ bool X11BackendImpl::UpdateLut(const Screen& screen, SlotSet* changed) {
   return all;
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): a frame's steps in the order the server needs them
 void X11BackendImpl::Present(Screen& screen) {
   // The server's note that it has read the last frame is usually in by now.
   // Taken first: the events may also resize the image.

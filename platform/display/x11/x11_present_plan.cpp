@@ -38,8 +38,7 @@ void TileHits(const TileRecord& tiles, const std::vector<uint8_t>& hit, int ry,
 // rectangles where a span lies exactly below one of them.
 class PutMerger {
  public:
-  PutMerger(std::vector<DirtyRect>* out, std::vector<size_t>* above,
-            std::vector<size_t>* current)
+  PutMerger(std::vector<DirtyRect>* out, std::vector<size_t>* above, std::vector<size_t>* current)
       : out_(out), above_(*above), current_(*current) {
     above_.clear();
     current_.clear();
@@ -142,6 +141,205 @@ void ResetPointTiles(const TileRecord& tiles, PresentPlan* plan) {
   plan->pointBottom = 0;
 }
 
+// One frame's planning, band by band: each row of tiles of a band says what
+// it converts and recolours and adds its tiles to the band's put; then the
+// tiles the put covers that the image does not hold right are converted,
+// and the put's runs are merged into the plan. Its steps are forced inline
+// and keep what they loop over in locals, so that a frame plans as fast as
+// it did in one function (the present benchmarks say so).
+class FramePlanner {
+ public:
+  FramePlanner(const TileRecord& tiles, const SlotSet* changed, int width, int height,
+               PresentPlan* plan, const ImageState& image)
+      : tiles_(tiles),
+        changed_(changed),
+        image_(image),
+        plan_(plan),
+        width_(width),
+        height_(height),
+        tw_(1 << tiles.tileShiftX()),
+        th_(1 << tiles.tileShiftY()),
+        tilesX_((width + tw_ - 1) / tw_),
+        tilesY_((height + th_ - 1) / th_),
+        words_((tilesX_ + 63) / 64),
+        bandRows_(std::max(1, kPutBandHeight / th_)),
+        gapTiles_(kPutGapArea / (bandRows_ * th_) / tw_),
+        recolouredAny_(image.recoloured && !image.recoloured->empty()),
+        // Only rows the record changed can hold anything to do, unless a
+        // palette change or a forced tile reaches further.
+        anywhere_(changed || (image.forced && image.anyForced) || recolouredAny_) {
+    plan->wholeBits.resize(size_t(words_));
+    plan->recolourBits.resize(size_t(words_));
+    plan->putBits.resize(size_t(words_));
+    converted_ = plan->wholeBits.data();
+    recolour_ = plan->recolourBits.data();
+    put_ = plan->putBits.data();
+  }
+
+  [[gnu::always_inline]] void Run() {
+    if (image_.drawPoints) ResetPointTiles(tiles_, plan_);
+    // Locals, not fields, in the loops: the plan's stores could otherwise
+    // alias the planner's fields, which would then be read again and again.
+    const int bandRows = bandRows_, tilesY = tilesY_, tilesX = tilesX_, words = words_;
+    const bool anywhere = anywhere_, fixWrong = image_.stale || image_.drawPoints;
+    uint64_t* put = put_;
+    int firstBand = 0, endRow = tilesY;
+    if (!anywhere) {
+      firstBand = tiles_.changedTop() / bandRows * bandRows;
+      endRow = std::min(tilesY, tiles_.changedBottom());
+    }
+    PutMerger merger(&plan_->put, &plan_->above, &plan_->current);
+    for (int band = firstBand; band < endRow; band += bandRows) {
+      std::fill_n(put, words, 0);
+      bool anyPut = false;
+      int bandEnd = std::min(band + bandRows, tilesY);
+      for (int ty = band; ty < bandEnd; ++ty) {
+        const uint64_t* dirty = tiles_.dirtyRow(ty);
+        const uint64_t* moved = tiles_.movedRow(ty);
+        if (!anywhere && !Written(dirty, moved)) continue;
+        anyPut |= PlanRow(ty, dirty, moved);
+      }
+      if (anyPut) {
+        BridgeGaps(put, tilesX, gapTiles_);
+        if (fixWrong) {
+          for (int ty = band; ty < bandEnd; ++ty) ConvertWrongUnderPut(ty);
+        }
+        const int tw = tw_, width = width_;
+        int top = band * th_, bottom = std::min((band + bandRows) * th_, height_);
+        ForRuns(put, tilesX,
+                [&](int a, int b) { merger.Span(a * tw, std::min(b * tw, width), top, bottom); });
+      }
+      merger.EndRow();
+    }
+  }
+
+ private:
+  // Whether anything wrote a row of tiles: moves the display repeated write
+  // nothing, so without a palette change or a forced tile a row they alone
+  // touched has nothing to convert or send, and its other bits are not read.
+  [[gnu::always_inline]] bool Written(const uint64_t* dirty, const uint64_t* moved) const {
+    const int words = words_;
+    const bool movesShown = image_.movesShown;
+    uint64_t any = 0;
+    for (int w = 0; w < words; ++w) any |= dirty[w] | (movesShown ? 0 : moved[w]);
+    return any != 0;
+  }
+
+  // The tiles of region hits for the row of regions that holds pixel row top.
+  [[gnu::always_inline]] const uint64_t* HitsFor(int top) {
+    if (!changed_) return nullptr;
+    if ((top >> tiles_.regionShift()) != hitsRow_) {
+      hitsRow_ = top >> tiles_.regionShift();
+      TileHits(tiles_, plan_->regionHit, hitsRow_, &plan_->hits);
+    }
+    return plan_->hits.data();
+  }
+
+  // Row ty holds tiles whose only change is logged pixels, drawn as points.
+  void NotePointRow(int ty) {
+    plan_->anyPoints = true;
+    plan_->pointTop = std::min(plan_->pointTop, ty);
+    plan_->pointBottom = std::max(plan_->pointBottom, ty + 1);
+  }
+
+  // What row ty (its dirty and moved tiles) converts whole, recolours,
+  // draws as points and adds to the band's put; whether it puts anything. The loop works on locals
+  // only: the plan's stores could otherwise alias the planner's fields.
+  [[gnu::always_inline]] bool PlanRow(int ty, const uint64_t* dirty, const uint64_t* moved) {
+    const uint64_t* whole = tiles_.wholeRow(ty);
+    const uint64_t* bulk = tiles_.bulkRow(ty);
+    const uint64_t* recoloured = recolouredAny_ ? Row(*image_.recoloured, tiles_, ty) : nullptr;
+    size_t at = size_t(ty) * tiles_.wordsPerRow();
+    uint64_t* stale = image_.stale ? image_.stale->data() + at : nullptr;
+    uint64_t* forcedRow = image_.forced ? image_.forced->data() + at : nullptr;
+    uint64_t* pointRow = image_.drawPoints ? plan_->pointTiles.data() + at : nullptr;
+    int top = ty * th_, bottom = std::min(top + th_, height_);
+    const uint64_t* hits = HitsFor(top);
+    uint64_t* converted = converted_;
+    uint64_t* recolour = recolour_;
+    uint64_t* put = put_;
+    const int words = words_;
+    const bool movesShown = image_.movesShown;
+    bool anyWhole = false, anyRecolour = false, anyPut = false, anyPoints = false;
+    for (int w = 0; w < words; ++w) {
+      uint64_t hit = hits ? hits[w] : 0;
+      uint64_t forced = movesShown ? 0 : moved[w];
+      if (forcedRow) {
+        forced |= forcedRow[w];
+        forcedRow[w] = 0;
+      }
+      uint64_t other = (bulk[w] & hit) | forced | (recoloured ? recoloured[w] : 0);
+      uint64_t touched = dirty[w] | other;
+      // Points go to the window, which a stale tile shows right already.
+      uint64_t points = pointRow ? dirty[w] & ~whole[w] & ~other : 0;
+      if (points) {
+        pointRow[w] = points;
+        anyPoints = true;
+      }
+      converted[w] = whole[w] | forced;
+      if (stale) {
+        converted[w] |= stale[w] & touched & ~points;
+        stale[w] &= ~converted[w];
+      }
+      recolour[w] = bulk[w] & hit & ~converted[w];
+      put[w] |= touched & ~points;
+      anyWhole |= converted[w] != 0;
+      anyRecolour |= recolour[w] != 0;
+      anyPut |= (touched & ~points) != 0;
+    }
+    if (anyPoints) NotePointRow(ty);
+    if (anyWhole) AddRuns(converted, top, bottom, &plan_->convert);
+    if (anyRecolour) AddRuns(recolour, top, bottom, &plan_->recolour);
+    return anyPut;
+  }
+
+  // A put covers its band's every row and the gaps it bridged: the tiles
+  // of row ty there that the image does not hold right are converted too.
+  [[gnu::always_inline]] void ConvertWrongUnderPut(int ty) {
+    size_t at = size_t(ty) * tiles_.wordsPerRow();
+    uint64_t* stale = image_.stale ? image_.stale->data() + at : nullptr;
+    uint64_t* points = image_.drawPoints ? plan_->pointTiles.data() + at : nullptr;
+    uint64_t* converted = converted_;
+    const uint64_t* put = put_;
+    const int words = words_;
+    bool any = false;
+    for (int w = 0; w < words; ++w) {
+      uint64_t wrong = (stale ? stale[w] : 0) | (points ? points[w] : 0);
+      converted[w] = put[w] & wrong;
+      if (stale) stale[w] &= ~converted[w];
+      if (points) points[w] &= ~converted[w];
+      any |= converted[w] != 0;
+    }
+    if (!any) return;
+    int top = ty * th_;
+    AddRuns(converted, top, std::min(top + th_, height_), &plan_->convert);
+  }
+
+  [[gnu::always_inline]] void AddRuns(const uint64_t* bits, int top, int bottom,
+                                      std::vector<DirtyRect>* out) const {
+    ForRuns(bits, tilesX_, [&](int a, int b) {
+      out->push_back(DirtyRect{a * tw_, top, std::min(b * tw_, width_), bottom});
+    });
+  }
+
+  const TileRecord& tiles_;
+  const SlotSet* changed_;
+  const ImageState image_;  // a copy: read in every loop, it must not be aliased
+  PresentPlan* plan_;
+  const int width_, height_;
+  const int tw_, th_;          // a tile's size in pixels
+  const int tilesX_, tilesY_;  // the tiles of width x height
+  const int words_;            // words of a row of those tiles
+  const int bandRows_;         // rows of tiles a band
+  const int gapTiles_;         // the widest gap a put bridges, in tiles
+  const bool recolouredAny_;
+  const bool anywhere_;  // anything may be found outside the rows the record changed
+  int hitsRow_ = -1;     // the row of regions plan_->hits is for
+  uint64_t* converted_ = nullptr;
+  uint64_t* recolour_ = nullptr;
+  uint64_t* put_ = nullptr;
+};
+
 }  // namespace
 
 void PlanAll(int width, int height, PresentPlan* plan) {
@@ -163,130 +361,7 @@ void PlanPresent(const TileRecord& tiles, const SlotSet* changed, int width, int
   if (width <= 0 || height <= 0 || (!tiles.anyDirty() && !changed)) return;
   plan->loggedPixels = !tiles.loggedPixels().empty();
   if (changed) RegionHits(tiles, *changed, &plan->regionHit);
-  int tw = 1 << tiles.tileShiftX(), th = 1 << tiles.tileShiftY();
-  int tilesX = (width + tw - 1) / tw, tilesY = (height + th - 1) / th;
-  int words = (tilesX + 63) / 64;
-  int bandRows = std::max(1, kPutBandHeight / th);
-  int gap = kPutGapArea / (bandRows * th);
-  int hitsRow = -1;
-  plan->wholeBits.resize(size_t(words));
-  plan->recolourBits.resize(size_t(words));
-  plan->putBits.resize(size_t(words));
-  uint64_t* converted = plan->wholeBits.data();
-  uint64_t* recolour = plan->recolourBits.data();
-  uint64_t* put = plan->putBits.data();
-  if (image.drawPoints) ResetPointTiles(tiles, plan);
-  // Only rows the record changed can hold anything to do, unless a palette
-  // change or a forced tile reaches further.
-  int firstBand = 0, endRow = tilesY;
-  bool anywhere = changed || (image.forced && image.anyForced) ||
-                  (image.recoloured && !image.recoloured->empty());
-  if (!anywhere) {
-    firstBand = tiles.changedTop() / bandRows * bandRows;
-    endRow = std::min(tilesY, tiles.changedBottom());
-  }
-  PutMerger merger(&plan->put, &plan->above, &plan->current);
-  for (int band = firstBand; band < endRow; band += bandRows) {
-    std::fill_n(put, words, 0);
-    bool anyPut = false;
-    for (int ty = band; ty < std::min(band + bandRows, tilesY); ++ty) {
-      const uint64_t* dirty = tiles.dirtyRow(ty);
-      const uint64_t* moved = tiles.movedRow(ty);
-      if (!anywhere) {
-        // Then a row nothing wrote (moves the display repeated write
-        // nothing) has nothing to convert or send: its other bits are not
-        // read.
-        uint64_t any = 0;
-        for (int w = 0; w < words; ++w) any |= dirty[w] | (image.movesShown ? 0 : moved[w]);
-        if (!any) continue;
-      }
-      const uint64_t* whole = tiles.wholeRow(ty);
-      const uint64_t* bulk = tiles.bulkRow(ty);
-      const uint64_t* recoloured =
-          image.recoloured && !image.recoloured->empty() ? Row(*image.recoloured, tiles, ty)
-                                                         : nullptr;
-      size_t at = size_t(ty) * tiles.wordsPerRow();
-      uint64_t* stale = image.stale ? image.stale->data() + at : nullptr;
-      uint64_t* forcedRow = image.forced ? image.forced->data() + at : nullptr;
-      int top = ty * th, bottom = std::min(top + th, height);
-      if (changed && (top >> tiles.regionShift()) != hitsRow) {
-        hitsRow = top >> tiles.regionShift();
-        TileHits(tiles, plan->regionHit, hitsRow, &plan->hits);
-      }
-      const uint64_t* hits = plan->hits.data();
-      bool anyWhole = false, anyRecolour = false;
-      for (int w = 0; w < words; ++w) {
-        uint64_t hit = changed ? hits[w] : 0;
-        uint64_t forced = image.movesShown ? 0 : moved[w];
-        if (forcedRow) {
-          forced |= forcedRow[w];
-          forcedRow[w] = 0;
-        }
-        uint64_t other = (bulk[w] & hit) | forced | (recoloured ? recoloured[w] : 0);
-        uint64_t touched = dirty[w] | other;
-        // Points go to the window, which a stale tile shows right already.
-        uint64_t points = 0;
-        if (image.drawPoints) {
-          points = dirty[w] & ~whole[w] & ~other;
-          if (points) {
-            plan->pointTiles[at + size_t(w)] = points;
-            plan->anyPoints = true;
-            plan->pointTop = std::min(plan->pointTop, ty);
-            plan->pointBottom = std::max(plan->pointBottom, ty + 1);
-          }
-        }
-        converted[w] = whole[w] | forced;
-        if (stale) {
-          converted[w] |= stale[w] & touched & ~points;
-          stale[w] &= ~converted[w];
-        }
-        recolour[w] = bulk[w] & hit & ~converted[w];
-        put[w] |= touched & ~points;
-        anyWhole |= converted[w] != 0;
-        anyRecolour |= recolour[w] != 0;
-        anyPut |= (touched & ~points) != 0;
-      }
-      auto rect = [&](int a, int b) {
-        return DirtyRect{a * tw, top, std::min(b * tw, width), bottom};
-      };
-      if (anyWhole) {
-        ForRuns(converted, tilesX, [&](int a, int b) { plan->convert.push_back(rect(a, b)); });
-      }
-      if (anyRecolour) {
-        ForRuns(recolour, tilesX, [&](int a, int b) { plan->recolour.push_back(rect(a, b)); });
-      }
-    }
-    if (anyPut) {
-      BridgeGaps(put, tilesX, gap / tw);
-      // A put covers its band's every row and the gaps it bridged: tiles
-      // there that the image does not hold right are converted too.
-      if (image.stale || image.drawPoints) {
-        for (int ty = band; ty < std::min(band + bandRows, tilesY); ++ty) {
-          size_t at = size_t(ty) * tiles.wordsPerRow();
-          uint64_t* stale = image.stale ? image.stale->data() + at : nullptr;
-          uint64_t* points = image.drawPoints ? plan->pointTiles.data() + at : nullptr;
-          bool any = false;
-          for (int w = 0; w < words; ++w) {
-            uint64_t wrong = (stale ? stale[w] : 0) | (points ? points[w] : 0);
-            converted[w] = put[w] & wrong;
-            if (stale) stale[w] &= ~converted[w];
-            if (points) points[w] &= ~converted[w];
-            any |= converted[w] != 0;
-          }
-          if (!any) continue;
-          int top = ty * th, bottom = std::min(top + th, height);
-          ForRuns(converted, tilesX, [&](int a, int b) {
-            plan->convert.push_back(DirtyRect{a * tw, top, std::min(b * tw, width), bottom});
-          });
-        }
-      }
-      int top = band * th, bottom = std::min((band + bandRows) * th, height);
-      ForRuns(put, tilesX, [&](int a, int b) {
-        merger.Span(a * tw, std::min(b * tw, width), top, bottom);
-      });
-    }
-    merger.EndRow();
-  }
+  FramePlanner(tiles, changed, width, height, plan, image).Run();
 }
 
 }  // namespace w16::x11

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "core/quoted.h"
+
 namespace w16::x11 {
 
 int AutoScale(int displayWidth) { return std::clamp(displayWidth / 2560 + 1, 1, kMaxScale); }
@@ -21,7 +23,7 @@ bool ResolveScale(int requested, const char* env, int displayWidth, int* scale,
     if (ec != std::errc{} || ptr != end || value < 1 || value > kMaxScale) {
       if (error) {
         *error = "W16_SCALE must be a whole number from 1 to " + std::to_string(kMaxScale) +
-                 ", not '" + env + "'";
+                 ", not " + Quoted(env);
       }
       return false;
     }

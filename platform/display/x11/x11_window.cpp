@@ -12,6 +12,7 @@
 #include "display/x11/x11_colormap.h"
 #include "display/x11/x11_errors.h"
 #include "display/x11/x11_scale.h"
+#include "core/quoted.h"
 
 namespace w16::x11 {
 
@@ -39,7 +40,7 @@ bool X11BackendImpl::Open(const X11Options& options, std::string* error) {
   display_ = XOpenDisplay(nullptr);
   if (!display_) {
     const char* name = std::getenv("DISPLAY");
-    if (error) *error = std::string("cannot open the X display '") + (name ? name : "") + "'";
+    if (error) *error = "cannot open the X display " + Quoted(name ? name : "");
     return false;
   }
   InstallErrorHandlers();
@@ -108,6 +109,24 @@ bool X11BackendImpl::OpenHosted(Window window, const X11Options& options, std::s
   return true;
 }
 
+namespace {
+
+// A window of size screen pixels at scale, within what X can address.
+bool ScaledWindowSize(std::pair<int, int> size, int scale, int* width, int* height,
+                      std::string* error) {
+  auto [w, h] = size;
+  if (w <= 0 || h <= 0 || int64_t{w} * scale > kMaxWindowSide ||
+      int64_t{h} * scale > kMaxWindowSide) {
+    if (error) *error = "the window size is out of range";
+    return false;
+  }
+  *width = w * scale;
+  *height = h * scale;
+  return true;
+}
+
+}  // namespace
+
 bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error) {
   int screen = DefaultScreen(display_);
   Window root = RootWindow(display_, screen);
@@ -120,18 +139,11 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
     return false;
   }
   bool fullscreen = options.fullscreen && !options.windowSize;
-  if (options.windowSize) {
-    auto [w, h] = *options.windowSize;
-    if (w <= 0 || h <= 0 || int64_t{w} * scale_ > kMaxWindowSide ||
-        int64_t{h} * scale_ > kMaxWindowSide) {
-      if (error) *error = "the window size is out of range";
-      return false;
-    }
-    windowWidth_ = w * scale_;
-    windowHeight_ = h * scale_;
-  } else {
-    windowWidth_ = desktopWidth;
-    windowHeight_ = desktopHeight;
+  windowWidth_ = desktopWidth;
+  windowHeight_ = desktopHeight;
+  if (options.windowSize &&
+      !ScaledWindowSize(*options.windowSize, scale_, &windowWidth_, &windowHeight_, error)) {
+    return false;
   }
 
   bool colormapAllowed = true;

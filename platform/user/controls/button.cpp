@@ -35,6 +35,62 @@ void RepaintDefaultButtons(const Window& w) {
   }
 }
 
+// The left button pushes the button while it is held over it and clicks
+// it when let go there; a group box takes no part.
+void OnMouse(Window& w, UINT message, LPARAM lParam) {
+  HWND hwnd = w.handle;
+  if (message == WM_MOUSEMOVE) {
+    if (GetCapture() == hwnd) SetPushed(w, Inside(hwnd, lParam));
+  } else if (message == WM_LBUTTONUP) {
+    if (GetCapture() != hwnd) return;
+    ReleaseCapture();
+    bool click = (w.userData & kButtonPushed) && Inside(hwnd, lParam);
+    SetPushed(w, false);
+    if (click) PressButton(hwnd);
+  } else if (ButtonKind(w) != BS_GROUPBOX) {
+    SetFocus(hwnd);
+    SetCapture(hwnd);
+    SetPushed(w, true);
+  }
+}
+
+// Space pushes the button (not again while it repeats) and clicks it when
+// let go, unless the mouse holds it.
+void OnSpace(Window& w, UINT message, WPARAM key, LPARAM lParam) {
+  if (key != VK_SPACE) return;
+  if (message == WM_KEYDOWN) {
+    bool repeat = (static_cast<DWORD>(lParam) & (1u << 30)) != 0;
+    if (ButtonKind(w) != BS_GROUPBOX && !repeat) SetPushed(w, true);
+  } else if ((w.userData & kButtonPushed) && GetCapture() != w.handle) {
+    SetPushed(w, false);
+    PressButton(w.handle);
+  }
+}
+
+void OnFocus(Window& w, bool gained) {
+  if (!gained) {
+    if (GetCapture() == w.handle) ReleaseCapture();
+    SetPushed(w, false);
+  }
+  InvalidateRect(w.handle, nullptr, TRUE);
+  if (IsPushButton(w)) RepaintDefaultButtons(w);
+}
+
+void OnPaint(HWND hwnd, DWORD kind) {
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hwnd, &ps);
+  if (Window* w = FindWindow(hwnd)) {
+    ButtonLook look = LookOf(*w);
+    if (kind == BS_GROUPBOX)
+      PaintGroupBox(hwnd, hdc, look);
+    else if (IsCheckBox(*w))
+      PaintCheckBox(hwnd, hdc, look);
+    else
+      PaintPushButton(hwnd, hdc, look);
+  }
+  EndPaint(hwnd, &ps);
+}
+
 }  // namespace
 
 ButtonLook LookOf(const Window& w) {
@@ -83,61 +139,26 @@ LRESULT ButtonWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (kind == BS_GROUPBOX) return 0;
-      SetFocus(hwnd);
-      SetCapture(hwnd);
-      SetPushed(*w, true);
-      return 0;
     case WM_MOUSEMOVE:
-      if (GetCapture() == hwnd) SetPushed(*w, Inside(hwnd, lParam));
+    case WM_LBUTTONUP:
+      OnMouse(*w, message, lParam);
       return 0;
-    case WM_LBUTTONUP: {
-      if (GetCapture() != hwnd) return 0;
-      ReleaseCapture();
-      bool click = (w->userData & kButtonPushed) && Inside(hwnd, lParam);
-      SetPushed(*w, false);
-      if (click) PressButton(hwnd);
-      return 0;
-    }
     case WM_KEYDOWN:
-      if (wParam == VK_SPACE && kind != BS_GROUPBOX && !(static_cast<DWORD>(lParam) & (1u << 30)))
-        SetPushed(*w, true);
-      return 0;
     case WM_KEYUP:
-      if (wParam == VK_SPACE && (w->userData & kButtonPushed) && GetCapture() != hwnd) {
-        SetPushed(*w, false);
-        PressButton(hwnd);
-      }
+      OnSpace(*w, message, wParam, lParam);
       return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      if (message == WM_KILLFOCUS) {
-        if (GetCapture() == hwnd) ReleaseCapture();
-        SetPushed(*w, false);
-      }
-      InvalidateRect(hwnd, nullptr, TRUE);
-      if (IsPushButton(*w)) RepaintDefaultButtons(*w);
+      OnFocus(*w, message == WM_SETFOCUS);
       return 0;
     case WM_ENABLE:
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      if ((w = FindWindow(hwnd))) {
-        ButtonLook look = LookOf(*w);
-        if (kind == BS_GROUPBOX)
-          PaintGroupBox(hwnd, hdc, look);
-        else if (IsCheckBox(*w))
-          PaintCheckBox(hwnd, hdc, look);
-        else
-          PaintPushButton(hwnd, hdc, look);
-      }
-      EndPaint(hwnd, &ps);
+    case WM_PAINT:
+      OnPaint(hwnd, kind);
       return 0;
-    }
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);
   }

@@ -1,0 +1,10 @@
+# Tests of a cross build against the native build beside it: configure the
+# cross build with -DW16_NATIVE_BUILD=/path/to/native/build, whose sludger
+# and loomer the tests run next to this build's own.
+set(W16_NATIVE_BUILD "" CACHE PATH "A native build to compare a cross build with")
+if(CMAKE_CROSSCOMPILING AND W16_NATIVE_BUILD)
+  add_executable(cross_tests ${CMAKE_SOURCE_DIR}/tests/cross/snapshot_test.cpp ${SUPPORT_SOURCES})
+  w16_add_tests(cross_tests)
+  target_compile_definitions(cross_tests PRIVATE W16_NATIVE_BUILD_DIR="${W16_NATIVE_BUILD}")
+  add_dependencies(cross_tests sludger loomer)
+endif()
