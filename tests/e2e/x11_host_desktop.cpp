@@ -30,8 +30,10 @@ void HostDesktopTest::SetUpTestSuite() {
   std::vector<std::string> env = {"DISPLAY=" + server_->name(), "PATH=/usr/bin:/bin"};
   std::string size = std::to_string(kHostMonitor) + "/100x" + std::to_string(kHostHeight) + "/75";
   monitorsSet_ =
-      RunChild("/usr/bin/xrandr", {"--setmonitor", "*left", size + "+0+0", "screen"}, env).status == 0 &&
-      RunChild("/usr/bin/xrandr", {"--setmonitor", "right", size + "+" + std::to_string(kHostMonitor) + "+0", "none"},
+      RunChild("/usr/bin/xrandr", {"--setmonitor", "*left", size + "+0+0", "screen"}, env).status ==
+          0 &&
+      RunChild("/usr/bin/xrandr",
+               {"--setmonitor", "right", size + "+" + std::to_string(kHostMonitor) + "+0", "none"},
                env)
               .status == 0;
 }
@@ -42,7 +44,8 @@ void HostDesktopTest::SetUp() {
   if (!CommandExists("xrandr")) GTEST_SKIP() << "xrandr is not installed (x11-xserver-utils)";
   ASSERT_TRUE(monitorsSet_) << "xrandr --setmonitor failed";
   if (AsRoot()) {
-    ASSERT_TRUE(CommandExists("setpriv")) << "setpriv (util-linux) is needed to run a host as nobody";
+    ASSERT_TRUE(CommandExists("setpriv"))
+        << "setpriv (util-linux) is needed to run a host as nobody";
   }
   // Stripes of orange and blue: what a host's screenshot of the desktop
   // holds, so a saver melting it shows it lit and moving.
@@ -63,10 +66,12 @@ void HostDesktopTest::SetUp() {
   chmod(dir_.c_str(), 0755);
 }
 
-HostCommand HostDesktopTest::AsHostUser(const std::string& program, const std::vector<std::string>& arguments) {
+HostCommand HostDesktopTest::AsHostUser(const std::string& program,
+                                        const std::vector<std::string>& arguments) {
   if (!AsRoot()) return {program, arguments};
-  std::vector<std::string> args = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNoGroup),
-                                   "--clear-groups", program};
+  std::vector<std::string> args = {"--reuid=" + std::to_string(kNobody),
+                                   "--regid=" + std::to_string(kNoGroup), "--clear-groups",
+                                   program};
   args.insert(args.end(), arguments.begin(), arguments.end());
   return {"/usr/bin/setpriv", args};
 }
@@ -80,15 +85,16 @@ std::filesystem::path HostDesktopTest::HostHome() {
   return home;
 }
 
-void HostDesktopTest::WriteHostFile(const std::filesystem::path& path, const std::string& bytes) const {
+void HostDesktopTest::WriteHostFile(const std::filesystem::path& path,
+                                    const std::string& bytes) const {
   std::ofstream(path, std::ios::binary) << bytes;
   if (AsRoot()) {
     EXPECT_EQ(chown(path.c_str(), kNobody, kNoGroup), 0) << path;
   }
 }
 
-std::vector<std::string> HostDesktopTest::HostEnvironment(const std::filesystem::path& home,
-                                                          const std::vector<std::string>& extra) const {
+std::vector<std::string> HostDesktopTest::HostEnvironment(
+    const std::filesystem::path& home, const std::vector<std::string>& extra) const {
   std::vector<std::string> env = {"DISPLAY=" + server_->name(), "HOME=" + home.string(),
                                   "W16_PROFILE_DIR=" + home.string(), "PATH=/usr/bin:/bin"};
   env.insert(env.end(), extra.begin(), extra.end());
@@ -98,7 +104,8 @@ std::vector<std::string> HostDesktopTest::HostEnvironment(const std::filesystem:
 bool HostDesktopTest::MonitorDraws(int monitor, std::string* why) {
   int left = monitor * kHostMonitor, right = left + kHostMonitor;
   auto crop = [&](const RgbImage& shot) {
-    RgbImage part{kHostMonitor, kHostHeight, std::vector<uint8_t>(size_t(kHostMonitor) * kHostHeight * 3)};
+    RgbImage part{kHostMonitor, kHostHeight,
+                  std::vector<uint8_t>(size_t(kHostMonitor) * kHostHeight * 3)};
     for (int y = 0; y < kHostHeight && y < shot.height; ++y) {
       for (int x = left; x < right && x < shot.width; ++x) {
         std::copy_n(shot.pixel(x, y), 3, part.pixel(x - left, y));
@@ -112,15 +119,17 @@ bool HostDesktopTest::MonitorDraws(int monitor, std::string* why) {
     return false;
   }
   RgbImage first;
-  bool lit = Eventually([&] { return LitPixels(first = crop(Screenshot()), 0, 0, kHostMonitor, kHostHeight) > 300; },
-                        5000);
+  bool lit = Eventually(
+      [&] { return LitPixels(first = crop(Screenshot()), 0, 0, kHostMonitor, kHostHeight) > 300; },
+      5000);
   Keep(first, std::string(side) + "-first");
   if (!lit) {
     *why = std::string("the ") + side + " monitor stays black";
     return false;
   }
   RgbImage later;
-  bool moves = Eventually([&] { return DifferingPixels(first, later = crop(Screenshot())) > 100; }, 3000);
+  bool moves =
+      Eventually([&] { return DifferingPixels(first, later = crop(Screenshot())) > 100; }, 3000);
   Keep(later, std::string(side) + "-later");
   if (!moves) *why = std::string("the ") + side + " monitor shows a still picture";
   return moves;
@@ -129,12 +138,14 @@ bool HostDesktopTest::MonitorDraws(int monitor, std::string* why) {
 bool HostDesktopTest::MonitorCovered(int monitor) {
   Window root, parent, *children = nullptr;
   unsigned int count = 0;
-  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return false;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+    return false;
   bool covered = false;
   for (unsigned int i = 0; i < count && !covered; ++i) {
     XWindowAttributes a;
-    covered = XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable && a.x <= monitor * kHostMonitor &&
-              a.x + a.width >= (monitor + 1) * kHostMonitor && a.y <= 0 && a.y + a.height >= kHostHeight;
+    covered = XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable &&
+              a.x <= monitor * kHostMonitor && a.x + a.width >= (monitor + 1) * kHostMonitor &&
+              a.y <= 0 && a.y + a.height >= kHostHeight;
   }
   if (children) XFree(children);
   return covered;

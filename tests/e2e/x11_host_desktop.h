@@ -27,7 +27,8 @@ class HostDesktopTest : public X11ProgramTest {
   void SetUp() override;
 
   // The command run as "nobody" when the test runs as root, else as is.
-  static HostCommand AsHostUser(const std::string& program, const std::vector<std::string>& arguments);
+  static HostCommand AsHostUser(const std::string& program,
+                                const std::vector<std::string>& arguments);
   // A home folder the host's user owns, inside the test's folder.
   std::filesystem::path HostHome();
   // Writes a file the host's user owns.

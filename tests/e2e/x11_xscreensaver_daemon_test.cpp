@@ -23,11 +23,13 @@ class XScreenSaverDaemon : public HostDesktopTest {
     ASSERT_FALSE(home_.empty()) << "cannot make a home for the daemon's user";
     WriteSettings();
     HostCommand daemon = AsHostUser("/usr/bin/xscreensaver", {"-no-splash", "-verbose"});
-    ASSERT_TRUE(daemon_.Start(daemon.program, daemon.arguments, HostEnvironment(home_))) << daemon_.errors();
+    ASSERT_TRUE(daemon_.Start(daemon.program, daemon.arguments, HostEnvironment(home_)))
+        << daemon_.errors();
     // The daemon answers its command tool once it has set itself up.
     ASSERT_TRUE(Eventually([&] { return Command({"-time"}) == 0 || !daemon_.Running(); }, 10000))
         << "the daemon did not answer: " << daemon_.errors();
-    ASSERT_TRUE(daemon_.Running()) << "the daemon ended with " << daemon_.status() << ": " << daemon_.errors();
+    ASSERT_TRUE(daemon_.Running())
+        << "the daemon ended with " << daemon_.status() << ": " << daemon_.errors();
   }
 
   void TearDown() override {
@@ -44,10 +46,11 @@ class XScreenSaverDaemon : public HostDesktopTest {
     for (const char* program : {"sludger", "loomer"}) {
       programs += std::string("  ") + W16_BUILD_DIR + "/" + program + " -root \\n\\\n";
     }
-    WriteHostFile(home_ / ".xscreensaver",
-                  "mode: one\nselected: 0\ntimeout: 1:00:00\nlock: False\nfade: False\nunfade: False\n"
-                  "splash: False\nprograms: \\\n" +
-                      programs + "\n");
+    WriteHostFile(
+        home_ / ".xscreensaver",
+        "mode: one\nselected: 0\ntimeout: 1:00:00\nlock: False\nfade: False\nunfade: False\n"
+        "splash: False\nprograms: \\\n" +
+            programs + "\n");
   }
 
   int Command(const std::vector<std::string>& arguments) {
@@ -68,7 +71,8 @@ TEST_F(XScreenSaverDaemon, EachSaverDrawsOnBothMonitorsAndNeverCrashes) {
     SCOPED_TRACE(s.program);
     ASSERT_EQ(Command({"-select", s.number}), 0) << daemon_.errors();
     const std::string path = std::string(W16_BUILD_DIR "/") + s.program;
-    EXPECT_TRUE(Eventually([&] { return ProcessesOf(path).size() == 2; })) << "not one copy per monitor";
+    EXPECT_TRUE(Eventually([&] { return ProcessesOf(path).size() == 2; }))
+        << "not one copy per monitor";
     for (int monitor : {0, 1}) {
       std::string why;
       EXPECT_TRUE(MonitorDraws(monitor, &why)) << why;
@@ -84,7 +88,8 @@ TEST_F(XScreenSaverDaemon, EachSaverDrawsOnBothMonitorsAndNeverCrashes) {
   for (const char* fault : {"crashed", "exited abnormally"}) {
     EXPECT_EQ(log.find(fault), std::string::npos) << "the log says \"" << fault << "\":\n" << log;
   }
-  EXPECT_NE(log.find("forked \"" W16_BUILD_DIR "/loomer"), std::string::npos) << "no saver ran:\n" << log;
+  EXPECT_NE(log.find("forked \"" W16_BUILD_DIR "/loomer"), std::string::npos) << "no saver ran:\n"
+                                                                              << log;
 }
 
 }  // namespace
