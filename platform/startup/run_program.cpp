@@ -104,7 +104,7 @@ bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
                            X11GrabUnderWindow(*hostWindow, width, height, &rgb, &error)
                        : X11GrabRoot(width, height, &rgb, &error);
   if (!ok && hostWindow)
-    std::fprintf(stderr, "w16: the host left no screenshot and the screen under its window cannot be read (%s); "
+    std::fprintf(stderr, "w16: the host left no screenshot and the screen under its window gives no picture (%s); "
                  "starting from the built-in picture\n", error.c_str());
   if (ok) {
     picture.width = width;
