@@ -14,7 +14,8 @@ packages=(
   libcgif-dev libcgif0
   libgtest-dev libgmock-dev
   libx11-dev libx11-6 libxext-dev libxext6 libxcb1-dev libxcb1 libxau-dev libxau6
-  libxdmcp-dev libxdmcp6 libbsd0 libmd0
+  libxdmcp-dev libxdmcp6 libbsd0 libmd0 libxinerama-dev libxinerama1
+  libxrandr-dev libxrandr2 libxrender-dev libxrender1
 )
 # Headers that are the same on every architecture.
 common=(x11proto-dev)

@@ -20,9 +20,12 @@ if ! W16_ARM64=1 ./scripts/install-deps.sh || ! command -v aarch64-linux-gnu-g++
 fi
 ./scripts/arm64-deps.sh build-arm64/deps
 
-# Release: no debug information to build, and quicker under the emulator.
+# Optimised as the native tests are (-O2), without their debug information.
+# (At -O3 some objects carry their own copies of library string functions,
+# and the arm64 libgtest.a then pulls a program's start-up into the tests.)
 cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DW16_BENCH=OFF -DW16_WERROR="${W16_WERROR:-OFF}" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DW16_BENCH=OFF -DW16_WERROR="${W16_WERROR:-OFF}" \
   -DW16_NATIVE_BUILD="$native_build"
 cmake --build build-arm64 -j"$jobs"
 # A test that fails is run once more: the X11 tests wait on the emulated
