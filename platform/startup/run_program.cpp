@@ -92,6 +92,13 @@ bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
   return true;
 }
 
+[[maybe_unused]] bool OneColour(const std::vector<uint8_t>& rgb) {
+  for (size_t i = 3; i + 2 < rgb.size(); i += 3) {
+    if (rgb[i] != rgb[0] || rgb[i + 1] != rgb[1] || rgb[i + 2] != rgb[2]) return false;
+  }
+  return true;
+}
+
 // What the desktop showed, for the savers that work on the picture on the
 // screen. Empty when there is none to be had.
 [[maybe_unused]] RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int width, int height) {
@@ -100,12 +107,16 @@ bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
   if (!x11) return picture;
   std::vector<uint8_t> rgb;
   std::string error;
-  bool ok = hostWindow ? X11GrabHostScreenshot(*hostWindow, width, height, &rgb) ||
-                           X11GrabUnderWindow(*hostWindow, width, height, &rgb, &error)
-                       : X11GrabRoot(width, height, &rgb, &error);
+  bool screenshot = hostWindow && X11GrabHostScreenshot(*hostWindow, width, height, &rgb);
+  bool ok = screenshot || (hostWindow ? X11GrabUnderWindow(*hostWindow, width, height, &rgb, &error)
+                                      : X11GrabRoot(width, height, &rgb, &error));
   if (!ok && hostWindow)
-    std::fprintf(stderr, "w16: the host left no screenshot and the screen under its window gives no picture (%s); "
+    std::fprintf(stderr, "w16: the host left no screenshot and the screen under its window cannot be read (%s); "
                  "starting from the built-in picture\n", error.c_str());
+  // A locker covers the desktop with a blank window before it starts its
+  // saver: one colour all over is that cover, no picture to work on, and a
+  // melt of it would look like a dead saver. The built-in picture stands in.
+  if (ok && hostWindow && !screenshot && OneColour(rgb)) ok = false;
   if (ok) {
     picture.width = width;
     picture.height = height;

@@ -151,15 +151,25 @@ bool HostDesktopTest::MonitorCovered(int monitor) {
   return covered;
 }
 
-std::vector<int> ProcessesOf(const std::string& program) {
+std::vector<int> ProcessesOf(const std::string& program, const std::string& display) {
   std::vector<int> pids;
+  const std::string wanted = "DISPLAY=" + display;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::error_code ignored;
     std::filesystem::path exe = std::filesystem::read_symlink(entry.path() / "exe", ignored);
-    if (!ignored && exe == std::filesystem::path(program)) pids.push_back(std::stoi(name));
+    if (ignored || exe != std::filesystem::path(program)) continue;
+    // Other suites run the same programs on X servers of their own.
+    std::ifstream environ(entry.path() / "environ", std::ios::binary);
+    std::string variable;
+    while (std::getline(environ, variable, '\0')) {
+      if (variable == wanted || variable.rfind(wanted + ".", 0) == 0) {  // ":N" or ":N.screen"
+        pids.push_back(std::stoi(name));
+        break;
+      }
+    }
   }
   return pids;
 }

@@ -48,7 +48,8 @@ class HostDesktopTest : public X11ProgramTest {
   static bool monitorsSet_;
 };
 
-// The pids of running processes whose program is this path.
-std::vector<int> ProcessesOf(const std::string& program);
+// The pids of running processes whose program is this path, on this X
+// display (":N").
+std::vector<int> ProcessesOf(const std::string& program, const std::string& display);
 
 }  // namespace w16::testing

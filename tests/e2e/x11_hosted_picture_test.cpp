@@ -1,8 +1,8 @@
 // Dripfall hosted by a program that leaves no screenshot (-root by hand,
 // -window-id, a locker): it starts from what the screen shows under its
-// window, and from the built-in picture only when that gives none (it cannot
-// be read, or shows one colour, as a locker's blank cover), saying so. A
-// window that grows is filled again from the picture.
+// window, and from the built-in picture when that cannot be read (saying so)
+// or shows one colour only (a locker's blank cover). A window that grows is
+// filled again from the picture.
 #include <gtest/gtest.h>
 
 // After gtest, whose names Xlib's macros (None, Bool) would break.
@@ -115,34 +115,28 @@ TEST_F(DripfallHostedPicture, StartsFromTheScreenUnderItsWindow) {
   }
 }
 
-TEST_F(DripfallHostedPicture, TheBuiltInPictureWhenTheScreenGivesNoneSaysSo) {
-  struct Case {
-    const char* what;
-    bool blankCover;  // a black window over the whole desktop, as a locker's
-    int x;
-  };
-  // Off the screen nothing can be read; over a blank cover one colour is no
+TEST_F(DripfallHostedPicture, TheBuiltInPictureWhenTheScreenCannotBeReadSaysSo) {
+  // A window wholly off the screen shows nothing to start from.
+  unsigned long window = WindowWithoutBackground(kWidth + 50, 0, 120, 90);
+  ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"-window-id", Hex(window)}, Environment())) << saver_.errors();
+  ASSERT_TRUE(Eventually([&] { return !saver_.errors().empty() || !saver_.Running(); })) << "no message";
+  EXPECT_NE(saver_.errors().find("built-in picture"), std::string::npos) << saver_.errors();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(saver_.Running()) << "ended with " << saver_.status() << ": " << saver_.errors();
+  DestroyWindow(window);
+}
+
+TEST_F(DripfallHostedPicture, TheBuiltInPictureOverABlankCover) {
+  // A locker's black window over the whole desktop: one colour is no
   // picture, and melting it would show nothing moving.
-  for (const Case& c :
-       {Case{"off the screen", false, kWidth + 50}, Case{"over a blank cover", true, 40}}) {
-    SCOPED_TRACE(c.what);
-    unsigned long cover = c.blankCover ? MakeWindow(kWidth, kHeight) : 0;
-    unsigned long window = WindowWithoutBackground(c.x, 0, 120, 90);
-    ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"-window-id", Hex(window)}, Environment()))
-        << saver_.errors();
-    ASSERT_TRUE(Eventually([&] { return !saver_.errors().empty() || !saver_.Running(); }))
-        << "no message";
-    EXPECT_NE(saver_.errors().find("built-in picture"), std::string::npos) << saver_.errors();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(saver_.Running()) << "ended with " << saver_.status() << ": " << saver_.errors();
-    if (c.blankCover) {
-      EXPECT_GT(LitPixels(Screenshot(window), 0, 0, 120, 90), 120 * 90 / 2)
-          << "the built-in picture does not show";
-    }
-    saver_.Kill();
-    DestroyWindow(window);
-    if (cover) DestroyWindow(cover);
-  }
+  unsigned long cover = MakeWindow(kWidth, kHeight);
+  unsigned long window = WindowWithoutBackground(40, 30, 120, 90);
+  ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"-window-id", Hex(window)}, Environment())) << saver_.errors();
+  bool lit = Eventually([&] { return LitPixels(Screenshot(window), 0, 0, 120, 90) > 120 * 90 / 2 || !saver_.Running(); });
+  Keep(Screenshot(window), "over-cover");
+  EXPECT_TRUE(lit && saver_.Running()) << "the built-in picture does not show; " << saver_.errors();
+  DestroyWindow(window);
+  DestroyWindow(cover);
 }
 
 TEST_F(DripfallHostedPicture, AWindowThatGrowsIsFilledFromThePicture) {

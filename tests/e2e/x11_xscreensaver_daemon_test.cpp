@@ -71,7 +71,7 @@ TEST_F(XScreenSaverDaemon, EachSaverDrawsOnBothMonitorsAndNeverCrashes) {
     SCOPED_TRACE(s.program);
     ASSERT_EQ(Command({"-select", s.number}), 0) << daemon_.errors();
     const std::string path = std::string(W16_BUILD_DIR "/") + s.program;
-    EXPECT_TRUE(Eventually([&] { return ProcessesOf(path).size() == 2; }))
+    EXPECT_TRUE(Eventually([&] { return ProcessesOf(path, server_->name()).size() == 2; }))
         << "not one copy per monitor";
     for (int monitor : {0, 1}) {
       std::string why;

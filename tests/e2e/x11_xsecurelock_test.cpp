@@ -42,7 +42,7 @@ class XSecureLock : public HostDesktopTest {
     std::set<int> seen;
     auto end = std::chrono::steady_clock::now() + time;
     while (std::chrono::steady_clock::now() < end) {
-      for (int pid : ProcessesOf(saver)) seen.insert(pid);
+      for (int pid : ProcessesOf(saver, server_->name())) seen.insert(pid);
       std::this_thread::sleep_for(20ms);
     }
     return seen;
@@ -58,8 +58,10 @@ TEST_F(XSecureLock, EachSaverDrawsOnBothMonitorsAndTheLockerEndsCleanly) {
     const std::string saver = std::string(W16_BUILD_DIR "/") + program;
     Lock(saver);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(Eventually([&] { return ProcessesOf(saver).size() == 2 || !locker_.Running(); }))
-        << "not one copy per monitor; the locker says: " << locker_.errors();
+    ASSERT_TRUE(Eventually([&] {
+      return ProcessesOf(saver, server_->name()).size() == 2 || !locker_.Running();
+    })) << "not one copy per monitor; the locker says: "
+        << locker_.errors();
     for (int monitor : {0, 1}) {
       std::string why;
       EXPECT_TRUE(MonitorDraws(monitor, &why)) << why;
@@ -76,7 +78,7 @@ TEST_F(XSecureLock, EachSaverDrawsOnBothMonitorsAndTheLockerEndsCleanly) {
     Xdotool("key a");
     ASSERT_TRUE(locker_.Wait(5000)) << "the locker did not end on unlocking";
     EXPECT_EQ(locker_.status(), 0) << locker_.errors();
-    EXPECT_TRUE(Eventually([&] { return ProcessesOf(saver).empty(); }, 3000))
+    EXPECT_TRUE(Eventually([&] { return ProcessesOf(saver, server_->name()).empty(); }, 3000))
         << "a copy outlived the locker";
   }
 }

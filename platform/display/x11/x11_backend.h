@@ -87,8 +87,7 @@ bool X11GrabArea(int x, int y, int w, int h, int width, int height, std::vector<
                  std::string* error);
 // What the screen shows where the window is (the root window's image there),
 // resampled like X11GrabRoot: the desktop under a host's window when the
-// host leaves no screenshot. False too when it shows one colour only (a
-// locker's blank cover), which is no picture to start from.
+// host leaves no screenshot.
 bool X11GrabUnderWindow(unsigned long window, int width, int height, std::vector<uint8_t>* rgb,
                         std::string* error);
 // The desktop picture a screen saver host leaves in the _SCREENSAVER_SCREENSHOT

@@ -236,17 +236,6 @@ bool X11GrabArea(int x, int y, int w, int h, int width, int height, std::vector<
   return true;
 }
 
-namespace {
-
-bool OneColour(const std::vector<uint8_t>& rgb) {
-  for (size_t i = 3; i + 2 < rgb.size(); i += 3) {
-    if (rgb[i] != rgb[0] || rgb[i + 1] != rgb[1] || rgb[i + 2] != rgb[2]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool X11GrabUnderWindow(unsigned long window, int width, int height, std::vector<uint8_t>* rgb,
                         std::string* error) {
   if (width <= 0 || height <= 0) {
@@ -280,12 +269,6 @@ bool X11GrabUnderWindow(unsigned long window, int width, int height, std::vector
   }
   if (!GrabDrawable(d, root, left, top, right - left, bottom - top, width, height, rgb)) {
     if (error) *error = "cannot read the screen's pixels";
-    return false;
-  }
-  // A locker covers the desktop with a blank window before it starts its
-  // saver: one colour all over is that cover, not a picture to work on.
-  if (OneColour(*rgb)) {
-    if (error) *error = "the screen there shows one colour only, as under a locker's blank cover";
     return false;
   }
   return true;
