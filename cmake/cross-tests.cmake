@@ -3,7 +3,7 @@
 # and loomer the tests run next to this build's own.
 set(W16_NATIVE_BUILD "" CACHE PATH "A native build to compare a cross build with")
 if(CMAKE_CROSSCOMPILING AND W16_NATIVE_BUILD)
-  add_executable(cross_tests ${CMAKE_SOURCE_DIR}/tests/cross/snapshot_test.cpp ${SUPPORT_SOURCES})
+  add_executable(cross_tests ${CMAKE_SOURCE_DIR}/tests/cross/snapshot_test.cpp)
   w16_add_tests(cross_tests)
   target_compile_definitions(cross_tests PRIVATE W16_NATIVE_BUILD_DIR="${W16_NATIVE_BUILD}")
   add_dependencies(cross_tests sludger loomer)
