@@ -13,6 +13,13 @@ namespace w16 {
 
 namespace {
 
+bool OneColour(const std::vector<uint8_t>& rgb) {
+  for (size_t i = 3; i + 2 < rgb.size(); i += 3) {
+    if (rgb[i] != rgb[0] || rgb[i + 1] != rgb[1] || rgb[i + 2] != rgb[2]) return false;
+  }
+  return true;
+}
+
 class PreparedX11 final : public PreparedDisplay {
  public:
   explicit PreparedX11(X11Options options) : options_(std::move(options)) {}
@@ -21,15 +28,19 @@ class PreparedX11 final : public PreparedDisplay {
     std::string error;
     if (options_.hostWindow) {
       unsigned long window = *options_.hostWindow;
-      if (X11GrabHostScreenshot(window, width, height, rgb) ||
-          X11GrabUnderWindow(window, width, height, rgb, &error))
-        return true;
-      std::fprintf(
-          stderr,
-          "w16: the host left no screenshot and the screen under its window cannot be read (%s); "
-          "starting from the built-in picture\n",
-          error.c_str());
-      return false;
+      if (X11GrabHostScreenshot(window, width, height, rgb)) return true;
+      if (!X11GrabUnderWindow(window, width, height, rgb, &error)) {
+        std::fprintf(
+            stderr,
+            "w16: the host left no screenshot and the screen under its window cannot be read (%s); "
+            "starting from the built-in picture\n",
+            error.c_str());
+        return false;
+      }
+      // A locker covers the desktop with a blank window before it starts its
+      // saver: one colour all over is that cover, no picture to work on, and a
+      // melt of it would look like a dead saver. The built-in picture stands in.
+      return !OneColour(*rgb);
     }
     if (const std::optional<MonitorArea>& m = options_.monitor)
       return X11GrabArea(m->x, m->y, m->width, m->height, width, height, rgb, &error);
