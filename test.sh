@@ -18,7 +18,13 @@ lint=1
 [ "${W16_SKIP_LINT:-}" != "1" ] || lint=0
 if [ $lint = 1 ]; then ./scripts/check-format.sh; fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW16_WERROR=$werror
+# CI optimises as developers do (-O2) but without debug information, which
+# nothing there reads and which costs a third of this build's time.
+build_type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${CI:-}" = "true" ]; then
+  build_type=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
+fi
+cmake -S . -B build "${build_type[@]}" -DW16_WERROR=$werror
 cmake --build build -j"$jobs"
 if [ $lint = 1 ]; then ./scripts/check-tidy.sh build; fi
 (cd build && ctest --output-on-failure -j"$jobs")

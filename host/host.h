@@ -4,29 +4,23 @@
 // procedures declared at the end.
 #pragma once
 
+#include "password/dialog_ids.h"
+#include "password/password.h"
 #include "w16/windows.h"
 
 // Host state, zero at program start.
 extern HINSTANCE SaverInstance;
 extern HWND SaverWindow;
-extern UINT HelpMessage;  // the registered help message; 0 when there is none
 extern HOOKPROC HelpHookInstance;
 extern HOOKPROC NextHelpHook;
 extern int16_t CursorCaptured;
 extern POINT FirstCursorPos;
 extern int16_t PasswordPromptOpen;
 
-// The shared strings, filled from string ids 1000 to 1009.
+// The shared strings, filled from string ids 1000 to 1009; those the
+// password dialogs use are declared in password/password.h.
 extern char PWProtectedKeyName[22];
-extern char ProfileFileName[13];
-extern char SharedSectionName[22];
-extern char PasswordKeyName[16];
-extern char PasswordMismatchText[255];
-extern char ChangePasswordCaption[30];
-extern char OldPasswordWrongText[255];
 extern char SaverSectionName[40];
-extern char HelpNoMemoryText[255];
-extern char HelpFileName[13];
 
 constexpr UINT IDS_PWPROTECTED_KEY = 1000;
 constexpr UINT IDS_PROFILE_FILE = 1001;
@@ -40,9 +34,7 @@ constexpr UINT IDS_HELP_NO_MEMORY = 1008;
 constexpr UINT IDS_HELP_FILE = 1009;
 
 // Dialog templates every program carries.
-constexpr WORD DLG_CHANGE_PASSWORD = 2000;
-constexpr WORD DLG_GET_PASSWORD = 2001;
-constexpr WORD DLG_INVALID_PASSWORD = 2002;
+// (2000 to 2002, the password dialogs, are in password/dialog_ids.h.)
 constexpr WORD DLG_SCRNSAVECONFIGURE = 2003;
 
 constexpr UINT SAVER_TIMER_ID = 200;
@@ -101,9 +93,6 @@ inline constexpr char ConfigureHelpText[] = "Insert your call to WinHelp() here.
 inline constexpr char SettingsNotSavedText[] =
     "Cannot save your settings in CONTROL.INI.\n\n"
     "Make sure the file and its folder can be written to, and then try again.";
-inline constexpr char PasswordNotSavedText[] =
-    "Cannot save the new password in CONTROL.INI. The old password is still in use.\n\n"
-    "Make sure the file and its folder can be written to, and then try again.";
 
 // Exported host procedures.
 LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int16_t code, WPARAM wParam, LPMSG msg);
@@ -113,7 +102,6 @@ LRESULT ARROWCONTROLPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PrepareConfigureDialog(HINSTANCE instance);
-// The saver's display name, "Dripfall" or "Lumiweave".
-extern const char SaverDisplayName[];
+// The saver's display name (password/password.h declares it).
 // The saver's settings, ended by a row whose key is null.
 extern const SAVERSETTING SaverSettings[];

@@ -6,13 +6,11 @@
 #include <array>
 
 #include "host/host.h"
+#include "password/templates.h"
 
 extern const W16EXPORT SaverExports[7];
 
-// How the dialog templates are written: named styles on every visible child
-// control, and kNoId for the texts nothing addresses.
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr WORD kNoId = 0xFFFF;
+// How the dialog templates are written (kChild, kNoId): password/templates.h.
 // Dialog 2003 of every saver: a visible pop-up with caption, system menu and
 // modal frame, its font given.
 constexpr DWORD kConfigureStyle =

@@ -14,5 +14,10 @@ constexpr int16_t IDC_PROMPT_PASSWORD = 107;
 constexpr int16_t IDC_DIALOG_ICON = 108;
 constexpr int16_t IDC_PASSWORD_HELP = 109;
 
+// The templates of the three dialogs.
+constexpr WORD DLG_CHANGE_PASSWORD = 2000;
+constexpr WORD DLG_GET_PASSWORD = 2001;
+constexpr WORD DLG_INVALID_PASSWORD = 2002;
+
 constexpr WORD kPasswordFieldLimit = 20;
 constexpr DWORD kPasswordHelpContext = 9000;

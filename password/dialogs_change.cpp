@@ -2,7 +2,6 @@
 // Whether a password was stored when the dialog opened fixes its mode: with
 // one, the old password must be given first; without one, only the new
 // password and its retype.
-#include "host/host.h"
 #include "password/dialog_ids.h"
 #include "password/password.h"
 

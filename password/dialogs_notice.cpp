@@ -1,6 +1,5 @@
 // The incorrect-password notice that the prompt shows after a wrong try. It
 // ends on the first command it receives; its Close item works.
-#include "host/host.h"
 #include "password/dialog_ids.h"
 #include "password/password.h"
 

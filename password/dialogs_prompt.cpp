@@ -1,7 +1,6 @@
 // The password prompt of a running saver: one try, centred on the screen.
 // While the incorrect-password notice is not up, the prompt keeps the
 // activation and cannot be closed or left through its system menu.
-#include "host/host.h"
 #include "password/dialog_ids.h"
 #include "password/password.h"
 

@@ -1,5 +1,6 @@
 // Password protection: the stored form of the password and the three
-// password dialogs.
+// password dialogs. The host calls this code and fills what it uses below;
+// nothing here calls the host.
 #pragma once
 
 #include "w16/windows.h"
@@ -15,6 +16,25 @@ void MixIfAccepted(BYTE* byte, WORD k);
 extern BOOL HelpStarted;
 extern BOOL NoticeShowing;
 extern BOOL NoticeDismissed;
+
+// What the host sets before a dialog runs: the registered help message
+// (0 when there is none) and the shared strings from the string table
+// (host/saver_resources.h), loaded by LoadSaverStrings.
+extern UINT HelpMessage;
+extern char ProfileFileName[13];
+extern char SharedSectionName[22];
+extern char PasswordKeyName[16];
+extern char PasswordMismatchText[255];
+extern char ChangePasswordCaption[30];
+extern char OldPasswordWrongText[255];
+extern char HelpNoMemoryText[255];
+extern char HelpFileName[13];
+// The saver's display name, "Dripfall" or "Lumiweave"; each program defines it.
+extern const char SaverDisplayName[];
+// What the Change Password dialog says when control.ini cannot be written.
+inline constexpr char PasswordNotSavedText[] =
+    "Cannot save the new password in CONTROL.INI. The old password is still in use.\n\n"
+    "Make sure the file and its folder can be written to, and then try again.";
 
 BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -3,14 +3,11 @@
 // scrolling; the buttons are tab stops. Item order is the tab order.
 #include "password/templates.h"
 
-#include "host/host.h"
-#include "host/saver_resources.h"
 #include "password/dialog_ids.h"
 
 namespace {
 
-constexpr DWORD kDialogStyle =
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 constexpr LPCSTR kFont = "MS Sans Serif";
 constexpr WORD kPointSize = 8;
 
@@ -52,13 +49,13 @@ const W16DLGITEM kInvalidPasswordItems[] = {
 }  // namespace
 
 const W16DLGTEMPLATE ChangePasswordTemplate = {
-    DLG_CHANGE_PASSWORD, kDialogStyle, 8, 16, 174, 79, "Change Password", kFont, kPointSize,
-    kChangePasswordItems};
+    DLG_CHANGE_PASSWORD, kDialogStyle,        8, 16, 174, 79, "Change Password", kFont,
+    kPointSize,          kChangePasswordItems};
 
 const W16DLGTEMPLATE PasswordPromptTemplate = {
-    DLG_GET_PASSWORD, kDialogStyle, 250, 175, 170, 96, PasswordPromptCaption, kFont, kPointSize,
-    kPasswordPromptItems};
+    DLG_GET_PASSWORD, kDialogStyle,        250, 175, 170, 96, PasswordPromptCaption, kFont,
+    kPointSize,       kPasswordPromptItems};
 
 const W16DLGTEMPLATE InvalidPasswordTemplate = {
-    DLG_INVALID_PASSWORD, kDialogStyle, 8, 16, 174, 79, "<name of screen saver>", kFont,
-    kPointSize, kInvalidPasswordItems};
+    DLG_INVALID_PASSWORD, kDialogStyle,         8, 16, 174, 79, "<name of screen saver>", kFont,
+    kPointSize,           kInvalidPasswordItems};

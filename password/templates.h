@@ -4,6 +4,12 @@
 #pragma once
 
 #include "w16/module.h"
+#include "w16/windows.h"
+
+// How the dialog templates are written: named styles on every visible child
+// control, and kNoId for the texts nothing addresses.
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr WORD kNoId = 0xFFFF;
 
 extern const W16DLGTEMPLATE ChangePasswordTemplate;   // 2000
 extern const W16DLGTEMPLATE PasswordPromptTemplate;   // 2001

@@ -10,12 +10,12 @@
 #include <optional>
 #include <vector>
 
-#include "display/x11/x11_monitors.h"
+#include "display/monitor_area.h"
 
 namespace w16 {
 
 struct MonitorCopy {
-  MonitorArea monitor;               // this copy's; primary marks the primary copy
+  MonitorArea monitor;                // this copy's; primary marks the primary copy
   std::vector<MonitorArea> monitors;  // all of them, primary first
 };
 

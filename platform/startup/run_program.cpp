@@ -10,6 +10,7 @@
 
 #include "core/screen.h"
 #include "core/session.h"
+#include "display/backend_registry.h"
 #include "kernel/settings_folder.h"
 #include "picture/gif_recorder.h"
 #include "picture/output_path.h"
@@ -28,13 +29,6 @@
 #include "startup/session_start.h"
 #include "startup/settings.h"
 #include "user/messages.h"
-#if W16_HAVE_X11
-#include "display/x11/x11_backend.h"
-#include "display/x11/x11_scale.h"
-#endif
-#ifdef __EMSCRIPTEN__
-#include "display/web/web_backend.h"
-#endif
 #include "w16/windows.h"
 
 namespace w16 {
@@ -42,7 +36,8 @@ namespace w16 {
 namespace {
 
 constexpr int kBadSettings = 2;
-constexpr int kOutputLost = 3;  // the run ended, but a snapshot or recording asked for was not written
+constexpr int kOutputLost =
+    3;  // the run ended, but a snapshot or recording asked for was not written
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "w16: %s\n", message.c_str());
@@ -83,7 +78,8 @@ const char kHostedUsage[] =
 bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
   std::string target;
   mode_t mode;
-  for (auto [name, path] : {std::pair{"W16_SNAPSHOT", &settings.snapshot}, {"W16_RECORD", &settings.record}}) {
+  for (auto [name, path] :
+       {std::pair{"W16_SNAPSHOT", &settings.snapshot}, {"W16_RECORD", &settings.record}}) {
     if (!path->empty() && !ResolveOutputPath(*path, &target, &mode, error)) {
       *error = std::string(name) + ": " + *error;
       return false;
@@ -92,187 +88,179 @@ bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
   return true;
 }
 
-// What the desktop showed, for the savers that work on the picture on the
-// screen. Empty when there is none to be had.
-[[maybe_unused]] RgbImage ScreenPicture(bool x11, std::optional<unsigned long> hostWindow, int width, int height) {
-  RgbImage picture;
-#if W16_HAVE_X11
-  if (!x11) return picture;
-  std::vector<uint8_t> rgb;
-  std::string error;
-  bool ok = hostWindow ? X11GrabHostScreenshot(*hostWindow, width, height, &rgb) ||
-                           X11GrabUnderWindow(*hostWindow, width, height, &rgb, &error)
-                       : X11GrabRoot(width, height, &rgb, &error);
-  if (!ok && hostWindow)
-    std::fprintf(stderr, "w16: the host left no screenshot and the screen under its window cannot be read (%s); "
-                 "starting from the built-in picture\n", error.c_str());
-  if (ok) {
-    picture.width = width;
-    picture.height = height;
-    picture.rgb = std::move(rgb);
-  }
-#else
-  (void)x11, (void)hostWindow, (void)width, (void)height;
-#endif
-  return picture;
+// What one run holds while it is set up, step by step.
+struct Run {
+  std::vector<std::string> args;  // the program's own command line
+  HostArgs host;
+  PlatformSettings settings;
+  const BackendEntry* display = nullptr;
+  std::optional<MonitorCopy> copy;  // this process is one of a copy per monitor
+  InstanceLock lock;
+  bool otherRunning = false;
+  SessionOptions options;
+  RgbImage screenPicture;
+  std::optional<DesktopPicture> desktop;
+};
+
+// A step either lets the run go on (nothing) or ends it with an exit status.
+using Step = std::optional<int>;
+
+bool WantsScreenPicture(const PlatformSettings& settings) {
+  return settings.picture.empty() || settings.picture == "screen";
 }
 
-#if W16_HAVE_X11
-// What a monitor showed, for the copy on it.
-RgbImage MonitorPicture(const MonitorArea& monitor, int width, int height) {
+RgbImage GrabScreen(PreparedDisplay& prepared) {
   RgbImage picture;
-  std::vector<uint8_t> rgb;
-  std::string error;
-  if (X11GrabArea(monitor.x, monitor.y, monitor.width, monitor.height, width, height, &rgb, &error)) {
-    picture.width = width;
-    picture.height = height;
-    picture.rgb = std::move(rgb);
+  if (prepared.GrabScreen(&picture.rgb)) {
+    picture.width = prepared.width;
+    picture.height = prepared.height;
+  } else {
+    picture.rgb.clear();
   }
   return picture;
 }
-#endif
 
-}  // namespace
-
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): FIXME: split with the backend registry
-int RunProgram(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+// The host's arguments and the W16_* settings.
+Step ReadArguments(int argc, char** argv, Run& run) {
+  run.args.assign(argv + 1, argv + argc);
   std::string error;
-  HostArgs host = ParseHostArgs(args, std::getenv("XSCREENSAVER_WINDOW"), &error);
+  run.host = ParseHostArgs(run.args, std::getenv("XSCREENSAVER_WINDOW"), &error);
   if (!error.empty()) return Fail(error);
-  if (host.help) {
+  if (run.host.help) {
     std::printf(kHostedUsage, argc > 0 ? argv[0] : "saver");
     return 0;
   }
-  if (host.hosted) args = HostedCommandLine(args);
+  if (run.host.hosted) run.args = HostedCommandLine(run.args);
 
-  PlatformSettings settings;
-  if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &settings, &error))
+  if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &run.settings,
+                            &error))
     return Fail(error);
-  if (host.hosted) settings.display = "x11";
-  if (!CheckOutputPaths(settings, &error)) return Fail(error);
+  if (run.host.hosted) run.settings.display = "x11";
+  if (!CheckOutputPaths(run.settings, &error)) return Fail(error);
+  run.display = FindBackend(run.settings.display);
+  if (!run.display)
+    return Fail("W16_DISPLAY=" + run.settings.display +
+                ": this build has no such display; it has " + RegisteredBackendNames());
+  return std::nullopt;
+}
 
-  // The saver full screen on several monitors: a copy for each, this
-  // process being one of them from here on. The lock is the parent's.
-  std::optional<MonitorCopy> copy;
-  InstanceLock lock;
-  bool otherRunning = false;
-#if W16_HAVE_X11
-  if (settings.display == "x11" && !host.hosted && !settings.width && AsksForSaver(args)) {
-    std::vector<MonitorArea> monitors;
-    if (!X11Monitors(&monitors, &error)) return Fail(error);
-    lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &otherRunning);
-    if (monitors.size() > 1 && !otherRunning) {
-      int status = 0;
-      copy = RunCopyPerMonitor(monitors, &status);
-      if (!copy) return status;
-      if (!copy->monitor.primary) {
-        // Only the primary copy takes input and writes what the run leaves.
-        settings.snapshot.clear();
-        settings.record.clear();
-        settings.input.clear();
-      }
-    }
+// The saver full screen on several monitors: a copy for each, this process
+// being one of them from here on. The lock is the parent's.
+Step SplitAcrossMonitors(Run& run) {
+  if (!run.display->monitors || run.host.hosted || run.settings.width || !AsksForSaver(run.args))
+    return std::nullopt;
+  std::vector<MonitorArea> monitors;
+  std::string error;
+  if (!run.display->monitors(&monitors, &error)) return Fail(error);
+  run.lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &run.otherRunning);
+  if (monitors.size() <= 1 || run.otherRunning) return std::nullopt;
+  int status = 0;
+  run.copy = RunCopyPerMonitor(monitors, &status);
+  if (!run.copy) return status;
+  if (!run.copy->monitor.primary) {
+    // Only the primary copy takes input and writes what the run leaves.
+    run.settings.snapshot.clear();
+    run.settings.record.clear();
+    run.settings.input.clear();
   }
-#endif
+  return std::nullopt;
+}
 
-  SessionOptions options;
-  options.width = settings.width.value_or(640);
-  options.height = settings.height.value_or(480);
-  options.depth = settings.depth.value_or(8);
-  RgbImage screenPicture;
-  std::optional<DesktopPicture> desktop;
-  bool x11 = settings.display == "x11";
-#if W16_HAVE_X11
-  if (x11) {
-    X11Options x;
-    x.title = w16ProgramModule.description;
-    x.paletteColormap = options.depth == 8;
-    x.fps = host.fps;
-    if (host.hosted) {
-      x.hostWindow = host.windowId.value_or(kX11RootWindow);
-    } else if (copy && !copy->monitors.empty()) {
-      const MonitorArea& m = copy->monitor;
-      int scale = 1;
-      if (!x11::ResolveScale(0, std::getenv("W16_SCALE"), m.width, &scale, &error)) return Fail(error);
-      options.width = m.width / scale;
-      options.height = m.height / scale;
-      x.monitor = m;
-      x.takeInput = m.primary;
-      // One colormap is installed at a time: each copy's would take the
-      // others' away.
-      x.paletteColormap = false;
-      x.imageMemory = X11PrepareImageMemory(m.width, m.height);
-    } else if (settings.width) {
-      x.windowSize = std::make_pair(*settings.width, *settings.height);
-    } else {
-      std::pair<int, int> display;
-      if (!X11DesktopSize(&options.width, &options.height, &error, &display)) return Fail(error);
-      // The configure dialogs are ordinary windows on the desktop; only the
-      // saver itself covers it.
-      x.topLevelWindows = !AsksForSaver(args);
-      // The window's image, its pages faulted in while the desktop is read.
-      if (!x.topLevelWindows) x.imageMemory = X11PrepareImageMemory(display.first, display.second);
-    }
-    // The picture on the screen is taken before our window covers it, and
-    // made ready while the window is set up.
-    if (!host.hosted) {
-      if ((settings.picture.empty() || settings.picture == "screen") && x.monitor)
-        screenPicture = MonitorPicture(*x.monitor, options.width, options.height);
-      else if (settings.picture.empty() || settings.picture == "screen")
-        screenPicture = ScreenPicture(true, std::nullopt, options.width, options.height);
-      desktop.emplace(settings, std::move(screenPicture), options.width, options.height, options.depth);
-    }
-    std::unique_ptr<X11Backend> backend = CreateX11Backend(x, &error);
-    if (!backend) return Fail(error);
-    options.width = backend->screenWidth();
-    options.height = backend->screenHeight();
-    if (host.hosted && (settings.picture.empty() || settings.picture == "screen"))
-      screenPicture = ScreenPicture(true, x.hostWindow, options.width, options.height);
-    options.backend = std::move(backend);
+DisplayRequest RequestFor(const Run& run) {
+  DisplayRequest request;
+  request.title = w16ProgramModule.description;
+  request.width = run.settings.width.value_or(640);
+  request.height = run.settings.height.value_or(480);
+  request.depth = run.settings.depth.value_or(8);
+  request.sizeGiven = run.settings.width.has_value();
+  request.saver = AsksForSaver(run.args);
+  request.fps = run.host.fps;
+  request.virtualClock = run.settings.runMs.has_value();
+  if (run.host.hosted)
+    request.hostWindow = run.host.windowId.value_or(0);
+  else if (run.copy && !run.copy->monitors.empty())
+    request.monitor = run.copy->monitor;
+  return request;
+}
+
+// The backend, and the picture the display showed. Standalone the picture
+// is taken before the backend's window covers it, and worked out while the
+// window is set up; hosted, the host's window has its size only once open.
+Step OpenDisplay(Run& run) {
+  DisplayRequest request = RequestFor(run);
+  run.options.depth = request.depth;
+  std::string error;
+  std::unique_ptr<PreparedDisplay> prepared = run.display->prepare(request, &error);
+  if (!prepared) return Fail(error);
+  run.options.width = prepared->width;
+  run.options.height = prepared->height;
+  bool wantsPicture = WantsScreenPicture(run.settings);
+  if (!run.host.hosted) {
+    if (wantsPicture) run.screenPicture = GrabScreen(*prepared);
+    run.desktop.emplace(run.settings, std::move(run.screenPicture), run.options.width,
+                        run.options.height, run.options.depth);
   }
-#else
-  if (x11) return Fail("W16_DISPLAY=x11: this build has no X11 display; use W16_DISPLAY=headless");
-#endif
-#ifdef __EMSCRIPTEN__
-  if (settings.display == "web") options.backend = CreateWebBackend(WebOptions{.virtualClock = settings.runMs.has_value()});
-#endif
-  options.profileDir = settings.profileDir;
+  run.options.backend = prepared->Open(&error);
+  if (!run.options.backend) return Fail(error);
+  run.options.width = prepared->width;
+  run.options.height = prepared->height;
+  if (run.host.hosted && wantsPicture) run.screenPicture = GrabScreen(*prepared);
+  return std::nullopt;
+}
+
+// The rest of the session's options: folders, clock, input script and how
+// the run ends.
+Step CompleteOptions(Run& run) {
+  SessionOptions& options = run.options;
+  options.profileDir = run.settings.profileDir;
   options.dataDir = InstalledDataFolder();
-  options.epoch = settings.epoch.value_or(static_cast<int32_t>(std::time(nullptr)));
-  options.runLimit = settings.runMs;
-  if (host.delay) options.timerPeriod = DelayToTimerPeriod(*host.delay);
-  if (!settings.input.empty() && !LoadInputScript(settings.input, &options.input, &error))
+  options.epoch = run.settings.epoch.value_or(static_cast<int32_t>(std::time(nullptr)));
+  options.runLimit = run.settings.runMs;
+  if (run.host.delay) options.timerPeriod = DelayToTimerPeriod(*run.host.delay);
+  std::string error;
+  if (!run.settings.input.empty() && !LoadInputScript(run.settings.input, &options.input, &error))
     return Fail("W16_INPUT: " + error);
-  switch (HowHeadlessRunEnds(settings.display != "headless", options.runLimit.has_value(), options.input.size())) {
-    case HeadlessEnd::kNothing: return Fail(NothingEndsRunMessage());
-    case HeadlessEnd::kAfterScript: options.stopAfterInput = true; break;
-    case HeadlessEnd::kRunLimit: break;
+  switch (HowHeadlessRunEnds(run.settings.display != "headless", options.runLimit.has_value(),
+                             options.input.size())) {
+    case HeadlessEnd::kNothing:
+      return Fail(NothingEndsRunMessage());
+    case HeadlessEnd::kAfterScript:
+      options.stopAfterInput = true;
+      break;
+    case HeadlessEnd::kRunLimit:
+      break;
   }
   options.module = &w16ProgramModule;
-  // NOLINTNEXTLINE(bugprone-use-after-move): moved above only when desktop was made there
-  if (!desktop) desktop.emplace(settings, std::move(screenPicture), options.width, options.height, options.depth);
+  // NOLINTNEXTLINE(bugprone-use-after-move): moved in OpenDisplay only when desktop was made there
+  if (!run.desktop)
+    run.desktop.emplace(run.settings, std::move(run.screenPicture), options.width, options.height,
+                        options.depth);
+  return std::nullopt;
+}
 
-  HINSTANCE instance = BeginSession(std::move(options));
-  Session& session = CurrentSession();
+// The desktop picture on the screen. A hosted saver keeps it to start again
+// from: the screen under its window will show its own drawing by then.
+Step ShowDesktop(Run& run, std::optional<RgbImage>* restartPicture) {
   Screen& screen = TheScreen();
   // The screen's pixels are zeroed on first use: done now, while the
   // picture is still being worked out, not after it.
   (void)std::as_const(screen.surface()).bytes();
-  if (!desktop->Wait(&error)) {
+  std::string error;
+  if (!run.desktop->Wait(&error)) {
     EndSession();
     return Fail("W16_PICTURE: " + error);
   }
-  // A hosted saver starts again from the picture it started from; the
-  // screen under its window will show its own drawing by then.
-  std::optional<RgbImage> restartPicture;
-  if (host.hosted && (settings.picture.empty() || settings.picture == "screen")) restartPicture = desktop->picture();
-  desktop->Show(screen);
-  desktop.reset();
-  // A hosted window may change size while the saver runs: the screen
-  // follows at once, and once the size has settled the saver starts again
-  // on it.
-  session.onWait = [hosted = host.hosted, argv, &restartPicture, settle = ResizeSettle{}]() mutable {
+  if (run.host.hosted && WantsScreenPicture(run.settings)) *restartPicture = run.desktop->picture();
+  run.desktop->Show(screen);
+  run.desktop.reset();
+  return std::nullopt;
+}
+
+// A hosted window may change size while the saver runs: the screen follows
+// at once, and once the size has settled the saver starts again on it.
+void FollowResizes(const Run& run, char** argv, const std::optional<RgbImage>& restartPicture) {
+  CurrentSession().onWait = [hosted = run.host.hosted, argv, &restartPicture,
+                             settle = ResizeSettle{}]() mutable {
     int w, h;
     if (Backend().TakeResize(&w, &h)) {
       ResizeScreen(w, h);
@@ -285,43 +273,86 @@ int RunProgram(int argc, char** argv) {
       std::fprintf(stderr, "w16: %s; going on at the new size\n", error.c_str());
     }
   };
+}
 
+// What the run leaves behind: W16_RECORD's frames as they are shown and
+// W16_SNAPSHOT's last one.
+struct Outputs {
   GifRecorder recorder;
-  if (!settings.record.empty()) {
-    if (!recorder.Open(settings.record, screen.width(), screen.height(), &error))
-      return Fail("W16_RECORD: " + error);
-    session.onFrame = [&recorder](Screen& s, uint32_t now) { recorder.AddFrame(s, now); };
-  }
   std::optional<RgbImage> finalFrame;
-  if (!settings.snapshot.empty())
-    session.onStop = [&finalFrame, &screen]() { finalFrame = CaptureScreen(screen); };
+};
 
+Step StartOutputs(const PlatformSettings& settings, Outputs& outputs) {
+  Session& session = CurrentSession();
+  Screen& screen = TheScreen();
+  std::string error;
+  if (!settings.record.empty()) {
+    if (!outputs.recorder.Open(settings.record, screen.width(), screen.height(), &error))
+      return Fail("W16_RECORD: " + error);
+    session.onFrame = [&outputs](Screen& s, uint32_t now) { outputs.recorder.AddFrame(s, now); };
+  }
+  if (!settings.snapshot.empty())
+    session.onStop = [&outputs, &screen]() { outputs.finalFrame = CaptureScreen(screen); };
+  return std::nullopt;
+}
+
+// Writes the outputs; false when one asked for could not be written.
+bool FinishOutputs(const PlatformSettings& settings, Outputs& outputs) {
+  bool written = true;
+  std::string error;
+  if (!settings.snapshot.empty()) {
+    RgbImage shot = outputs.finalFrame ? *outputs.finalFrame : CaptureScreen(TheScreen());
+    if (!WritePng(settings.snapshot, shot, &error)) {
+      std::fprintf(stderr, "w16: W16_SNAPSHOT: %s\n", error.c_str());
+      written = false;
+    }
+  }
+  if (outputs.recorder.isOpen() && !outputs.recorder.Close(Now())) {
+    std::fprintf(stderr, "w16: W16_RECORD: %s\n", outputs.recorder.error().c_str());
+    written = false;
+  }
+  return written;
+}
+
+// The program itself, and the exit status it leaves.
+int RunWinMain(Run& run, HINSTANCE instance) {
   // A host starts one copy per monitor, or one while its settings program
   // previews the same saver: each draws into its own window, so a hosted copy
   // neither asks whether another runs nor keeps a later one from running.
-  if (!host.hosted && !copy && !lock.held()) lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &otherRunning);
-
-  std::string commandLine = CommandLine(args);
-  int16_t result = WinMain(instance, otherRunning ? 1 : 0, commandLine.data(), SW_SHOWNORMAL);
-
+  if (!run.host.hosted && !run.copy && !run.lock.held())
+    run.lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &run.otherRunning);
+  std::string commandLine = CommandLine(run.args);
+  int16_t result = WinMain(instance, run.otherRunning ? 1 : 0, commandLine.data(), SW_SHOWNORMAL);
   int status = static_cast<uint16_t>(result) & 0xFF;
-  if (user::RunStopped()) status = user::RunExitCode();
-  else user::PresentIfChanged();  // a stopped run already showed its last frame
-  if (!settings.snapshot.empty()) {
-    RgbImage shot = finalFrame ? *finalFrame : CaptureScreen(screen);
-    if (!WritePng(settings.snapshot, shot, &error)) {
-      std::fprintf(stderr, "w16: W16_SNAPSHOT: %s\n", error.c_str());
-      status = kOutputLost;
-    }
-  }
-  if (recorder.isOpen() && !recorder.Close(Now())) {
-    std::fprintf(stderr, "w16: W16_RECORD: %s\n", recorder.error().c_str());
-    status = kOutputLost;
-  }
+  if (user::RunStopped())
+    status = user::RunExitCode();
+  else
+    user::PresentIfChanged();  // a stopped run already showed its last frame
+  return status;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  Run run;
+  if (Step end = ReadArguments(argc, argv, run)) return *end;
+  if (Step end = SplitAcrossMonitors(run)) return *end;
+  if (Step end = OpenDisplay(run)) return *end;
+  if (Step end = CompleteOptions(run)) return *end;
+
+  HINSTANCE instance = BeginSession(std::move(run.options));
+  std::optional<RgbImage> restartPicture;
+  if (Step end = ShowDesktop(run, &restartPicture)) return *end;
+  FollowResizes(run, argv, restartPicture);
+  Outputs outputs;
+  if (Step end = StartOutputs(run.settings, outputs)) return *end;
+
+  int status = RunWinMain(run, instance);
+  if (!FinishOutputs(run.settings, outputs)) status = kOutputLost;
   int endSignal = user::RunEndSignal();
   EndSession();
   // A host that sent SIGTERM expects its child to end by it.
-  if (host.hosted && endSignal) EndBySignal(endSignal);
+  if (run.host.hosted && endSignal) EndBySignal(endSignal);
   return status;
 }
 

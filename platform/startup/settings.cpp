@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/quoted.h"
+#include "display/backend_registry.h"
 
 namespace w16 {
 
@@ -73,9 +74,13 @@ bool ReadPlatformSettings(const std::function<const char*(const char*)>& get, Pl
 #else
   const std::string shown = "x11";
 #endif
-  if (display.empty()) display = shown == "web" || !value("DISPLAY").empty() ? shown : "headless";
-  if (display != "headless" && display != shown) {
-    *error = "W16_DISPLAY: " + Quoted(display) + " is neither headless nor " + shown;
+  // A name given must be one this build has; the one chosen here for the
+  // user is checked when the run opens it (a build without X11 says so).
+  if (display.empty()) {
+    display = shown == "web" || !value("DISPLAY").empty() ? shown : "headless";
+  } else if (!FindBackend(display)) {
+    *error = "W16_DISPLAY: " + Quoted(display) + " is not a display of this build (" +
+             RegisteredBackendNames() + ")";
     return false;
   }
   out->display = display;

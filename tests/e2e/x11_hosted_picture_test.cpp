@@ -1,7 +1,8 @@
 // Dripfall hosted by a program that leaves no screenshot (-root by hand,
 // -window-id, a locker): it starts from what the screen shows under its
-// window, and from the built-in picture only when that cannot be read, saying
-// so. A window that grows is filled again from the picture.
+// window, and from the built-in picture when that cannot be read (saying so)
+// or shows one colour only (a locker's blank cover). A window that grows is
+// filled again from the picture.
 #include <gtest/gtest.h>
 
 // After gtest, whose names Xlib's macros (None, Bool) would break.
@@ -123,6 +124,19 @@ TEST_F(DripfallHostedPicture, TheBuiltInPictureWhenTheScreenCannotBeReadSaysSo) 
   std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(saver_.Running()) << "ended with " << saver_.status() << ": " << saver_.errors();
   DestroyWindow(window);
+}
+
+TEST_F(DripfallHostedPicture, TheBuiltInPictureOverABlankCover) {
+  // A locker's black window over the whole desktop: one colour is no
+  // picture, and melting it would show nothing moving.
+  unsigned long cover = MakeWindow(kWidth, kHeight);
+  unsigned long window = WindowWithoutBackground(40, 30, 120, 90);
+  ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"-window-id", Hex(window)}, Environment())) << saver_.errors();
+  bool lit = Eventually([&] { return LitPixels(Screenshot(window), 0, 0, 120, 90) > 120 * 90 / 2 || !saver_.Running(); });
+  Keep(Screenshot(window), "over-cover");
+  EXPECT_TRUE(lit && saver_.Running()) << "the built-in picture does not show; " << saver_.errors();
+  DestroyWindow(window);
+  DestroyWindow(cover);
 }
 
 TEST_F(DripfallHostedPicture, AWindowThatGrowsIsFilledFromThePicture) {

@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace w16 {
+#include "display/monitor_area.h"
 
-struct MonitorArea {
-  int x = 0, y = 0, width = 0, height = 0;  // display pixels of the root window
-  bool primary = false;
-  bool operator==(const MonitorArea&) const = default;
-};
+namespace w16 {
 
 // What was found, made fit to use: clipped to the screen, without empty or
 // repeated areas, the primary one (else the first) first and marked so.

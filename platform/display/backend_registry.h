@@ -1,0 +1,77 @@
+// The backends this build has, by the name W16_DISPLAY gives them.
+//
+// Each backend folder defines one entry function, NAMEBackendEntry() (the
+// folder's name with its first letter capitalised), and lists itself with
+// w16_backend() in display/CMakeLists.txt; the build writes the table of
+// entries from that list. A table that names each entry, rather than
+// registrar objects that add themselves when constructed, is what survives
+// static linking: the linker pulls an object file out of a static library
+// only when something refers to it, and nothing would refer to a registrar.
+//
+// Opening a backend takes two steps, so that the desktop can be read before
+// a window covers it: Prepare works out the screen's size and what else the
+// display needs, then Open makes the backend. Startup asks for the screen's
+// picture between the two (or, for a hosted saver, after Open).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/backend.h"
+#include "display/monitor_area.h"
+
+namespace w16 {
+
+// What the program asks of its display, from the W16_* settings and the
+// arguments a screen saver host passes.
+struct DisplayRequest {
+  std::string title;              // the program's description, code page 1252
+  int width = 640, height = 480;  // the screen asked for (W16_SCREEN or the default)
+  int depth = 8;                  // 8 or 24
+  bool sizeGiven = false;         // W16_SCREEN set the size: a window of it, not the desktop's
+  bool saver = true;              // the saver runs (false: the configure dialog)
+  bool fps = false;               // a frames-per-second readout (-fps)
+  bool virtualClock = false;      // a run limit is set (a page then runs on a virtual clock)
+  std::optional<unsigned long> hostWindow;  // hosted: draw into this window (0: the root)
+  std::optional<MonitorArea> monitor;       // this copy of the saver covers only this monitor
+};
+
+// A backend between Prepare and Open.
+class PreparedDisplay {
+ public:
+  virtual ~PreparedDisplay() = default;
+  // The emulated screen's size: set by Prepare, final once Open succeeded.
+  int width = 0, height = 0;
+  // Optional: what the display shows now (the desktop, a monitor, or hosted
+  // the host's window), resampled to width x height RGB bytes. Asked before
+  // Open, or after it when the size is known only then (hosted). Default:
+  // false, no picture (the savers then start from their built-in one).
+  virtual bool GrabScreen(std::vector<uint8_t>* /*rgb*/) { return false; }
+  // Makes the backend; null with a message when the display will not do.
+  virtual std::unique_ptr<DisplayBackend> Open(std::string* error) = 0;
+};
+
+struct BackendEntry {
+  const char* name;  // as W16_DISPLAY gives it
+  // Works out the screen for the request; null with a message when the
+  // display cannot give it.
+  std::unique_ptr<PreparedDisplay> (*prepare)(const DisplayRequest& request, std::string* error);
+  // Optional: the desktop's monitors, primary first, for a full-screen saver
+  // that runs one copy on each; false with a message when there is no
+  // display. Null: one screen, one copy.
+  bool (*monitors)(std::vector<MonitorArea>* monitors, std::string* error) = nullptr;
+};
+
+// Every backend of this build, headless first. Written by the build.
+std::span<const BackendEntry* const> RegisteredBackends();
+// The backend of that name; null when this build has none.
+const BackendEntry* FindBackend(std::string_view name);
+// The registered names, for messages: "headless, x11".
+std::string RegisteredBackendNames();
+
+}  // namespace w16
