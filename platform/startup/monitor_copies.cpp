@@ -1,7 +1,9 @@
 #include "startup/monitor_copies.h"
 
 #include <signal.h>
+#ifdef __linux__
 #include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,7 +36,9 @@ std::optional<MonitorCopy> RunCopyPerMonitor(const std::vector<MonitorArea>& mon
     if (pid == 0) {
       // A copy never outlives the parent, however that ends: it would hold
       // the screen with nobody to end it.
+#ifdef __linux__
       prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
       if (getppid() != parent) _exit(1);
       return MonitorCopy{m, monitors};
     }
