@@ -42,6 +42,9 @@ void HostDesktopTest::SetUp() {
   X11ProgramTest::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
   if (!CommandExists("xrandr")) GTEST_SKIP() << "xrandr is not installed (x11-xserver-utils)";
+  if (!ProgramsCanStartPrograms())
+    GTEST_SKIP() << "the host is a program of this machine and cannot start the savers of this "
+                    "cross build, which only the emulator runs";
   ASSERT_TRUE(monitorsSet_) << "xrandr --setmonitor failed";
   if (AsRoot()) {
     ASSERT_TRUE(CommandExists("setpriv"))
