@@ -47,7 +47,7 @@ namespace {
 
 // One conversion of a format: flags '-' and '0', a width, the l prefix and
 // the conversion character.
-struct FieldSpec {
+struct Field {
   bool left = false, zero = false, isLong = false;
   int width = 0;
   char conversion = 0;
@@ -55,26 +55,26 @@ struct FieldSpec {
 
 // Reads the conversion that starts at p (just past the '%'); returns where
 // its conversion character is.
-const char* ReadSpec(const char* p, FieldSpec* spec) {
-  for (; *p == '-' || *p == '0'; ++p) (*p == '-' ? spec->left : spec->zero) = true;
-  for (; *p >= '0' && *p <= '9'; ++p) spec->width = spec->width * 10 + (*p - '0');
+const char* ReadField(const char* p, Field* field) {
+  for (; *p == '-' || *p == '0'; ++p) (*p == '-' ? field->left : field->zero) = true;
+  for (; *p >= '0' && *p <= '9'; ++p) field->width = field->width * 10 + (*p - '0');
   if (*p == 'l') {
-    spec->isLong = true;
+    field->isLong = true;
     ++p;
   }
-  spec->conversion = *p;
+  field->conversion = *p;
   return p;
 }
 
 // The field of one conversion, taking its argument from args; 16-bit
 // numbers unless l.
-std::string FormatField(const FieldSpec& spec, va_list* args) {
+std::string FormatField(const Field& field, va_list* args) {
   char tmp[32];
-  switch (spec.conversion) {
+  switch (field.conversion) {
     case 'd':
     case 'i': {
       int v = va_arg(*args, int);
-      long long value = spec.isLong ? static_cast<int32_t>(v) : static_cast<int16_t>(v);
+      long long value = field.isLong ? static_cast<int32_t>(v) : static_cast<int16_t>(v);
       std::snprintf(tmp, sizeof tmp, "%lld", value);
       return tmp;
     }
@@ -82,8 +82,9 @@ std::string FormatField(const FieldSpec& spec, va_list* args) {
     case 'x':
     case 'X': {
       unsigned v = va_arg(*args, unsigned);
-      unsigned long long value = spec.isLong ? static_cast<uint32_t>(v) : static_cast<uint16_t>(v);
-      const char* f = spec.conversion == 'u' ? "%llu" : (spec.conversion == 'x' ? "%llx" : "%llX");
+      unsigned long long value = field.isLong ? static_cast<uint32_t>(v) : static_cast<uint16_t>(v);
+      const char* f =
+          field.conversion == 'u' ? "%llu" : (field.conversion == 'x' ? "%llx" : "%llX");
       std::snprintf(tmp, sizeof tmp, f, value);
       return tmp;
     }
@@ -96,15 +97,15 @@ std::string FormatField(const FieldSpec& spec, va_list* args) {
     case '\0':
       return "";
     default:  // '%' and anything unknown stand for themselves
-      return std::string(1, spec.conversion);
+      return std::string(1, field.conversion);
   }
 }
 
-std::string Padded(std::string field, const FieldSpec& spec) {
-  if (static_cast<int>(field.size()) >= spec.width) return field;
-  size_t pad = static_cast<size_t>(spec.width) - field.size();
-  if (spec.left) return field + std::string(pad, ' ');
-  return std::string(pad, spec.zero ? '0' : ' ') + field;
+std::string Padded(std::string text, const Field& field) {
+  if (static_cast<int>(text.size()) >= field.width) return text;
+  size_t pad = static_cast<size_t>(field.width) - text.size();
+  if (field.left) return text + std::string(pad, ' ');
+  return std::string(pad, field.zero ? '0' : ' ') + text;
 }
 
 }  // namespace
@@ -122,9 +123,9 @@ int16_t wsprintf(LPSTR buffer, LPCSTR format, ...) {
       out += *p;
       continue;
     }
-    FieldSpec spec;
-    p = ReadSpec(p + 1, &spec);
-    out += Padded(FormatField(spec, &args), spec);
+    Field field;
+    p = ReadField(p + 1, &field);
+    out += Padded(FormatField(field, &args), field);
     if (*p == '\0') break;  // a format that ends inside a conversion
   }
   va_end(args);
