@@ -63,8 +63,8 @@ HWND StartSession(const ScreenSize& size, bool saverWindow) {
     wc.lpszClassName = "DripfallBench";
     RegisterClass(&wc);
     hwnd = CreateWindowEx(0, "DripfallBench", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                          static_cast<int16_t>(size.width), static_cast<int16_t>(size.height), 0,
-                          0, instance, nullptr);
+                          static_cast<int16_t>(size.width), static_cast<int16_t>(size.height), 0, 0,
+                          instance, nullptr);
     ReadScreenSize();
     DripfallState.blockX = static_cast<int16_t>(size.width / 3);
     DripfallState.blockY = static_cast<int16_t>(size.height / 3);
@@ -157,15 +157,13 @@ void RegisterAll() {
     StartSession(size, false);
     for (const EffectBench& e : kEffects) {
       const std::string name = std::string(e.name) + "/" + size.Name();
-      benchmark::RegisterBenchmark(name.c_str(), RunEffect, size, e.effect, e.bytes,
-                                   e.seedEachCall)
+      benchmark::RegisterBenchmark(name.c_str(), RunEffect, size, e.effect, e.bytes, e.seedEachCall)
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark((name + "/memcpy").c_str(), RunMemcpy, e.bytes(size))
           ->Unit(benchmark::kMicrosecond);
     }
     const std::string tick = "DefaultTick/" + size.Name();
-    benchmark::RegisterBenchmark(tick.c_str(), RunDefaultTick, size)
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(tick.c_str(), RunDefaultTick, size)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((tick + "/memcpy").c_str(), RunMemcpy, SmudgeBytes(size))
         ->Unit(benchmark::kMicrosecond);
     w16::EndSession();

@@ -14,8 +14,7 @@ const std::vector<present_replay::Frame>& Frames(Phase phase) {
   static std::vector<present_replay::Frame> frames[2];
   if (frames[phase].empty()) {
     frames[phase] = present_replay::Capture(
-        1920, 1080, 8, 5000, 8100, 30,
-        phase == kMelt ? "" : "[ScreenSaver.Dripfall]\nMelt=0\n");
+        1920, 1080, 8, 5000, 8100, 30, phase == kMelt ? "" : "[ScreenSaver.Dripfall]\nMelt=0\n");
   }
   return frames[phase];
 }

@@ -100,7 +100,8 @@ void LiftScreen(benchmark::State& state, bool fresh) {
   Screen s(w, h, depth, w, h);
   for (auto _ : state) {
     if (fresh) {
-      HBITMAP b = CreateCompatibleBitmap(s.screen, static_cast<int16_t>(w), static_cast<int16_t>(h));
+      HBITMAP b =
+          CreateCompatibleBitmap(s.screen, static_cast<int16_t>(w), static_cast<int16_t>(h));
       HGDIOBJ old = SelectObject(s.mem, b);
       BitBlt(s.mem, 0, 0, w, h, s.screen, 0, 0, SRCCOPY);
       SelectObject(s.mem, old);
@@ -124,14 +125,14 @@ void MemcpyScreen(benchmark::State& state) {
 int main(int argc, char** argv) {
   // A 150x50 block and a full-height strip, lifted and laid down again, then
   // the whole screen halved; each beside a memcpy of the same bytes.
-  const std::vector<int64_t> blocks[] = {{150, 50, 8}, {150, 50, 24}, {16, 1080, 8},
-                                         {16, 1080, 24}};
+  const std::vector<int64_t> blocks[] = {
+      {150, 50, 8}, {150, 50, 24}, {16, 1080, 8}, {16, 1080, 24}};
   for (const auto& a : blocks) {
     benchmark::RegisterBenchmark("BitBltBlock", BitBltBlock)->Args(a);
     benchmark::RegisterBenchmark("MemcpyBlock", MemcpyBlock)->Args(a);
   }
-  const std::vector<int64_t> screens[] = {{1920, 1080, 8}, {1920, 1080, 24}, {3840, 2160, 8},
-                                          {3840, 2160, 24}};
+  const std::vector<int64_t> screens[] = {
+      {1920, 1080, 8}, {1920, 1080, 24}, {3840, 2160, 8}, {3840, 2160, 24}};
   for (const auto& a : screens) {
     benchmark::RegisterBenchmark("ShrinkHalfCopy", ShrinkHalfCopy)->Args(a);
     benchmark::RegisterBenchmark("ShrinkHalfInvert", ShrinkHalfInvert)->Args(a);

@@ -48,8 +48,7 @@ void BM_LumiweaveTick(benchmark::State& state) {
     LumiweaveTick(window);
   }
   // Pixels set per tick: 10 substeps, 3 bodies, 13 rotations, the fan, 4 mirrors.
-  state.counters["pixels/tick"] =
-      10.0 * 3 * 13 * std::max<int64_t>(state.range(2), 1) * 4;
+  state.counters["pixels/tick"] = 10.0 * 3 * 13 * std::max<int64_t>(state.range(2), 1) * 4;
   DeleteObject(LumiweaveState.paletteHandle);
   DestroyWindow(window);
   w16::EndSession();

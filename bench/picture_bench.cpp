@@ -40,7 +40,8 @@ w16::RgbImage PhotoLike(int width, int height) {
       uint8_t* p = image.pixel(x, y);
       for (int c = 0; c < 3; ++c) {
         int v = 0, weight = 0;
-        for (int octave = 0, cell = width / 4, w = 8; octave < 5 && cell > 1; ++octave, cell /= 3, w /= 2) {
+        for (int octave = 0, cell = width / 4, w = 8; octave < 5 && cell > 1;
+             ++octave, cell /= 3, w /= 2) {
           v += Noise(x, y, cell, uint32_t(octave * 3 + c)) * w;
           weight += w;
         }
@@ -57,7 +58,9 @@ const w16::RgbImage& Picture(int kind, int width, int height) {
   auto key = std::make_tuple(kind, width, height);
   auto it = made.find(key);
   if (it == made.end()) {
-    it = made.emplace(key, kind == 0 ? w16::BuiltInDesktopPicture(width, height) : PhotoLike(width, height)).first;
+    it = made.emplace(key, kind == 0 ? w16::BuiltInDesktopPicture(width, height)
+                                     : PhotoLike(width, height))
+             .first;
   }
   return it->second;
 }
@@ -85,7 +88,8 @@ BENCHMARK(BM_ShowPictureDepth8)
 void BM_ReducePalette(benchmark::State& state) {
   int width = int(state.range(1)), height = int(state.range(2));
   const w16::RgbImage& picture = Picture(int(state.range(0)), width, height);
-  for (auto _ : state) benchmark::DoNotOptimize(w16::ReducePalette(picture.rgb.data(), size_t(width) * height, 236));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(w16::ReducePalette(picture.rgb.data(), size_t(width) * height, 236));
 }
 BENCHMARK(BM_ReducePalette)
     ->ArgNames({"photo", "w", "h"})
@@ -96,9 +100,11 @@ BENCHMARK(BM_ReducePalette)
 void BM_DitherToPalette(benchmark::State& state) {
   int width = int(state.range(1)), height = int(state.range(2));
   const w16::RgbImage& picture = Picture(int(state.range(0)), width, height);
-  std::vector<w16::PaletteColour> palette = w16::ReducePalette(picture.rgb.data(), size_t(width) * height, 256);
+  std::vector<w16::PaletteColour> palette =
+      w16::ReducePalette(picture.rgb.data(), size_t(width) * height, 256);
   std::vector<uint8_t> indices(size_t(width) * height);
-  for (auto _ : state) w16::DitherToPalette(picture.rgb.data(), width, height, palette, indices.data(), width);
+  for (auto _ : state)
+    w16::DitherToPalette(picture.rgb.data(), width, height, palette, indices.data(), width);
 }
 BENCHMARK(BM_DitherToPalette)
     ->ArgNames({"photo", "w", "h"})
@@ -129,7 +135,11 @@ void BM_ResampleDesktopTo1080p(benchmark::State& state) {
     benchmark::DoNotOptimize(rgb.data());
   }
 }
-BENCHMARK(BM_ResampleDesktopTo1080p)->ArgNames({"w", "h"})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResampleDesktopTo1080p)
+    ->ArgNames({"w", "h"})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
 
 // A recording of a depth 8 screen in which a few columns move each frame.
 void BM_RecordFrame640x480(benchmark::State& state) {

@@ -79,7 +79,8 @@ void Decode(benchmark::State& state, const std::vector<uint8_t>& bytes) {
   for (auto _ : state) {
     w16::RgbImage picture;
     std::string reason;
-    if (!w16::DecodePicture(bytes.data(), bytes.size(), screen, &picture, &reason)) state.SkipWithError(reason.c_str());
+    if (!w16::DecodePicture(bytes.data(), bytes.size(), screen, &picture, &reason))
+      state.SkipWithError(reason.c_str());
     benchmark::DoNotOptimize(picture.rgb.data());
   }
 }
@@ -91,8 +92,16 @@ void BM_DecodePng4000x3000(benchmark::State& state) { Decode(state, Png()); }
 
 // 0x0: no screen known, so full size, as for 3840x2160, which half would not
 // cover; 1920x1080 takes half (2000x1500), 640x480 a quarter (1000x750).
-BENCHMARK(BM_DecodeJpeg4000x3000)->ArgNames({"w", "h"})->Args({0, 0})->Args({3840, 2160})->Args({1920, 1080})
-    ->Args({640, 480})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodePng4000x3000)->ArgNames({"w", "h"})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeJpeg4000x3000)
+    ->ArgNames({"w", "h"})
+    ->Args({0, 0})
+    ->Args({3840, 2160})
+    ->Args({1920, 1080})
+    ->Args({640, 480})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePng4000x3000)
+    ->ArgNames({"w", "h"})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

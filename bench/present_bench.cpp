@@ -104,12 +104,12 @@ Frame Present(Screen& screen, const SlotSet* changed, const uint32_t* lut, Image
     x11::PlanAll(s.width(), s.height(), &plan);
   } else {
     if (changed) {
-      f.converted += x11::ConvertListedPixels(s, screen.tiles(), *changed, s.width(),
-                                              s.height(), lut, image.pixels, image.width, 1,
-                                              &image.recoloured);
+      f.converted += x11::ConvertListedPixels(s, screen.tiles(), *changed, s.width(), s.height(),
+                                              lut, image.pixels, image.width, 1, &image.recoloured);
     }
-    x11::PlanPresent(screen.tiles(), changed, s.width(), s.height(), &plan,
-                     x11::ImageState{nullptr, nullptr, false, changed ? &image.recoloured : nullptr});
+    x11::PlanPresent(
+        screen.tiles(), changed, s.width(), s.height(), &plan,
+        x11::ImageState{nullptr, nullptr, false, changed ? &image.recoloured : nullptr});
   }
   for (const DirtyRect& r : plan.convert) {
     x11::ConvertIndexed(s, r, lut, image.pixels, image.width, 1);
@@ -172,8 +172,8 @@ void BM_Present(benchmark::State& state) {
       if (cold) EvictCaches();
       state.ResumeTiming();
     }
-    Frame f = Present(screen, kind == Kind::Palette ? &changed : nullptr, lut.data(), image,
-                      plan, kind == Kind::Full);
+    Frame f = Present(screen, kind == Kind::Palette ? &changed : nullptr, lut.data(), image, plan,
+                      kind == Kind::Full);
     total.converted += f.converted;
     total.sent += f.sent;
     ++frames;
@@ -204,9 +204,9 @@ void BM_Memcpy(benchmark::State& state) {
     }
     Present(screen, nullptr, lut.data(), image, plan, true);
     if (kind == Kind::Scatter) PlotTick(trails, screen);
-    sent = Present(screen, kind == Kind::Palette ? &changed : nullptr, lut.data(), image, plan,
-                   false)
-               .sent;
+    sent =
+        Present(screen, kind == Kind::Palette ? &changed : nullptr, lut.data(), image, plan, false)
+            .sent;
   }
   size_t bytes = static_cast<size_t>(sent) * 4;
   Image from(w, h), to(w, h);
@@ -235,10 +235,10 @@ void Cold(benchmark::internal::Benchmark* b) {
   b->ArgNames({"w", "h", "cold"})->Unit(benchmark::kMicrosecond)->Iterations(200);
 }
 
-#define W16_PRESENT_PAIR(kind, name)                                    \
-  BENCHMARK(BM_Present<kind>)->Name("Present/" name)->Apply(Warm);     \
-  BENCHMARK(BM_Present<kind>)->Name("Present/" name)->Apply(Cold);     \
-  BENCHMARK(BM_Memcpy<kind>)->Name("Memcpy/" name)->Apply(Warm);       \
+#define W16_PRESENT_PAIR(kind, name)                               \
+  BENCHMARK(BM_Present<kind>)->Name("Present/" name)->Apply(Warm); \
+  BENCHMARK(BM_Present<kind>)->Name("Present/" name)->Apply(Cold); \
+  BENCHMARK(BM_Memcpy<kind>)->Name("Memcpy/" name)->Apply(Warm);   \
   BENCHMARK(BM_Memcpy<kind>)->Name("Memcpy/" name)->Apply(Cold)
 
 W16_PRESENT_PAIR(Kind::Full, "full");

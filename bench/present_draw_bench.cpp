@@ -60,8 +60,8 @@ HPALETTE ReservedPalette() {
   lp->palVersion = 0x300;
   lp->palNumEntries = 110;
   for (int i = 0; i < 110; ++i) {
-    lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(i * 2), 0, static_cast<BYTE>(255 - i),
-                                      PC_RESERVED};
+    lp->palPalEntry[i] =
+        PALETTEENTRY{static_cast<BYTE>(i * 2), 0, static_cast<BYTE>(255 - i), PC_RESERVED};
   }
   return CreatePalette(lp);
 }

@@ -116,7 +116,7 @@ struct Image {
     }
     return true;
   }
-  std::vector<uint64_t> stale;  // tiles the image does not hold right
+  std::vector<uint64_t> stale;       // tiles the image does not hold right
   std::vector<uint64_t> recoloured;  // tiles of listed pixels recoloured this frame
 
   int width;
@@ -132,8 +132,8 @@ struct Image {
     gc = XCreateGC(display, window, 0, nullptr);
     XSync(display, False);
     std::string error;
-    if (!image.Create(display, DefaultVisual(display, screen), DefaultDepth(display, screen), w,
-                      h, true, &error) ||
+    if (!image.Create(display, DefaultVisual(display, screen), DefaultDepth(display, screen), w, h,
+                      true, &error) ||
         !image.shared()) {
       XCloseDisplay(display);
       display = nullptr;
@@ -187,13 +187,13 @@ inline void Present(const Frame& frame, w16::x11::IndexLut& lut, w16::x11::Prese
       }
     }
     if (moved) {
-      totals->converted += x11::ConvertListedPixels(s, frame.tiles, changed, s.width(),
-                                                    s.height(), lut.data(), image.pixels,
-                                                    image.width, 1, &image.recoloured);
+      totals->converted +=
+          x11::ConvertListedPixels(s, frame.tiles, changed, s.width(), s.height(), lut.data(),
+                                   image.pixels, image.width, 1, &image.recoloured);
     }
-    x11::PlanPresent(frame.tiles, moved ? &changed : nullptr, s.width(), s.height(), &plan,
-                     x11::ImageState{&image.stale, nullptr, shown,
-                                     moved ? &image.recoloured : nullptr});
+    x11::PlanPresent(
+        frame.tiles, moved ? &changed : nullptr, s.width(), s.height(), &plan,
+        x11::ImageState{&image.stale, nullptr, shown, moved ? &image.recoloured : nullptr});
   }
   totals->converted += x11::ConvertPlanned(s, frame.tiles, plan, lut.data(), x11::PixelFormat{},
                                            s.width(), s.height(), image.pixels, image.width, 1);
@@ -221,8 +221,7 @@ inline void Replay(benchmark::State& state, const std::vector<Frame>& frames, bo
     state.SkipWithError("no X server with shared memory (DISPLAY)");
     return;
   }
-  w16::x11::IndexLut lut =
-      w16::x11::BuildIndexLut(frames[0].palette, w16::x11::PixelFormat{});
+  w16::x11::IndexLut lut = w16::x11::BuildIndexLut(frames[0].palette, w16::x11::PixelFormat{});
   w16::x11::PresentPlan plan;
   Totals totals;
   size_t next = 0;
@@ -250,8 +249,7 @@ inline void MemcpyOfSent(benchmark::State& state, const std::vector<Frame>& fram
   }
   const w16::Surface& first = *frames[0].surface;
   Image image(first.width(), first.height());
-  w16::x11::IndexLut lut =
-      w16::x11::BuildIndexLut(frames[0].palette, w16::x11::PixelFormat{});
+  w16::x11::IndexLut lut = w16::x11::BuildIndexLut(frames[0].palette, w16::x11::PixelFormat{});
   w16::x11::PresentPlan plan;
   Totals totals;
   for (const Frame& f : frames) Present(f, lut, plan, image, &totals);

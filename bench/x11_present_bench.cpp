@@ -21,7 +21,9 @@ using w16::Surface;
 struct Image {
   Image(int w, int h) : pixels(static_cast<uint32_t*>(std::aligned_alloc(4096, Bytes(w, h)))) {}
   ~Image() { std::free(pixels); }
-  static size_t Bytes(int w, int h) { return (static_cast<size_t>(w) * h * 4 + 4095) / 4096 * 4096; }
+  static size_t Bytes(int w, int h) {
+    return (static_cast<size_t>(w) * h * 4 + 4095) / 4096 * 4096;
+  }
   uint32_t* data() { return pixels; }
   uint32_t* pixels;
 };
@@ -85,7 +87,8 @@ void BM_ConvertIndexedPairTable(benchmark::State& state) {
         uint64_t v;
         std::memcpy(&v, in + x, 8);
 #pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) std::memcpy(row + x + 2 * k, &pairs[(v >> (16 * k)) & 0xFFFF], 8);
+        for (int k = 0; k < 4; ++k)
+          std::memcpy(row + x + 2 * k, &pairs[(v >> (16 * k)) & 0xFFFF], 8);
       }
       for (; x < w; ++x) row[x] = lut[in[x]];
     }

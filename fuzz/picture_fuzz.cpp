@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     long long pixels = static_cast<long long>(picture.width) * picture.height;
-    if (picture.empty() || pixels > w16::MaxPicturePixels(screen) || picture.rgb.size() != size_t(pixels) * 3)
+    if (picture.empty() || pixels > w16::MaxPicturePixels(screen) ||
+        picture.rgb.size() != size_t(pixels) * 3)
       std::abort();
     if (pixels <= 1 << 20) {
       w16::RgbImage fitted = w16::ScaleToCover(picture, 37, 23);

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     }
     for (const fs::path& file : files) {
       std::ifstream in(file, std::ios::binary);
-      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
       std::printf("%s\n", file.c_str());
       std::fflush(stdout);  // the last name printed is the input that failed
       LLVMFuzzerTestOneInput(bytes.data(), bytes.size());

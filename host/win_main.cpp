@@ -62,7 +62,8 @@ int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, i
   return exitCode;
 }
 
-BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE prevInstance, int16_t /*cmdShow*/, LPSTR /*cmdLine*/) {
+BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE prevInstance, int16_t /*cmdShow*/,
+                       LPSTR /*cmdLine*/) {
   if (prevInstance) return 0;
 
   WNDCLASS wc{};
@@ -78,9 +79,9 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE prevInstance, int16_t /*cmd
   wc.lpszClassName = "WindowsScreenSaverClass";
   if (!RegisterClass(&wc)) return 0;
 
-  SaverWindow = CreateWindowEx(WS_EX_TOPMOST, "WindowsScreenSaverClass", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                               GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0, 0,
-                               instance, nullptr);
+  SaverWindow = CreateWindowEx(WS_EX_TOPMOST, "WindowsScreenSaverClass", "", WS_POPUP | WS_VISIBLE,
+                               0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                               0, 0, instance, nullptr);
   return SaverWindow ? 1 : 0;
 }
 

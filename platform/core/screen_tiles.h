@@ -7,11 +7,11 @@
 // Where the free slots may be is kept two ways. Pixels set one at a time
 // with a free slot are listed a bit a pixel (set again with a static colour
 // or filled over, they leave the list), so a palette change reads them in
-// screen order, once each, however often they were drawn. Anything else that may leave a free slot behind (a block copy, a fill
-// with a free slot) sets a bit on its tiles, which a palette change scans.
-// A fill with a static colour clears both for the tiles it covers whole.
-// Per region of 64 x 64 pixels a set of the free slots that may be there
-// lets a palette change skip regions whose slots did not move.
+// screen order, once each, however often they were drawn. Anything else that may leave a free slot
+// behind (a block copy, a fill with a free slot) sets a bit on its tiles, which a palette change
+// scans. A fill with a static colour clears both for the tiles it covers whole. Per region of 64 x
+// 64 pixels a set of the free slots that may be there lets a palette change skip regions whose
+// slots did not move.
 #pragma once
 
 #include <array>

@@ -53,7 +53,7 @@ class Surface {
   // and laid down a step along then costs one move of screen pixels, not
   // two copies. A surface lends to one borrower at a time.
   struct Loan {
-    DirtyRect rect;  // in the borrower; empty when there is no loan
+    DirtyRect rect;      // in the borrower; empty when there is no loan
     int dx = 0, dy = 0;  // lender position = borrower position + these
   };
   // Takes r (inside this surface) from the lender at r + (dx, dy), which
@@ -81,7 +81,10 @@ class Surface {
   // The raw pixel value at x, y (index or 0x00RRGGBB); the caller checks bounds.
   uint32_t Get(int x, int y) const { return depth_ == 8 ? row8(y)[x] : row32(y)[x]; }
   void Set(int x, int y, uint32_t v) {
-    if (depth_ == 8) row8(y)[x] = static_cast<uint8_t>(v); else row32(y)[x] = v;
+    if (depth_ == 8)
+      row8(y)[x] = static_cast<uint8_t>(v);
+    else
+      row32(y)[x] = v;
   }
 
  private:

@@ -35,12 +35,12 @@ constexpr uint32_t kForever = UINT32_MAX;
 // One of the program's visible top-level windows, for a backend that shows
 // each in a window of its own (the configure dialogs on a desktop).
 struct TopLevelWindow {
-  uintptr_t id = 0;     // the same while the window lives; never 0
-  uintptr_t owner = 0;  // the top-level window it belongs to, or 0
+  uintptr_t id = 0;                              // the same while the window lives; never 0
+  uintptr_t owner = 0;                           // the top-level window it belongs to, or 0
   int left = 0, top = 0, right = 0, bottom = 0;  // screen pixels, frame included
-  std::string caption;  // code page 1252
-  bool framed = false;  // has a caption bar: a dialog, not a menu
-  bool enabled = true;  // false while a modal window it owns is open
+  std::string caption;                           // code page 1252
+  bool framed = false;                           // has a caption bar: a dialog, not a menu
+  bool enabled = true;                           // false while a modal window it owns is open
   bool operator==(const TopLevelWindow&) const = default;
 };
 

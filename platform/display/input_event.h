@@ -11,11 +11,11 @@ struct InputEvent {
     MouseMove,   // x, y: absolute screen position
     ButtonDown,  // button 0 left, 1 right, 2 middle; at x, y
     ButtonUp,
-    KeyDown,     // vk; ch is the code page 1252 character the key types, or 0
+    KeyDown,  // vk; ch is the code page 1252 character the key types, or 0
     KeyUp,
     Deactivate,  // the program lost the focus to another program
     Activate,
-    Close,       // the display was closed (window manager, SIGTERM)
+    Close,  // the display was closed (window manager, SIGTERM)
     // For a backend showing top-level windows on their own (window is the
     // TopLevelWindow id): the window manager gave that window the focus, or
     // asked to close it.

@@ -31,7 +31,8 @@ struct BlockCopy {
     int bpp = dest->bytesPerPixel();
     size_t n = static_cast<size_t>(r.right - r.left);
     int rows = r.bottom - r.top;
-    uint8_t* dst = dest->WritableFor(r) + r.top * dest->stride() + static_cast<ptrdiff_t>(r.left) * bpp;
+    uint8_t* dst =
+        dest->WritableFor(r) + r.top * dest->stride() + static_cast<ptrdiff_t>(r.left) * bpp;
     const uint8_t* src = source.at(r.left + shiftX, r.top + shiftY);
     ptrdiff_t dstStride = dest->stride(), srcStride = source.stride;
     // Moving down a surface, the lower rows go first so that none is
@@ -71,8 +72,8 @@ struct BlockCopy {
 struct Lift {
   const Surface* bitmap = nullptr;
   Surface::Stamp bitmapStamp, screenStamp;  // just after the lift
-  DirtyRect inBitmap;  // where the lifted pixels are in the bitmap
-  int toScreenX = 0, toScreenY = 0;  // screen position = bitmap position + these
+  DirtyRect inBitmap;                       // where the lifted pixels are in the bitmap
+  int toScreenX = 0, toScreenY = 0;         // screen position = bitmap position + these
 };
 Lift& LastLift() {
   static Lift lift;
@@ -107,7 +108,8 @@ DirtyRect LiftedFrom(const Surface& bitmap, const DirtyRect& piece, int shiftX, 
 
 // A lift of screen pixels into a bitmap borrows them (see Surface::Borrow):
 // most are laid down again before anything else touches them.
-bool LiftBlock(DeviceContext& d, DeviceContext& s, const DirtyRect& written, int shiftX, int shiftY) {
+bool LiftBlock(DeviceContext& d, DeviceContext& s, const DirtyRect& written, int shiftX,
+               int shiftY) {
   d.surface->Borrow(*s.surface, written, shiftX, shiftY);
   LastLift() = Lift{d.surface, d.surface->stamp(), s.surface->stamp(), written, shiftX, shiftY};
   return true;
@@ -116,8 +118,7 @@ bool LiftBlock(DeviceContext& d, DeviceContext& s, const DirtyRect& written, int
 // Laying borrowed pixels down again on the screen they came from, all of
 // them inside one clip rectangle, moves them there; false when the copy is
 // not such a lay-down.
-bool LayDownLoan(DeviceContext& d, DeviceContext& s, const DirtyRect& to, int shiftX,
-                 int shiftY) {
+bool LayDownLoan(DeviceContext& d, DeviceContext& s, const DirtyRect& to, int shiftX, int shiftY) {
   Surface& screen = *d.surface;
   Surface::Loan loan = s.surface->LoanFrom(screen);
   DirtyRect keep = Shifted(to, shiftX, shiftY);
@@ -144,8 +145,8 @@ DirtyRect CopyArea(const DeviceContext& d, const DeviceContext& s, const DirtyRe
 // a lift borrows the pixels and a lay-down moves a loan back. True when
 // that was the whole copy, with its result in *ok; otherwise a fresh
 // bitmap is zeroed only where the copy leaves it alone.
-bool CopyByLoan(DeviceContext& d, DeviceContext& s, const DirtyRect& area, int shiftX,
-                int shiftY, bool* ok) {
+bool CopyByLoan(DeviceContext& d, DeviceContext& s, const DirtyRect& area, int shiftX, int shiftY,
+                bool* ok) {
   *ok = true;
   DirtyRect written = Intersect(area, d.clip[0]);
   if (written.empty()) return true;
@@ -154,7 +155,8 @@ bool CopyByLoan(DeviceContext& d, DeviceContext& s, const DirtyRect& area, int s
     return true;
   }
   if (d.onScreen() && LayDownLoan(d, s, written, shiftX, shiftY)) return true;
-  if (!d.onScreen()) d.surface->ZeroOutside(written.left, written.top, written.right, written.bottom);
+  if (!d.onScreen())
+    d.surface->ZeroOutside(written.left, written.top, written.right, written.bottom);
   return false;
 }
 
@@ -215,8 +217,8 @@ bool CopyBlock(DeviceContext& d, int x, int y, int width, int height, DeviceCont
                int sy, DWORD rop) {
   int destX = x + d.originX, destY = y + d.originY;
   const int shiftX = sx + s.originX - destX, shiftY = sy + s.originY - destY;
-  DirtyRect area = CopyArea(d, s, DirtyRect{destX, destY, destX + width, destY + height}, shiftX,
-                            shiftY);
+  DirtyRect area =
+      CopyArea(d, s, DirtyRect{destX, destY, destX + width, destY + height}, shiftX, shiftY);
   if (area.empty()) return true;
   bool ok = true;
   if (rop == SRCCOPY && d.surface != s.surface && d.clip.size() == 1 &&
@@ -228,7 +230,11 @@ bool CopyBlock(DeviceContext& d, int x, int y, int width, int height, DeviceCont
   BlockCopy copy{d.surface,
                  SourceView{read.ReadableFor(Shifted(area, shiftX, shiftY)), read.stride(),
                             read.bytesPerPixel(), 0, 0},
-                 shiftX, shiftY, rop, false, nullptr};
+                 shiftX,
+                 shiftY,
+                 rop,
+                 false,
+                 nullptr};
   if (d.surface == s.surface) {
     bool nothing = false;
     if (!PrepareSameSurface(d, s, area, width, rop, &copy, &nothing)) return false;

@@ -58,7 +58,9 @@ struct DeviceContext : GdiObject {
   int depth() const { return surface ? surface->depth() : TheScreen().depth(); }
 };
 
-inline DeviceContext* LookupDC(HDC hdc) { return Handles().Get<DeviceContext>(hdc, ObjectKind::DC); }
+inline DeviceContext* LookupDC(HDC hdc) {
+  return Handles().Get<DeviceContext>(hdc, ObjectKind::DC);
+}
 
 // Moves on whenever a palette is selected, realized, animated or deleted, or
 // the system palette changes: colours resolved before then may be stale.

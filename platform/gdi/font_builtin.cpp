@@ -10,7 +10,7 @@ namespace {
 constexpr int kAscent = 10;
 constexpr int kDescent = 3;
 constexpr int kAdvance = 6;
-constexpr int kRows = 9;   // 7 above the baseline, 2 below
+constexpr int kRows = 9;  // 7 above the baseline, 2 below
 constexpr int kAbove = 7;
 
 // One byte a row, the leftmost of the five columns in bit 4.

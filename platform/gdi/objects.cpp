@@ -9,8 +9,8 @@ namespace w16::gdi {
 
 namespace {
 HANDLE highestHandle = 0;
-constexpr ObjectKind kObjectKinds[] = {ObjectKind::Bitmap, ObjectKind::Brush, ObjectKind::Pen,
-                                       ObjectKind::Font, ObjectKind::Palette, ObjectKind::DC};
+constexpr ObjectKind kObjectKinds[] = {ObjectKind::Bitmap, ObjectKind::Brush,   ObjectKind::Pen,
+                                       ObjectKind::Font,   ObjectKind::Palette, ObjectKind::DC};
 
 // A deleted brush, pen, font or palette must not stay selected anywhere: the
 // contexts that held it fall back to their stock defaults.

@@ -15,13 +15,22 @@ namespace w16::gdi {
 constexpr size_t kBlock = 32;
 
 struct And {
-  template <typename T> T operator()(T d, T s) const { return d & s; }
+  template <typename T>
+  T operator()(T d, T s) const {
+    return d & s;
+  }
 };
 struct Or {
-  template <typename T> T operator()(T d, T s) const { return d | s; }
+  template <typename T>
+  T operator()(T d, T s) const {
+    return d | s;
+  }
 };
 struct Xor {
-  template <typename T> T operator()(T d, T s) const { return d ^ s; }
+  template <typename T>
+  T operator()(T d, T s) const {
+    return d ^ s;
+  }
 };
 
 template <typename T, typename Op>

@@ -111,8 +111,8 @@ void ResetGdi() {
   gdi::PalettesChanged();
   using namespace gdi;
   // Contexts go first, so that no bitmap is still selected when it goes.
-  constexpr ObjectKind kOrder[] = {ObjectKind::DC,   ObjectKind::Bitmap,  ObjectKind::Brush,
-                                   ObjectKind::Pen,  ObjectKind::Font,    ObjectKind::Palette};
+  constexpr ObjectKind kOrder[] = {ObjectKind::DC,  ObjectKind::Bitmap, ObjectKind::Brush,
+                                   ObjectKind::Pen, ObjectKind::Font,   ObjectKind::Palette};
   for (ObjectKind kind : kOrder) {
     for (unsigned h = 2; h <= HighestObjectHandle(); h += 2) {
       if (Handles().Find(static_cast<HANDLE>(h), kind)) Handles().Remove(static_cast<HANDLE>(h));

@@ -10,8 +10,8 @@
 
 #include "gdi/dc.h"
 #include "gdi/rop.h"
-#include "gdi/scratch.h"
 #include "gdi/row_copy.h"
+#include "gdi/scratch.h"
 #include "gdi/stretch_kernels.h"
 #include "gdi/stretch_reuse.h"
 
@@ -79,8 +79,8 @@ struct StretchJob {
   void Row(T* out, int dy, int c0, int c1, Combine op) const {
     size_t n = static_cast<size_t>(c1 - c0);
     int spanLeft = sourceX + columns.start[c0];
-    size_t span = static_cast<size_t>(sourceX + columns.start[c1 - 1] + columns.count[c1 - 1] -
-                                      spanLeft);
+    size_t span =
+        static_cast<size_t>(sourceX + columns.start[c1 - 1] + columns.count[c1 - 1] - spanLeft);
     int sy = sourceY + rows.start[dy];
     int rowCount = mode == COLORONCOLOR ? 1 : rows.count[dy];
     auto line = [&](int y) { return reinterpret_cast<const T*>(source.at(spanLeft, y)); };
@@ -144,8 +144,8 @@ struct StretchJob {
       } else if (rop == NOTSRCCOPY) {
         CopyInverted(dst, from, n, mask);
       } else {
-        ApplySourceRow(rop, reinterpret_cast<uint8_t*>(dst),
-                       reinterpret_cast<const uint8_t*>(from), n, dest->depth());
+        ApplySourceRow(rop, reinterpret_cast<uint8_t*>(dst), reinterpret_cast<const uint8_t*>(from),
+                       n, dest->depth());
       }
     }
   }
@@ -165,8 +165,8 @@ size_t ScreenBytes() {
   return static_cast<size_t>(screen.width()) * screen.height() * screen.bytesPerPixel();
 }
 
-bool Stretch(DeviceContext& d, int x, int y, int w, int h, DeviceContext& s, int sx, int sy,
-             int sw, int sh, DWORD rop) {
+bool Stretch(DeviceContext& d, int x, int y, int w, int h, DeviceContext& s, int sx, int sy, int sw,
+             int sh, DWORD rop) {
   StretchJob job{};
   job.dest = d.surface;
   job.destX = x + d.originX;
@@ -188,7 +188,14 @@ bool Stretch(DeviceContext& d, int x, int y, int w, int h, DeviceContext& s, int
   DirtyRect area{job.destX + c.first, job.destY + r.first, job.destX + c.last, job.destY + r.last};
   int bpp = d.surface->bytesPerPixel();
   const Surface& read = *s.surface;  // read only, so its stamp stays
-  StretchKey key{read.stamp(), job.sourceX, job.sourceY, sw, sh, w, h, job.mode,
+  StretchKey key{read.stamp(),
+                 job.sourceX,
+                 job.sourceY,
+                 sw,
+                 sh,
+                 w,
+                 h,
+                 job.mode,
                  DirtyRect{c.first, r.first, c.last, r.last}};
   job.keptArea = key.area;
   StretchReuse& reuse = LastStretch();
@@ -207,8 +214,8 @@ bool Stretch(DeviceContext& d, int x, int y, int w, int h, DeviceContext& s, int
       // copy onto its own surface would change the source it was keyed on.
       job.filling = reuse.Begin(key, bpp, ScreenBytes());
     }
-    job.accumulator = ScratchFor(Scratch::Accumulate).Get(
-        static_cast<size_t>(needed.right - needed.left) * bpp);
+    job.accumulator =
+        ScratchFor(Scratch::Accumulate).Get(static_cast<size_t>(needed.right - needed.left) * bpp);
     job.rowBuffer = ScratchFor(Scratch::Row).Get(static_cast<size_t>(w) * bpp);
     if (!job.accumulator || !job.rowBuffer) return false;
   }

@@ -23,8 +23,8 @@ inline void CombineTwoRows(T* __restrict out, const T* __restrict a, const T* __
 
 // out[i] = a[2i] . a[2i+1] . b[2i] . b[2i+1]: two source rows into one.
 template <typename T, typename Combine>
-inline void HalveTwoRows(T* __restrict out, const T* __restrict a, const T* __restrict b,
-                         size_t n, Combine op) {
+inline void HalveTwoRows(T* __restrict out, const T* __restrict a, const T* __restrict b, size_t n,
+                         Combine op) {
   size_t i = 0;
   for (; i + kBlock <= n; i += kBlock) {
     for (size_t k = 0; k < kBlock; ++k) {

@@ -17,7 +17,8 @@ void SetWindowGeometrySource(WindowGeometrySource source) { windowSource = sourc
 bool GetDcGeometry(HWND hwnd, DcGeometry* out) {
   if (hwnd == 0) {
     Screen& screen = TheScreen();
-    *out = DcGeometry{0, 0, screen.width(), screen.height(), {{0, 0, screen.width(), screen.height()}}};
+    *out = DcGeometry{
+        0, 0, screen.width(), screen.height(), {{0, 0, screen.width(), screen.height()}}};
     return true;
   }
   return windowSource && windowSource(hwnd, out);

@@ -15,7 +15,7 @@ namespace w16::gdi {
 struct DcGeometry {
   int originX = 0;  // client area's top-left corner in screen coordinates
   int originY = 0;
-  int width = 0;    // client area size
+  int width = 0;  // client area size
   int height = 0;
   std::vector<DirtyRect> visible;  // screen coordinates, disjoint
 };

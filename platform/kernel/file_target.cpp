@@ -68,10 +68,13 @@ bool ResolveWriteTarget(const std::string& path, std::string* target, std::strin
       *target = current;
       return true;
     }
-    if (!S_ISLNK(info.st_mode)) return Refuse(path, std::string("is ") + KindOf(info.st_mode) + ", not a file", error);
+    if (!S_ISLNK(info.st_mode))
+      return Refuse(path, std::string("is ") + KindOf(info.st_mode) + ", not a file", error);
     std::string link;
     if (!ReadLink(current, &link)) return Refuse(path, std::strerror(errno), error);
-    current = link[0] == '/' || current.find('/') == std::string::npos ? link : FolderOf(current) + "/" + link;
+    current = link[0] == '/' || current.find('/') == std::string::npos
+                  ? link
+                  : FolderOf(current) + "/" + link;
   }
   return Refuse(path, "too many symbolic links", error);
 }

@@ -15,11 +15,16 @@ unsigned char FoldCase(unsigned char c) {
   if (c >= 'a' && c <= 'z') return c - 32;
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;  // a-grave .. thorn
   switch (c) {
-    case 0x9A: return 0x8A;  // s-caron
-    case 0x9C: return 0x8C;  // oe
-    case 0x9E: return 0x8E;  // z-caron
-    case 0xFF: return 0x9F;  // y-diaeresis
-    default: return c;
+    case 0x9A:
+      return 0x8A;  // s-caron
+    case 0x9C:
+      return 0x8C;  // oe
+    case 0x9E:
+      return 0x8E;  // z-caron
+    case 0xFF:
+      return 0x9F;  // y-diaeresis
+    default:
+      return c;
   }
 }
 

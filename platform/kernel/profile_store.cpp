@@ -77,7 +77,8 @@ Contents ReadContents(const std::string& path) {
   if (result == OpenResult::kAbsent) return contents;
   UniqueFd fd(opened);
   struct stat info;
-  if (result == OpenResult::kRefused || fstat(fd.get(), &info) != 0 || !ReadAll(fd.get(), contents.bytes)) {
+  if (result == OpenResult::kRefused || fstat(fd.get(), &info) != 0 ||
+      !ReadAll(fd.get(), contents.bytes)) {
     if (error.empty()) error = path + ": cannot read: " + std::strerror(errno);
     ReportOnce(error + "; read as empty");
     contents.bytes.clear();
@@ -91,7 +92,8 @@ Contents ReadContents(const std::string& path) {
 
 bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode) {
   ReplacementFile file;
-  return file.Begin(path, mode, nullptr) && file.Write(bytes.data(), bytes.size()) && file.Commit(nullptr);
+  return file.Begin(path, mode, nullptr) && file.Write(bytes.data(), bytes.size()) &&
+         file.Commit(nullptr);
 }
 
 }  // namespace

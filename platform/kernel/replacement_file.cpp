@@ -120,8 +120,10 @@ bool ReplacementFile::Commit(std::string* error) {
     // Named only for the moment before it is renamed over the target.
     for (int attempt = 0; attempt < 100 && temporary_.empty(); ++attempt) {
       std::string name = TemporaryPrefix(target_) + RandomSuffix();
-      if (LinkUnnamed(fd_, name)) temporary_ = name;
-      else if (errno != EEXIST) break;
+      if (LinkUnnamed(fd_, name))
+        temporary_ = name;
+      else if (errno != EEXIST)
+        break;
     }
     if (temporary_.empty()) {
       bool failed = Fail(target_, "cannot create", error);

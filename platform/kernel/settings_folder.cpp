@@ -10,8 +10,10 @@ namespace w16::kernel {
 std::string ProfileFolder() {
   const std::string& dir = CurrentSession().profileDir;
   if (!dir.empty()) return dir;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/w16";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/w16";
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/w16";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.config/w16";
   return ".";
 }
 

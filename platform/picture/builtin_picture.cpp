@@ -13,10 +13,12 @@ struct Colour {
 };
 
 Colour Mix(Colour a, Colour b, int t, int den) {  // a at t = 0, b at t = den
-  return Colour{a.r + (b.r - a.r) * t / den, a.g + (b.g - a.g) * t / den, a.b + (b.b - a.b) * t / den};
+  return Colour{a.r + (b.r - a.r) * t / den, a.g + (b.g - a.g) * t / den,
+                a.b + (b.b - a.b) * t / den};
 }
 Colour Scale(Colour c, int num, int den) {
-  return Colour{std::min(255, c.r * num / den), std::min(255, c.g * num / den), std::min(255, c.b * num / den)};
+  return Colour{std::min(255, c.r * num / den), std::min(255, c.g * num / den),
+                std::min(255, c.b * num / den)};
 }
 
 uint32_t Hash(uint32_t a, uint32_t b, uint32_t salt) {
@@ -62,7 +64,7 @@ class Canvas {
 
 struct Layout {
   int w, h;
-  int horizon;    // where the sky meets the land
+  int horizon;  // where the sky meets the land
   int rainbowTop, tilesTop;
   int Y(int permille) const { return h * permille / 1000; }
   int X(int permille) const { return w * permille / 1000; }
@@ -70,10 +72,12 @@ struct Layout {
 };
 
 void PaintSky(Canvas& c, const Layout& l) {
-  const std::array<Colour, 4> stops = {{{18, 22, 82}, {70, 48, 150}, {215, 80, 135}, {255, 178, 96}}};
+  const std::array<Colour, 4> stops = {
+      {{18, 22, 82}, {70, 48, 150}, {215, 80, 135}, {255, 178, 96}}};
   for (int y = 0; y < l.horizon; ++y) {
     int t = y * 3000 / std::max(1, l.horizon);
-    Colour base = Mix(stops[size_t(t / 1000)], stops[size_t(std::min(3, t / 1000 + 1))], t % 1000, 1000);
+    Colour base =
+        Mix(stops[size_t(t / 1000)], stops[size_t(std::min(3, t / 1000 + 1))], t % 1000, 1000);
     if ((y * 40 / std::max(1, l.horizon)) % 2) base = Scale(base, 7, 8);
     for (int x = 0; x < l.w; ++x) c.Set(x, y, base);
   }
@@ -93,7 +97,8 @@ void PaintSky(Canvas& c, const Layout& l) {
 }
 
 void PaintClouds(Canvas& c, const Layout& l) {
-  const int spots[][3] = {{120, 90, 160}, {420, 60, 120}, {560, 200, 200}, {230, 300, 140}, {880, 120, 150}};
+  const int spots[][3] = {
+      {120, 90, 160}, {420, 60, 120}, {560, 200, 200}, {230, 300, 140}, {880, 120, 150}};
   Colour body{250, 205, 215}, shade{196, 118, 160};
   int rowH = l.Unit(40, 2);
   for (const auto& s : spots) {
@@ -144,7 +149,8 @@ void PaintMountains(Canvas& c, const Layout& l) {
   int stripe = l.Unit(60, 2), cap = l.Unit(70, 1);
   for (int x = 0; x < l.w; ++x) {
     uint32_t p = uint32_t(int64_t(x) * 65536 / std::max(1, l.w));
-    int lift = 80 * 1024 + 50 * Wave(p * 2 + 9000) + 30 * Wave(p * 5 + 2000) + 14 * Wave(p * 13 + 700);
+    int lift =
+        80 * 1024 + 50 * Wave(p * 2 + 9000) + 30 * Wave(p * 5 + 2000) + 14 * Wave(p * 13 + 700);
     int top = l.horizon - int(int64_t(l.h) * lift / (1000 * 1024));
     bool snowy = lift > 125 * 1024;
     for (int y = std::max(0, top); y < l.horizon; ++y) {
@@ -156,7 +162,8 @@ void PaintMountains(Canvas& c, const Layout& l) {
 
 void PaintCity(Canvas& c, const Layout& l) {
   const std::array<Colour, 4> walls = {{{30, 34, 60}, {44, 30, 72}, {24, 52, 74}, {58, 40, 62}}};
-  const std::array<Colour, 5> lights = {{{255, 220, 110}, {255, 160, 70}, {120, 230, 255}, {255, 120, 200}, {240, 240, 220}}};
+  const std::array<Colour, 5> lights = {
+      {{255, 220, 110}, {255, 160, 70}, {120, 230, 255}, {255, 120, 200}, {240, 240, 220}}};
   int cw = std::max(2, l.w / 128), ch = std::max(3, l.h / 64);
   int inset = std::max(1, cw / 3);
   auto street = [&](int from, int to, uint32_t salt) {
@@ -172,7 +179,8 @@ void PaintCity(Canvas& c, const Layout& l) {
           c.Fill(wx, wy, wx + cw - inset, wy + ch - inset, w);
         }
       }
-      if ((h >> 20) % 3 == 0) c.Fill(x + bw / 2, top - bh / 4, x + bw / 2 + std::max(1, cw / 3), top, walls[0]);
+      if ((h >> 20) % 3 == 0)
+        c.Fill(x + bw / 2, top - bh / 4, x + bw / 2 + std::max(1, cw / 3), top, walls[0]);
       x = right + std::max(1, cw / 2);
     }
   };
@@ -181,27 +189,35 @@ void PaintCity(Canvas& c, const Layout& l) {
 }
 
 void PaintFields(Canvas& c, const Layout& l) {
-  const std::array<Colour, 5> crops = {{{70, 150, 60}, {112, 172, 60}, {152, 182, 70}, {58, 120, 72}, {192, 170, 82}}};
+  const std::array<Colour, 5> crops = {
+      {{70, 150, 60}, {112, 172, 60}, {152, 182, 70}, {58, 120, 72}, {192, 170, 82}}};
   Colour hedge{28, 76, 40};
   int pw = std::max(2, l.w / 9), ph = std::max(2, (l.rainbowTop - l.horizon) / 4);
   int row = l.Unit(90, 2), edge = l.Unit(200, 1);
   for (int x = 0; x < l.w; ++x) {
     uint32_t p = uint32_t(int64_t(x) * 65536 / std::max(1, l.w));
-    int top = l.horizon + int(int64_t(l.h) * (12 * 1024 + 18 * Wave(p * 3 + 30000)) / (1000 * 1024));
+    int top =
+        l.horizon + int(int64_t(l.h) * (12 * 1024 + 18 * Wave(p * 3 + 30000)) / (1000 * 1024));
     for (int y = std::max(0, top); y < l.rainbowTop; ++y) {
       int fx = (x + (y - l.horizon)) / pw, fy = (y - l.horizon) / ph;
       uint32_t h = Hash(uint32_t(fx), uint32_t(fy), 3);
       int along = (h & 1) ? x + y : x - y;
       Colour crop = crops[(h >> 4) % 5];
       if ((along / row) % 2) crop = Scale(crop, 3, 4);
-      bool border = y < top + edge || (x + (y - l.horizon)) % pw < edge || (y - l.horizon) % ph < edge;
+      bool border =
+          y < top + edge || (x + (y - l.horizon)) % pw < edge || (y - l.horizon) % ph < edge;
       c.Set(x, y, border ? hedge : crop);
     }
   }
 }
 
 void PaintRainbowAndTiles(Canvas& c, const Layout& l) {
-  const std::array<Colour, 6> bands = {{{230, 40, 40}, {250, 140, 30}, {250, 220, 40}, {60, 190, 70}, {40, 110, 230}, {150, 60, 200}}};
+  const std::array<Colour, 6> bands = {{{230, 40, 40},
+                                        {250, 140, 30},
+                                        {250, 220, 40},
+                                        {60, 190, 70},
+                                        {40, 110, 230},
+                                        {150, 60, 200}}};
   int bandH = l.tilesTop - l.rainbowTop, zig = std::max(2, l.w / 20);
   for (int y = l.rainbowTop; y < l.tilesTop; ++y) {
     for (int x = 0; x < l.w; ++x) {
@@ -246,11 +262,19 @@ void PaintSigns(Canvas& c, const Layout& l) {
   // A colour chart: two rows of swatches.
   left = l.X(600), top = l.Y(860), right = l.X(960), bottom = l.Y(970);
   c.Fill(left, top, right, bottom, Colour{250, 250, 250});
-  const std::array<Colour, 8> swatches = {{{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 200, 0}, {0, 0, 255}, {255, 255, 0}, {0, 220, 220}, {220, 0, 220}}};
+  const std::array<Colour, 8> swatches = {{{0, 0, 0},
+                                           {255, 255, 255},
+                                           {255, 0, 0},
+                                           {0, 200, 0},
+                                           {0, 0, 255},
+                                           {255, 255, 0},
+                                           {0, 220, 220},
+                                           {220, 0, 220}}};
   int sw = (right - left - border) / 8, sh = (bottom - top - border) / 2;
   for (int k = 0; k < 16; ++k) {
     int x = left + border + (k % 8) * sw, y = top + border + (k / 8) * sh;
-    Colour s = k < 8 ? swatches[size_t(k)] : Mix(swatches[size_t(k - 8)], Colour{128, 128, 128}, 1, 2);
+    Colour s =
+        k < 8 ? swatches[size_t(k)] : Mix(swatches[size_t(k - 8)], Colour{128, 128, 128}, 1, 2);
     c.Fill(x, y, x + sw - border, y + sh - border, s);
   }
 }
@@ -273,7 +297,8 @@ RgbImage BuiltInDesktopPicture(int width, int height) {
   PaintSun(canvas, l);
   PaintRays(canvas, l);
   PaintMountains(canvas, l);
-  canvas.Fill(0, l.horizon, width, l.rainbowTop, Colour{28, 76, 40});  // ground behind the fields' edge
+  canvas.Fill(0, l.horizon, width, l.rainbowTop,
+              Colour{28, 76, 40});  // ground behind the fields' edge
   PaintCity(canvas, l);
   PaintFields(canvas, l);
   PaintRainbowAndTiles(canvas, l);

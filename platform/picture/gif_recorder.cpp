@@ -23,7 +23,8 @@ bool GifRecorder::Open(const std::string& path, int width, int height, std::stri
 void GifRecorder::Capture(const Screen& screen, Frame* frame) const {
   const Surface& s = screen.surface();
   frame->depth = s.empty() ? 8 : s.depth();
-  int w = s.empty() ? 0 : std::min(width_, s.width()), h = s.empty() ? 0 : std::min(height_, s.height());
+  int w = s.empty() ? 0 : std::min(width_, s.width()),
+      h = s.empty() ? 0 : std::min(height_, s.height());
   size_t count = size_t(width_) * height_;
   if (frame->depth == 8) {
     frame->colours.clear();
@@ -31,7 +32,8 @@ void GifRecorder::Capture(const Screen& screen, Frame* frame) const {
     for (int y = 0; y < h; ++y) std::copy_n(s.row8(y), w, &frame->indices[size_t(y) * width_]);
     for (size_t i = 0; i < 256; ++i) {
       const PALETTEENTRY& e = screen.systemPalette()[i];
-      frame->palette[i * 3] = e.peRed, frame->palette[i * 3 + 1] = e.peGreen, frame->palette[i * 3 + 2] = e.peBlue;
+      frame->palette[i * 3] = e.peRed, frame->palette[i * 3 + 1] = e.peGreen,
+                         frame->palette[i * 3 + 2] = e.peBlue;
     }
   } else {
     frame->indices.clear();
@@ -87,7 +89,8 @@ void GifRecorder::Write(const Frame& frame, uint32_t delayCs) {
     transparent = QuantiseChanged(frame, &palette);
   }
   uint16_t part = uint16_t(std::min<uint32_t>(delayCs, 65535));
-  if (!encoder_.AddFrame(indexed_.data(), palette.data(), int(palette.size() / 3), transparent, part, &error_)) {
+  if (!encoder_.AddFrame(indexed_.data(), palette.data(), int(palette.size() / 3), transparent,
+                         part, &error_)) {
     failed_ = true;
     return;
   }
@@ -125,12 +128,14 @@ int GifRecorder::QuantiseChanged(const Frame& frame, std::vector<uint8_t>* palet
   rgb_.resize(count * 3);
   changedRgb_.clear();
   for (size_t i = 0; i < count; ++i) {
-    uint8_t c[3] = {uint8_t(frame.colours[i] >> 16), uint8_t(frame.colours[i] >> 8), uint8_t(frame.colours[i])};
+    uint8_t c[3] = {uint8_t(frame.colours[i] >> 16), uint8_t(frame.colours[i] >> 8),
+                    uint8_t(frame.colours[i])};
     std::copy_n(c, 3, &rgb_[i * 3]);
     if (changed_[i]) changedRgb_.insert(changedRgb_.end(), c, c + 3);
   }
   // 255 colours for the changed pixels and one more for the rest.
-  std::vector<PaletteColour> colours = ReducePalette(changedRgb_.data(), changedRgb_.size() / 3, 255);
+  std::vector<PaletteColour> colours =
+      ReducePalette(changedRgb_.data(), changedRgb_.size() / 3, 255);
   if (colours.empty()) colours.push_back(PaletteColour{});
   int transparent = int(colours.size());
   indexed_.assign(count, uint8_t(transparent));

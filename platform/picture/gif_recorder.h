@@ -34,7 +34,7 @@ class GifRecorder {
  private:
   struct Frame {
     int depth = 8;
-    std::vector<uint8_t> indices;   // depth 8
+    std::vector<uint8_t> indices;  // depth 8
     std::array<uint8_t, 768> palette{};
     std::vector<uint32_t> colours;  // depth 24, 0x00RRGGBB
     bool operator==(const Frame&) const = default;

@@ -22,7 +22,8 @@ namespace w16 {
 struct GifEncoder::Impl {
   std::string path;
   kernel::ReplacementFile replacement;
-  FILE* file = nullptr;  // on a descriptor of its own, closed before the replacement is put in place
+  FILE* file =
+      nullptr;  // on a descriptor of its own, closed before the replacement is put in place
   CGIF* gif = nullptr;
   int width = 0, height = 0;
   int frames = 0;
@@ -67,7 +68,9 @@ bool GifEncoder::Open(const std::string& path, int width, int height, std::strin
   impl->height = height;
   std::string target;
   mode_t mode = 0;
-  if (!ResolveOutputPath(path, &target, &mode, error) || !impl->replacement.Begin(target, mode, error)) return false;
+  if (!ResolveOutputPath(path, &target, &mode, error) ||
+      !impl->replacement.Begin(target, mode, error))
+    return false;
   int fd = dup(impl->replacement.fd());
   impl->file = fd < 0 ? nullptr : fdopen(fd, "wb");
   if (!impl->file) {
@@ -93,8 +96,8 @@ bool GifEncoder::Open(const std::string& path, int width, int height, std::strin
   return true;
 }
 
-bool GifEncoder::AddFrame(const uint8_t* indices, const uint8_t* palette, int entries, int transparent,
-                          uint16_t delayCs, std::string* error) {
+bool GifEncoder::AddFrame(const uint8_t* indices, const uint8_t* palette, int entries,
+                          int transparent, uint16_t delayCs, std::string* error) {
   if (!impl_) return false;
   impl_->palette.assign(palette, palette + entries * 3);
   if (entries < 2) impl_->palette.resize(6, 0);
@@ -161,7 +164,9 @@ bool GifEncoder::Open(const std::string& path, int, int, std::string* error) {
   *error = path + ": cannot record GIFs: this build has no GIF encoder (libcgif was not found)";
   return false;
 }
-bool GifEncoder::AddFrame(const uint8_t*, const uint8_t*, int, int, uint16_t, std::string*) { return false; }
+bool GifEncoder::AddFrame(const uint8_t*, const uint8_t*, int, int, uint16_t, std::string*) {
+  return false;
+}
 bool GifEncoder::Finish(std::string* error) {
   *error = "no recording is open";
   return false;

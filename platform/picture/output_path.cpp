@@ -6,7 +6,8 @@
 
 namespace w16 {
 
-bool ResolveOutputPath(const std::string& path, std::string* target, mode_t* mode, std::string* error) {
+bool ResolveOutputPath(const std::string& path, std::string* target, mode_t* mode,
+                       std::string* error) {
   if (!kernel::ResolveWriteTarget(path, target, error)) return false;
   struct stat info;
   *mode = stat(target->c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;

@@ -13,6 +13,7 @@ namespace w16 {
 // True when path can take an output: *target is the file to write (links
 // followed) and *mode the mode it gets (an existing file's, else 0644). False
 // with *error ("PATH: reason") otherwise.
-bool ResolveOutputPath(const std::string& path, std::string* target, mode_t* mode, std::string* error);
+bool ResolveOutputPath(const std::string& path, std::string* target, mode_t* mode,
+                       std::string* error);
 
 }  // namespace w16

@@ -20,8 +20,8 @@ inline int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 // error passed ahead and the sums for the row below that are still growing
 // stay in registers.
 template <int kStep, bool kMasked>
-void DitherRow(const uint8_t* row, int width, NearestColour& nearest, const uint8_t* mask, const int* above,
-               int* below, uint8_t* out) {
+void DitherRow(const uint8_t* row, int width, NearestColour& nearest, const uint8_t* mask,
+               const int* above, int* below, uint8_t* out) {
   const NearestColour::Table table = nearest.table();
   int x = kStep > 0 ? 0 : width - 1;
   int aheadR = 0, aheadG = 0, aheadB = 0;     // 7/16 of the last pixel's error
@@ -43,7 +43,8 @@ void DitherRow(const uint8_t* row, int width, NearestColour& nearest, const uint
     int b = Clamp255(in[2] + RoundSixteenths(err[2] + aheadB));
     uint32_t entry = table.Entry(r, g, b, nearest);
     out[x] = uint8_t(entry);
-    int dr = r - int(entry >> 8 & 0xFF), dg = g - int(entry >> 16 & 0xFF), db = b - int(entry >> 24);
+    int dr = r - int(entry >> 8 & 0xFF), dg = g - int(entry >> 16 & 0xFF),
+        db = b - int(entry >> 24);
     store[0] = behindR + dr * 3, store[1] = behindG + dg * 3, store[2] = behindB + db * 3;
     behindR = hereR + dr * 5, behindG = hereG + dg * 5, behindB = hereB + db * 5;
     hereR = dr, hereG = dg, hereB = db;
@@ -56,8 +57,9 @@ void DitherRow(const uint8_t* row, int width, NearestColour& nearest, const uint
 // Rows first .. last - 1, each output row written only from row begin on:
 // the rows before it only bring the errors in.
 template <bool kMasked>
-void DitherRows(const uint8_t* rgb, int width, int first, int begin, int last, NearestColour& nearest,
-                uint8_t* indices, ptrdiff_t indexStride, const uint8_t* mask) {
+void DitherRows(const uint8_t* rgb, int width, int first, int begin, int last,
+                NearestColour& nearest, uint8_t* indices, ptrdiff_t indexStride,
+                const uint8_t* mask) {
   // What each row passes down, in sixteenths, a pixel of margin either side.
   std::vector<int> above(size_t(width + 2) * 3, 0), below(size_t(width + 2) * 3, 0);
   std::vector<uint8_t> unused(begin > first ? size_t(width) : 0);
@@ -86,8 +88,9 @@ constexpr int kLeadRows = 8;
 
 }  // namespace
 
-void DitherToPalette(const uint8_t* rgb, int width, int height, const std::vector<PaletteColour>& palette,
-                     uint8_t* indices, ptrdiff_t indexStride, const uint8_t* mask) {
+void DitherToPalette(const uint8_t* rgb, int width, int height,
+                     const std::vector<PaletteColour>& palette, uint8_t* indices,
+                     ptrdiff_t indexStride, const uint8_t* mask) {
   if (width <= 0 || height <= 0 || palette.empty()) return;
   NearestColour nearest(palette);
   const int bands = BandCount(width, height);

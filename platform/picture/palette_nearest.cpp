@@ -8,7 +8,9 @@ namespace {
 
 constexpr int kCellsPerBlock = 64;
 
-int CellInBlock(int r, int g, int b) { return (r >> 2 & 3) << 4 | (g >> 2 & 3) << 2 | (b >> 2 & 3); }
+int CellInBlock(int r, int g, int b) {
+  return (r >> 2 & 3) << 4 | (g >> 2 & 3) << 2 | (b >> 2 & 3);
+}
 
 }  // namespace
 
@@ -38,7 +40,8 @@ uint32_t NearestColour::SlowEntry(int r, int g, int b) {
   uint32_t block = uint32_t(r >> 4) << 8 | uint32_t(g >> 4) << 4 | uint32_t(b >> 4);
   if (state_[block] == kUnfilled) FillBlock(block);
   int cell = CellInBlock(r, g, b);
-  if (state_[block] == kPlain || !(sharedCells_[block] >> cell & 1)) return cells_[block * kCellsPerBlock + uint32_t(cell)];
+  if (state_[block] == kPlain || !(sharedCells_[block] >> cell & 1))
+    return cells_[block * kCellsPerBlock + uint32_t(cell)];
   int best = INT32_MAX;
   size_t bestColour = 0;
   for (uint8_t c : sharedCandidates_[block]) {

@@ -36,13 +36,18 @@ class NearestColour {
     uint32_t Entry(int r, int g, int b, NearestColour& owner) const {
       uint32_t block = uint32_t(r >> 4) << 8 | uint32_t(g >> 4) << 4 | uint32_t(b >> 4);
       if (state[block] != kPlain) return owner.SlowEntry(r, g, b);
-      return cells[block << 6 | uint32_t(r >> 2 & 3) << 4 | uint32_t(g >> 2 & 3) << 2 | uint32_t(b >> 2 & 3)];
+      return cells[block << 6 | uint32_t(r >> 2 & 3) << 4 | uint32_t(g >> 2 & 3) << 2 |
+                   uint32_t(b >> 2 & 3)];
     }
   };
   Table table() const { return Table{state_.data(), cells_.get()}; }
 
  private:
-  enum BlockState : uint8_t { kUnfilled, kPlain, kShared };  // kShared: a cell holds several palette colours
+  enum BlockState : uint8_t {
+    kUnfilled,
+    kPlain,
+    kShared
+  };  // kShared: a cell holds several palette colours
 
   uint32_t SlowEntry(int r, int g, int b);
   void FillBlock(uint32_t block);
@@ -55,7 +60,7 @@ class NearestColour {
   // lowest palette index.
   std::vector<int> red_, green_, blue_;
   std::vector<uint8_t> index_;
-  std::vector<uint8_t> state_;   // a BlockState a block
+  std::vector<uint8_t> state_;  // a BlockState a block
   // Entry values, block by block; a block's are set when it is filled, by
   // the thread that fills it (so fresh memory is touched by many at once).
   std::unique_ptr<uint32_t[]> cells_;

@@ -77,7 +77,10 @@ std::vector<PaletteColour> DistinctColours(const uint8_t* rgb, size_t pixelCount
   std::vector<PaletteColour> found;
   bool tooMany = false;
   ForEachPart(
-      pixelCount, [&](int k, size_t first, size_t count) { FirstColours(rgb + first * 3, count, maxColours, &parts[k]); },
+      pixelCount,
+      [&](int k, size_t first, size_t count) {
+        FirstColours(rgb + first * 3, count, maxColours, &parts[k]);
+      },
       [&](int k) {
         for (uint32_t key : parts[k]) {
           if (!seen.Insert(key)) continue;
@@ -103,7 +106,9 @@ struct Bin {
 };
 
 constexpr size_t kBins = 32768;
-size_t BinOf(const uint8_t* p) { return size_t(p[0] >> 3) << 10 | size_t(p[1] >> 3) << 5 | size_t(p[2] >> 3); }
+size_t BinOf(const uint8_t* p) {
+  return size_t(p[0] >> 3) << 10 | size_t(p[1] >> 3) << 5 | size_t(p[2] >> 3);
+}
 
 // The histogram, bin by bin; each part counts into a table of its own.
 std::vector<Bin> Histogram(const uint8_t* rgb, size_t pixelCount) {
@@ -170,8 +175,10 @@ Box MakeBox(const std::vector<Bin>& bins, size_t begin, size_t end) {
 // from every colour: loops of fixed length that the compiler vectorises.
 struct PaddedPalette {
   explicit PaddedPalette(const std::vector<PaletteColour>& palette) {
-    std::fill_n(red, 256, 1 << 12), std::fill_n(green, 256, 1 << 12), std::fill_n(blue, 256, 1 << 12);
-    for (size_t i = 0; i < palette.size(); ++i) red[i] = palette[i].r, green[i] = palette[i].g, blue[i] = palette[i].b;
+    std::fill_n(red, 256, 1 << 12), std::fill_n(green, 256, 1 << 12),
+        std::fill_n(blue, 256, 1 << 12);
+    for (size_t i = 0; i < palette.size(); ++i)
+      red[i] = palette[i].r, green[i] = palette[i].g, blue[i] = palette[i].b;
   }
   int red[256], green[256], blue[256];
 };
@@ -192,7 +199,8 @@ size_t Nearest(const PaddedPalette& p, const int c[3]) {
   }
   size_t nearest = 0;
   for (int j = 0, d = INT32_MAX; j < 8; ++j) {
-    if (best[j] < d || (best[j] == d && size_t(bestIndex[j]) < nearest)) d = best[j], nearest = size_t(bestIndex[j]);
+    if (best[j] < d || (best[j] == d && size_t(bestIndex[j]) < nearest))
+      d = best[j], nearest = size_t(bestIndex[j]);
   }
   return nearest;
 }
@@ -213,7 +221,8 @@ void SumByNearest(const std::vector<Bin>& bins, size_t begin, size_t end, const 
 
 // Each colour to the mean of the parts' sums for it; one nearest to no bin
 // stays.
-void MoveToMeans(const std::vector<uint64_t>* sums, int parts, std::vector<PaletteColour>* palette) {
+void MoveToMeans(const std::vector<uint64_t>* sums, int parts,
+                 std::vector<PaletteColour>* palette) {
   for (size_t i = 0; i < palette->size(); ++i) {
     uint64_t total[4] = {0, 0, 0, 0};
     for (int k = 0; k < parts; ++k) {
@@ -258,15 +267,17 @@ std::vector<PaletteColour> MedianCut(const uint8_t* rgb, size_t pixelCount, int 
 
   std::vector<Box> boxes{MakeBox(bins, 0, bins.size())};
   while (int(boxes.size()) < maxColours) {
-    auto widest = std::max_element(boxes.begin(), boxes.end(),
-                                   [](const Box& a, const Box& b) { return a.Score() < b.Score(); });
+    auto widest = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
+      return a.Score() < b.Score();
+    });
     if (widest->Score() == 0) break;  // every box holds a single bin
     Box box = *widest;
     int axis = box.WidestAxis();
     auto first = bins.begin() + ptrdiff_t(box.begin), last = bins.begin() + ptrdiff_t(box.end);
     // Along the axis, ties in the order of the bins' colours.
     auto order = [axis](const Bin& bin) {
-      return uint32_t(bin.c[axis]) << 24 | uint32_t(bin.c[0]) << 16 | uint32_t(bin.c[1]) << 8 | bin.c[2];
+      return uint32_t(bin.c[axis]) << 24 | uint32_t(bin.c[0]) << 16 | uint32_t(bin.c[1]) << 8 |
+             bin.c[2];
     };
     std::sort(first, last, [&order](const Bin& a, const Bin& b) { return order(a) < order(b); });
     size_t cut = box.begin;

@@ -27,7 +27,8 @@ std::vector<PaletteColour> ReducePalette(const uint8_t* rgb, size_t pixelCount, 
 // dithered at the same time; each band starts a few rows early so that it
 // comes in with errors like those a single pass would bring. The bands
 // depend on the size only, so the same input gives the same indices.
-void DitherToPalette(const uint8_t* rgb, int width, int height, const std::vector<PaletteColour>& palette,
-                     uint8_t* indices, ptrdiff_t indexStride, const uint8_t* mask = nullptr);
+void DitherToPalette(const uint8_t* rgb, int width, int height,
+                     const std::vector<PaletteColour>& palette, uint8_t* indices,
+                     ptrdiff_t indexStride, const uint8_t* mask = nullptr);
 
 }  // namespace w16

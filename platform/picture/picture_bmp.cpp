@@ -46,11 +46,13 @@ bool Fail(const char* why, std::string* reason) {
 }  // namespace
 
 // NOLINTNEXTLINE(readability-function-cognitive-complexity): FIXME: split header, palette, rows
-bool DecodeBmp(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out, std::string* reason) {
+bool DecodeBmp(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out,
+               std::string* reason) {
   if (size < 14 + 12) return Fail("the file is cut short", reason);
   uint32_t pixelOffset = U32(data + 10);
   uint32_t headerSize = U32(data + 14);
-  if (headerSize != 12 && (headerSize < 40 || headerSize > size - 14)) return Fail("unknown header", reason);
+  if (headerSize != 12 && (headerSize < 40 || headerSize > size - 14))
+    return Fail("unknown header", reason);
   const uint8_t* h = data + 14;
   long long width, height;
   uint32_t planes, bitCount, compression = kRgb, colours = 0;
@@ -85,11 +87,13 @@ bool DecodeBmp(const uint8_t* data, size_t size, long long maxPixels, RgbImage* 
     size_t masksAt = headerSize >= 52 ? 14 + 40 : tableAt;
     if (headerSize < 52) tableAt += compression == kAlphaBitFields ? 16 : 12;
     if (masksAt + 12 > size) return Fail("the file is cut short", reason);
-    red = Channel(U32(data + masksAt)), green = Channel(U32(data + masksAt + 4)), blue = Channel(U32(data + masksAt + 8));
+    red = Channel(U32(data + masksAt)), green = Channel(U32(data + masksAt + 4)),
+    blue = Channel(U32(data + masksAt + 8));
   } else if (compression != kRgb) {
     return Fail("compressed BMP files are not read", reason);
   }
-  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+      bitCount != 32)
     return Fail("unknown depth", reason);
 
   // The colour table: BGR0 entries, BGR for the old header.
@@ -113,7 +117,8 @@ bool DecodeBmp(const uint8_t* data, size_t size, long long maxPixels, RgbImage* 
   out->height = static_cast<int>(height);
   out->rgb.resize(static_cast<size_t>(width * height) * 3);
   for (long long y = 0; y < height; ++y) {
-    const uint8_t* row = data + pixelOffset + rowBytes * static_cast<size_t>(topDown ? y : height - 1 - y);
+    const uint8_t* row =
+        data + pixelOffset + rowBytes * static_cast<size_t>(topDown ? y : height - 1 - y);
     uint8_t* to = out->pixel(0, static_cast<int>(y));
     for (long long x = 0; x < width; ++x, to += 3) {
       if (bitCount <= 8) {

@@ -27,6 +27,7 @@ long long MaxPicturePixels(PictureTarget target);
 
 // On failure returns false, leaves *out empty and sets *reason to a short
 // phrase ("not a PNG, JPEG or BMP picture", "cannot decode JPEG: ...").
-bool DecodePicture(const uint8_t* data, size_t size, PictureTarget target, RgbImage* out, std::string* reason);
+bool DecodePicture(const uint8_t* data, size_t size, PictureTarget target, RgbImage* out,
+                   std::string* reason);
 
 }  // namespace w16

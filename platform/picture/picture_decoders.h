@@ -11,10 +11,12 @@
 
 namespace w16 {
 
-bool DecodePng(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out, std::string* reason);
-bool DecodeJpeg(const uint8_t* data, size_t size, PictureTarget target, long long maxPixels, RgbImage* out,
-                std::string* reason);
-bool DecodeBmp(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out, std::string* reason);
+bool DecodePng(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out,
+               std::string* reason);
+bool DecodeJpeg(const uint8_t* data, size_t size, PictureTarget target, long long maxPixels,
+                RgbImage* out, std::string* reason);
+bool DecodeBmp(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out,
+               std::string* reason);
 
 // "picture too large (WxH, more than N pixels)"
 std::string TooLarge(long long width, long long height, long long maxPixels);

@@ -21,7 +21,8 @@ struct StbiFree {
   void operator()(stbi_uc* p) const { stbi_image_free(p); }
 };
 
-bool Decode(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out, std::string* reason) {
+bool Decode(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out,
+            std::string* reason) {
   int width = 0, height = 0, channels = 0;
   int length = size > 0x7fffffff ? 0x7fffffff : static_cast<int>(size);
   if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
@@ -32,7 +33,8 @@ bool Decode(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out
     *reason = TooLarge(width, height, maxPixels);
     return false;
   }
-  std::unique_ptr<stbi_uc, StbiFree> pixels(stbi_load_from_memory(data, length, &width, &height, &channels, 3));
+  std::unique_ptr<stbi_uc, StbiFree> pixels(
+      stbi_load_from_memory(data, length, &width, &height, &channels, 3));
   if (!pixels) {
     *reason = std::string("cannot decode picture (") + stbi_failure_reason() + ")";
     return false;
@@ -45,7 +47,8 @@ bool Decode(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out
 
 }  // namespace
 
-bool DecodePng(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out, std::string* reason) {
+bool DecodePng(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out,
+               std::string* reason) {
   return Decode(data, size, maxPixels, out, reason);
 }
 

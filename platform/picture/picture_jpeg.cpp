@@ -34,7 +34,8 @@ struct ErrorTrap {
 void OnWarning(j_common_ptr, int) {}  // a damaged file shows what can be read
 
 void OnProgress(j_common_ptr info) {
-  if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
+  if (info->is_decompressor &&
+      reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
     ErrorTrap* trap = reinterpret_cast<ErrorTrap*>(info->err);
     std::snprintf(trap->message, sizeof trap->message, "more than %d scans", kMaxScans);
     std::longjmp(trap->jump, 1);
@@ -54,8 +55,8 @@ unsigned ScaleDenominator(JDIMENSION width, JDIMENSION height, PictureTarget tar
 
 }  // namespace
 
-bool DecodeJpeg(const uint8_t* data, size_t size, PictureTarget target, long long maxPixels, RgbImage* out,
-                std::string* reason) {
+bool DecodeJpeg(const uint8_t* data, size_t size, PictureTarget target, long long maxPixels,
+                RgbImage* out, std::string* reason) {
   jpeg_decompress_struct info;
   ErrorTrap trap;
   jpeg_progress_mgr progress{};
@@ -81,8 +82,9 @@ bool DecodeJpeg(const uint8_t* data, size_t size, PictureTarget target, long lon
   jpeg_calc_output_dimensions(&info);
   long long pixels = static_cast<long long>(info.output_width) * info.output_height;
   if (pixels == 0 || pixels > maxPixels || info.output_components != 3) {
-    *reason = info.output_components != 3 ? "cannot decode JPEG: not a colour or grey picture"
-                                          : TooLarge(info.image_width, info.image_height, maxPixels);
+    *reason = info.output_components != 3
+                  ? "cannot decode JPEG: not a colour or grey picture"
+                  : TooLarge(info.image_width, info.image_height, maxPixels);
     tooLarge = true;
     std::longjmp(trap.jump, 1);
   }
@@ -91,7 +93,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, PictureTarget target, long lon
   out->rgb.resize(static_cast<size_t>(pixels) * 3);
   jpeg_start_decompress(&info);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = out->rgb.data() + static_cast<size_t>(info.output_scanline) * info.output_width * 3;
+    JSAMPROW row =
+        out->rgb.data() + static_cast<size_t>(info.output_scanline) * info.output_width * 3;
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);

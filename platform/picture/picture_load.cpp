@@ -56,7 +56,8 @@ bool LoadPicture(const std::string& path, PictureTarget target, RgbImage* out, s
   }
   close(fd);
   if (!read) return Fail(path, reason, out, error);
-  if (!DecodePicture(bytes.data(), bytes.size(), target, out, &reason)) return Fail(path, reason, out, error);
+  if (!DecodePicture(bytes.data(), bytes.size(), target, out, &reason))
+    return Fail(path, reason, out, error);
   return true;
 }
 

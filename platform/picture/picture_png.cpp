@@ -6,7 +6,8 @@
 
 namespace w16 {
 
-bool DecodePng(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out, std::string* reason) {
+bool DecodePng(const uint8_t* data, size_t size, long long maxPixels, RgbImage* out,
+               std::string* reason) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, data, size)) {

@@ -34,8 +34,10 @@ RgbImage ScaleToCover(const RgbImage& in, int width, int height) {
   double y0 = (1.0 - usedH) / 2 * in.height, y1 = (1.0 + usedH) / 2 * in.height;
   if (usedW < 0.5 || usedH < 0.5) {
     int margin = int(std::ceil(2 / std::min(scale, 1.0))) + 2;
-    int left = std::max(0, int(std::floor(x0)) - margin), right = std::min(in.width, int(std::ceil(x1)) + margin);
-    int top = std::max(0, int(std::floor(y0)) - margin), bottom = std::min(in.height, int(std::ceil(y1)) + margin);
+    int left = std::max(0, int(std::floor(x0)) - margin),
+        right = std::min(in.width, int(std::ceil(x1)) + margin);
+    int top = std::max(0, int(std::floor(y0)) - margin),
+        bottom = std::min(in.height, int(std::ceil(y1)) + margin);
     sliver.width = right - left;
     sliver.height = bottom - top;
     sliver.rgb.resize(size_t(sliver.width) * sliver.height * 3);
@@ -49,10 +51,11 @@ RgbImage ScaleToCover(const RgbImage& in, int width, int height) {
 
   // Catmull-Rom when enlarging, Mitchell when shrinking (stb's defaults), in
   // linear light so that fine light-on-dark detail keeps its brightness.
-  stbir_resize_region(source->rgb.data(), source->width, source->height, source->width * 3, out.rgb.data(), width,
-                      height, width * 3, STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP,
-                      STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB,
-                      nullptr, s0, t0, s1, t1);
+  stbir_resize_region(source->rgb.data(), source->width, source->height, source->width * 3,
+                      out.rgb.data(), width, height, width * 3, STBIR_TYPE_UINT8, 3,
+                      STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
+                      STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB, nullptr,
+                      s0, t0, s1, t1);
   return out;
 }
 

@@ -21,10 +21,12 @@ void ShowTrueColour(const RgbImage& picture, int width, int height, Surface& sur
 
 // The part of the picture that shows, rows contiguous: colours are chosen
 // for it alone, so a clipped picture spends no slots on pixels nobody sees.
-const uint8_t* ShownPart(const RgbImage& picture, int width, int height, std::vector<uint8_t>* copy) {
+const uint8_t* ShownPart(const RgbImage& picture, int width, int height,
+                         std::vector<uint8_t>* copy) {
   if (width == picture.width && height == picture.height) return picture.rgb.data();
   copy->resize(size_t(width) * height * 3);
-  for (int y = 0; y < height; ++y) std::copy_n(picture.pixel(0, y), size_t(width) * 3, copy->data() + size_t(y) * width * 3);
+  for (int y = 0; y < height; ++y)
+    std::copy_n(picture.pixel(0, y), size_t(width) * 3, copy->data() + size_t(y) * width * 3);
   return copy->data();
 }
 
@@ -56,7 +58,8 @@ bool StaticColoursAreDefault(const Screen& screen) {
   for (int i = 0; i < 20; ++i) {
     const PALETTEENTRY& now = screen.systemPalette()[size_t(StaticColourSlot(i))];
     const PALETTEENTRY& was = kStaticColours[size_t(i)];
-    if (now.peRed != was.peRed || now.peGreen != was.peGreen || now.peBlue != was.peBlue) return false;
+    if (now.peRed != was.peRed || now.peGreen != was.peGreen || now.peBlue != was.peBlue)
+      return false;
   }
   return true;
 }
@@ -108,12 +111,14 @@ PalettedPicture PreparePaletted(const RgbImage& picture, int width, int height) 
 
 bool ShowPaletted(const PalettedPicture& picture, Screen& screen) {
   if (screen.depth() != 8 || screen.surface().empty() || !picture.slots) return false;
-  if (picture.screenWidth != screen.width() || picture.screenHeight != screen.height()) return false;
+  if (picture.screenWidth != screen.width() || picture.screenHeight != screen.height())
+    return false;
   if (!StaticColoursAreDefault(screen)) return false;
   SetFreeSlots(picture.freeSlots, screen);
   Surface& surface = screen.surface();
   for (int y = 0; y < picture.height; ++y) {
-    std::memcpy(surface.row8(y), picture.slots.get() + size_t(y) * picture.width, size_t(picture.width));
+    std::memcpy(surface.row8(y), picture.slots.get() + size_t(y) * picture.width,
+                size_t(picture.width));
   }
   screen.MarkDirty(0, 0, picture.width, picture.height);
   return true;

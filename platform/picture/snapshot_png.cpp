@@ -50,9 +50,12 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string* error
   png.height = png_uint_32(image.height);
   png.format = PNG_FORMAT_RGB;
   errno = 0;
-  bool ok = png_image_write_to_stdio(&png, file, 0, image.rgb.data(), image.width * 3, nullptr) != 0;
+  bool ok =
+      png_image_write_to_stdio(&png, file, 0, image.rgb.data(), image.width * 3, nullptr) != 0;
   std::string reason;
-  if (!ok) reason = std::ferror(file) ? "cannot write: " + ErrnoText() : std::string("cannot encode: ") + png.message;
+  if (!ok)
+    reason = std::ferror(file) ? "cannot write: " + ErrnoText()
+                               : std::string("cannot encode: ") + png.message;
   png_image_free(&png);
   if (ok && std::fflush(file) != 0) {
     ok = false;

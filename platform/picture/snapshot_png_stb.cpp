@@ -28,9 +28,11 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string* error
     if (error) *error = path + ": " + reason;
     return false;
   };
-  if (image.empty() || image.rgb.size() < size_t(image.width) * image.height * 3) return fail("no picture to write");
+  if (image.empty() || image.rgb.size() < size_t(image.width) * image.height * 3)
+    return fail("no picture to write");
   std::string bytes;
-  if (!stbi_write_png_to_func(Append, &bytes, image.width, image.height, 3, image.rgb.data(), image.width * 3))
+  if (!stbi_write_png_to_func(Append, &bytes, image.width, image.height, 3, image.rgb.data(),
+                              image.width * 3))
     return fail("cannot encode");
   // Written beside its name and renamed, so the file is whole or absent.
   std::string temp = path + ".part";

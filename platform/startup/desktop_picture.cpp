@@ -13,20 +13,23 @@
 namespace w16 {
 namespace {
 
-RgbImage ChoosePicture(const PlatformSettings& settings, RgbImage screenPicture, int width, int height,
-                       std::string* error) {
+RgbImage ChoosePicture(const PlatformSettings& settings, RgbImage screenPicture, int width,
+                       int height, std::string* error) {
   RgbImage picture;
   if (settings.picture == "screen" || (settings.picture.empty() && settings.display == "x11")) {
     picture = std::move(screenPicture);
     if (picture.width == 0 && settings.picture == "screen")
-      std::fprintf(stderr, "w16: W16_PICTURE=screen: the screen cannot be read here; showing the built-in desktop picture\n");
+      std::fprintf(stderr,
+                   "w16: W16_PICTURE=screen: the screen cannot be read here; showing the built-in "
+                   "desktop picture\n");
   } else if (!settings.picture.empty()) {
     RgbImage loaded;
     if (LoadPicture(settings.picture, PictureTarget{width, height}, &loaded, error))
       picture = ScaleToCover(loaded, width, height);
   }
   if (picture.width != width || picture.height != height)
-    picture = picture.width ? ScaleToCover(picture, width, height) : BuiltInDesktopPicture(width, height);
+    picture =
+        picture.width ? ScaleToCover(picture, width, height) : BuiltInDesktopPicture(width, height);
   return picture;
 }
 
@@ -47,8 +50,8 @@ struct DesktopPicture::Work {
   }
 };
 
-DesktopPicture::DesktopPicture(const PlatformSettings& settings, RgbImage screenPicture, int width, int height,
-                               int depth)
+DesktopPicture::DesktopPicture(const PlatformSettings& settings, RgbImage screenPicture, int width,
+                               int height, int depth)
     : work_(new Work{settings, std::move(screenPicture), width, height, depth, {}, {}, {}, {}}) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   // A web page's program has one thread, and no exceptions to say so.

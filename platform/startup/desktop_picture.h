@@ -17,7 +17,8 @@ class DesktopPicture {
  public:
   // Starts on the picture for a screen of width x height and depth.
   // screenPicture is what the real desktop showed (empty when unknown).
-  DesktopPicture(const PlatformSettings& settings, RgbImage screenPicture, int width, int height, int depth);
+  DesktopPicture(const PlatformSettings& settings, RgbImage screenPicture, int width, int height,
+                 int depth);
   ~DesktopPicture();  // waits for the work
   DesktopPicture(const DesktopPicture&) = delete;
   DesktopPicture& operator=(const DesktopPicture&) = delete;

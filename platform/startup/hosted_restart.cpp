@@ -29,7 +29,8 @@ bool WritePicture(int fd, const RgbImage& picture, std::string* error) {
   png.height = png_uint_32(picture.height);
   png.format = PNG_FORMAT_RGB;
   png.flags = PNG_IMAGE_FLAG_FAST;
-  bool ok = png_image_write_to_stdio(&png, file, 0, picture.rgb.data(), picture.width * 3, nullptr) != 0;
+  bool ok =
+      png_image_write_to_stdio(&png, file, 0, picture.rgb.data(), picture.width * 3, nullptr) != 0;
   if (!ok) *error = std::string("cannot keep the picture: ") + png.message;
   png_image_free(&png);
   if (std::fclose(file) != 0 && ok) {

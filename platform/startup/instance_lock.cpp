@@ -13,7 +13,8 @@ InstanceLock::~InstanceLock() {
   if (fd_ >= 0) close(fd_);
 }
 
-bool InstanceLock::Acquire(const std::string& folder, const std::string& moduleName, bool* otherRunning) {
+bool InstanceLock::Acquire(const std::string& folder, const std::string& moduleName,
+                           bool* otherRunning) {
   *otherRunning = false;
   mkdir(folder.c_str(), 0700);
   std::string path = folder + "/." + moduleName + ".running";

@@ -28,7 +28,8 @@ int StatusOf(int wait) {
 }  // namespace
 
 // NOLINTNEXTLINE(readability-function-cognitive-complexity): FIXME: split start, wait and reap
-std::optional<MonitorCopy> RunCopyPerMonitor(const std::vector<MonitorArea>& monitors, int* status) {
+std::optional<MonitorCopy> RunCopyPerMonitor(const std::vector<MonitorArea>& monitors,
+                                             int* status) {
   std::vector<pid_t> copies;
   pid_t parent = getpid();
   for (const MonitorArea& m : monitors) {
@@ -44,7 +45,8 @@ std::optional<MonitorCopy> RunCopyPerMonitor(const std::vector<MonitorArea>& mon
     }
     if (pid < 0) {
       std::fprintf(stderr, "w16: cannot start a copy for each monitor: %s\n", std::strerror(errno));
-      if (copies.empty()) return MonitorCopy{monitors.front(), {}};  // this process is the only copy
+      if (copies.empty())
+        return MonitorCopy{monitors.front(), {}};  // this process is the only copy
       break;
     }
     copies.push_back(pid);

@@ -11,9 +11,9 @@
 namespace w16 {
 
 enum class HeadlessEnd {
-  kRunLimit,      // W16_RUN ends it (or the program does)
-  kAfterScript,   // stop when the input script has been played
-  kNothing,       // nothing can end it: refuse to start
+  kRunLimit,     // W16_RUN ends it (or the program does)
+  kAfterScript,  // stop when the input script has been played
+  kNothing,      // nothing can end it: refuse to start
 };
 
 // A run on a display can be ended there; `scriptEvents` is the number of

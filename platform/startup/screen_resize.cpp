@@ -19,7 +19,8 @@ void ResizeScreen(int width, int height) {
   auto palette = screen.systemPalette();
   if (!screen.surface().Allocate(width, height, old.depth())) {
     screen.surface().Allocate(oldWidth, oldHeight, old.depth());
-    std::memcpy(screen.surface().bytes(), old.bytes(), static_cast<size_t>(old.stride()) * oldHeight);
+    std::memcpy(screen.surface().bytes(), old.bytes(),
+                static_cast<size_t>(old.stride()) * oldHeight);
     return;
   }
   screen.systemPalette() = palette;

@@ -23,8 +23,8 @@ struct PlatformSettings {
 
 // Reads the settings through `get` (getenv in the program, a table in tests);
 // false with a message naming the variable when a value is bad.
-bool ReadPlatformSettings(const std::function<const char*(const char*)>& get,
-                          PlatformSettings* out, std::string* error);
+bool ReadPlatformSettings(const std::function<const char*(const char*)>& get, PlatformSettings* out,
+                          std::string* error);
 
 // "30s", "1500ms", "2m"; a bare number is milliseconds.
 bool ParseDuration(const std::string& text, uint32_t* ms);

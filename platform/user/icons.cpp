@@ -26,8 +26,11 @@ void CreateStockIcons() {
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
   if (instance != 0 || !IS_INTRESOURCE(name)) return 0;
   switch (reinterpret_cast<uintptr_t>(name)) {
-    case 32513: return w16::user::stockHand;
-    case 32515: return w16::user::stockExclamation;
-    default: return 0;
+    case 32513:
+      return w16::user::stockHand;
+    case 32515:
+      return w16::user::stockExclamation;
+    default:
+      return 0;
   }
 }

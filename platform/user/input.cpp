@@ -69,9 +69,9 @@ bool MouseMessage(const InputEvent& e, MSG* msg) {
   InputState& s = State();
   PlaceCursorFirst();
   s.cursor = POINT{Clamp(e.x, 0, TheScreen().width() - 1), Clamp(e.y, 0, TheScreen().height() - 1)};
-  HWND target = s.capture ? s.capture
-                 : e.window ? HitTestWithin(static_cast<HWND>(e.window), s.cursor)
-                            : HitTest(s.cursor);
+  HWND target = s.capture  ? s.capture
+                : e.window ? HitTestWithin(static_cast<HWND>(e.window), s.cursor)
+                           : HitTest(s.cursor);
   if (!target) return false;
   Window* w = FindWindow(target);
   if (!w) return false;
@@ -89,20 +89,30 @@ bool MouseMessage(const InputEvent& e, MSG* msg) {
     HWND top = TopLevelOf(target);
     // A window may ask not to be activated by a click (a drop-down menu).
     if (top && top != s.active &&
-        SendMessage(target, WM_MOUSEACTIVATE, top, MAKELPARAM(HTCLIENT, static_cast<WORD>(message))) != MA_NOACTIVATE)
+        SendMessage(target, WM_MOUSEACTIVATE, top,
+                    MAKELPARAM(HTCLIENT, static_cast<WORD>(message))) != MA_NOACTIVATE)
       SetActiveWindow(top);
     if (!IsWindow(target)) return false;
   }
   int16_t hit = inClient ? HTCLIENT : FrameHit(*w, s.cursor);
-  SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
+  SendMessage(target, WM_SETCURSOR, target,
+              MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
   if (!IsWindow(target)) return false;
   if (!inClient) {
-    if (message == WM_MOUSEMOVE) message = WM_NCMOUSEMOVE;
-    else if (message == WM_LBUTTONDOWN) message = WM_NCLBUTTONDOWN;
-    else if (message == WM_LBUTTONUP) message = WM_NCLBUTTONUP;
-    else return false;
-    *msg = MSG{target, message, static_cast<WPARAM>(hit),
-               MAKELPARAM(static_cast<WORD>(s.cursor.x), static_cast<WORD>(s.cursor.y)), Now(), s.cursor};
+    if (message == WM_MOUSEMOVE)
+      message = WM_NCMOUSEMOVE;
+    else if (message == WM_LBUTTONDOWN)
+      message = WM_NCLBUTTONDOWN;
+    else if (message == WM_LBUTTONUP)
+      message = WM_NCLBUTTONUP;
+    else
+      return false;
+    *msg = MSG{target,
+               message,
+               static_cast<WPARAM>(hit),
+               MAKELPARAM(static_cast<WORD>(s.cursor.x), static_cast<WORD>(s.cursor.y)),
+               Now(),
+               s.cursor};
     return true;
   }
   POINT p = s.cursor;
@@ -110,7 +120,8 @@ bool MouseMessage(const InputEvent& e, MSG* msg) {
   WPARAM keys = 0;
   if (s.keyDown[VK_SHIFT]) keys |= 0x0004;
   if (s.keyDown[VK_CONTROL]) keys |= 0x0008;
-  *msg = MSG{target, message, keys, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)), Now(), s.cursor};
+  *msg = MSG{target, message, keys, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)),
+             Now(),  s.cursor};
   return true;
 }
 
@@ -122,7 +133,8 @@ bool KeyMessage(const InputEvent& e, MSG* msg) {
   bool alt = s.keyDown[VK_MENU] && e.vk != VK_MENU;
   HWND target = s.focus ? s.focus : s.active;
   if (!target || !IsWindow(target) || !IsEnabledChain(target)) return false;
-  UINT message = alt || e.vk == VK_MENU ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
+  UINT message =
+      alt || e.vk == VK_MENU ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
   // A key types its character when it goes down; with Ctrl a letter types
   // its control code and anything else types nothing.
   InputEvent ev = e;

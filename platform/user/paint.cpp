@@ -70,11 +70,12 @@ void InvalidateWindow(Window& w, const DirtyRect* r, bool erase, bool withChildr
   if (!add.empty()) {
     NoteChangedUnderPopups(w, DirtyRect{add.left + w.client.left, add.top + w.client.top,
                                         add.right + w.client.left, add.bottom + w.client.top});
-    if (w.invalid.empty()) w.invalid = add;
+    if (w.invalid.empty())
+      w.invalid = add;
     else
-      w.invalid = DirtyRect{std::min(w.invalid.left, add.left), std::min(w.invalid.top, add.top),
-                            std::max(w.invalid.right, add.right),
-                            std::max(w.invalid.bottom, add.bottom)};
+      w.invalid =
+          DirtyRect{std::min(w.invalid.left, add.left), std::min(w.invalid.top, add.top),
+                    std::max(w.invalid.right, add.right), std::max(w.invalid.bottom, add.bottom)};
     w.needsPaint = true;
     if (erase) w.needsErase = true;
   }
@@ -85,7 +86,10 @@ void InvalidateWindow(Window& w, const DirtyRect* r, bool erase, bool withChildr
     if (r) {
       DirtyRect local = *r;
       int dx = cw->client.left - w.client.left, dy = cw->client.top - w.client.top;
-      local.left -= dx; local.right -= dx; local.top -= dy; local.bottom -= dy;
+      local.left -= dx;
+      local.right -= dx;
+      local.top -= dy;
+      local.bottom -= dy;
       InvalidateWindow(*cw, &local, erase, true);
     } else {
       InvalidateWindow(*cw, nullptr, erase, true);
@@ -135,7 +139,8 @@ void SaveBitsUnder(Window& w) {
   if (!saved->Allocate(r.right - r.left, r.bottom - r.top, screen.depth())) return;
   size_t bytes = static_cast<size_t>(saved->width()) * saved->bytesPerPixel();
   for (int y = 0; y < saved->height(); ++y)
-    std::memcpy(saved->row8(y), screen.surface().row8(r.top + y) + r.left * saved->bytesPerPixel(), bytes);
+    std::memcpy(saved->row8(y), screen.surface().row8(r.top + y) + r.left * saved->bytesPerPixel(),
+                bytes);
   w.savedBits = std::move(saved);
   w.savedRect = ToRect(r);
   for (HWND below : ZOrder()) {
@@ -154,7 +159,8 @@ bool RestoreBitsUnder(Window& w) {
   if (fits) {
     size_t bytes = static_cast<size_t>(saved.width()) * saved.bytesPerPixel();
     for (int y = 0; y < saved.height(); ++y)
-      std::memcpy(screen.surface().row8(r.top + y) + r.left * saved.bytesPerPixel(), saved.row8(y), bytes);
+      std::memcpy(screen.surface().row8(r.top + y) + r.left * saved.bytesPerPixel(), saved.row8(y),
+                  bytes);
     screen.MarkDirty(r.left, r.top, r.left + saved.width(), r.top + saved.height());
   }
   w.savedBits.reset();

@@ -1,9 +1,9 @@
+#include "user/reset.h"
 #include "core/session.h"
 #include "user/controls/controls.h"
 #include "user/dialog.h"
 #include "user/icons.h"
 #include "user/messages.h"
-#include "user/reset.h"
 #include "w16/gdi.h"
 
 namespace w16 {

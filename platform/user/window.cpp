@@ -99,8 +99,8 @@ HWND DeepestChild(HWND hwnd, POINT p) {
     Window* c = FindWindow(*it);
     if (!c || !(c->style & WS_VISIBLE) || !Contains(c->rect, p)) continue;
     // A child that answers HTTRANSPARENT (a group box) lets the point through.
-    if (SendMessage(*it, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))) ==
-        HTTRANSPARENT)
+    if (SendMessage(*it, WM_NCHITTEST, 0,
+                    MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))) == HTTRANSPARENT)
       continue;
     return DeepestChild(*it, p);
   }
@@ -125,8 +125,10 @@ HWND HitTestWithin(HWND top, POINT p) {
 
 NonClientMetrics MetricsFor(DWORD style, DWORD exStyle) {
   NonClientMetrics m;
-  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) m.border = 4;
-  else if (style & WS_BORDER) m.border = 1;
+  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+    m.border = 4;
+  else if (style & WS_BORDER)
+    m.border = 1;
   if ((style & WS_CAPTION) == WS_CAPTION) m.caption = GetSystemMetrics(SM_CYCAPTION) - 1;
   // Child controls draw their own borders inside their rectangle.
   if (style & WS_CHILD) m = NonClientMetrics{};
@@ -222,7 +224,10 @@ namespace {
 std::vector<HWND>& ZOrderMutable() { return State().zOrder; }
 }  // namespace
 
-void AddTopLevel(HWND hwnd) { ZOrderMutable().push_back(hwnd); BringToTop(hwnd); }
+void AddTopLevel(HWND hwnd) {
+  ZOrderMutable().push_back(hwnd);
+  BringToTop(hwnd);
+}
 void RemoveTopLevel(HWND hwnd) {
   auto& z = ZOrderMutable();
   z.erase(std::remove(z.begin(), z.end(), hwnd), z.end());

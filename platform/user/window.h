@@ -28,7 +28,7 @@ struct DialogState {
   WORD defId = IDOK;
   HWND lastFocus = 0;
   HWND disabledOwner = 0;  // the owner the modal loop disabled, enabled again on EndDialog
-  int baseX = 6;  // dialog base units in pixels
+  int baseX = 6;           // dialog base units in pixels
   int baseY = 13;
   HFONT font = 0;
 };
@@ -40,8 +40,8 @@ struct Window : Object {
   std::string text;
   DWORD style = 0;
   DWORD exStyle = 0;
-  RECT rect{};    // window rectangle, screen coordinates
-  RECT client{};  // client rectangle, screen coordinates
+  RECT rect{};      // window rectangle, screen coordinates
+  RECT client{};    // client rectangle, screen coordinates
   HWND parent = 0;  // children only
   HWND owner = 0;   // popups only
   WORD id = 0;

@@ -52,7 +52,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   } else if (parentWindow) {
     w->owner = TopLevelOf(parent);
     // Windows owned by a topmost window are topmost too, so they stay above it.
-    if (Window* o = FindWindow(w->owner); o && (o->exStyle & WS_EX_TOPMOST)) w->exStyle |= WS_EX_TOPMOST;
+    if (Window* o = FindWindow(w->owner); o && (o->exStyle & WS_EX_TOPMOST))
+      w->exStyle |= WS_EX_TOPMOST;
   }
   w->rect = RECT{left, top, static_cast<int16_t>(left + std::max<int16_t>(width, 0)),
                  static_cast<int16_t>(top + std::max<int16_t>(height, 0))};
@@ -60,8 +61,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   HWND hwnd = Handles().Add(ObjectKind::Window, std::move(owned));
   if (!hwnd) return 0;
   w->handle = hwnd;
-  if (style & WS_CHILD) parentWindow->children.push_back(hwnd);
-  else AddTopLevel(hwnd);
+  if (style & WS_CHILD)
+    parentWindow->children.push_back(hwnd);
+  else
+    AddTopLevel(hwnd);
   TouchGeometry();
 
   if (!SendMessage(hwnd, WM_NCCREATE, 0, 0) || SendMessage(hwnd, WM_CREATE, 0, 0) == -1) {
@@ -106,8 +109,7 @@ void FreeWindow(HWND hwnd) {
   if (IsTopLevel(*w)) {
     RemoveTopLevel(hwnd);
   } else if (Window* p = FindWindow(w->parent)) {
-    p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd),
-                      p->children.end());
+    p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
   }
   Handles().Remove(hwnd);
 }
@@ -150,8 +152,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   if (!w) return FALSE;
   BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
   if (enable == !wasDisabled) return wasDisabled;
-  if (enable) w->style &= ~WS_DISABLED;
-  else w->style |= WS_DISABLED;
+  if (enable)
+    w->style &= ~WS_DISABLED;
+  else
+    w->style |= WS_DISABLED;
   if (!enable && GetFocus() == hwnd) SetFocus(0);
   SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
   // Controls repaint greyed or not; a top-level window looks the same, and
@@ -193,8 +197,10 @@ BOOL ShowWindow(HWND hwnd, int16_t cmdShow) {
       if (!RestoreBitsUnder(*w)) InvalidateScreenArea(ToDirty(w->rect));
     } else if (Window* p = FindWindow(w->parent)) {
       DirtyRect r = ToDirty(w->rect);
-      r.left -= p->client.left; r.right -= p->client.left;
-      r.top -= p->client.top; r.bottom -= p->client.top;
+      r.left -= p->client.left;
+      r.right -= p->client.left;
+      r.top -= p->client.top;
+      r.bottom -= p->client.top;
       InvalidateWindow(*p, &r, true, false);
     }
     if (GetActiveWindow() == hwnd || (GetFocus() && TopLevelOf(GetFocus()) == hwnd))
@@ -294,12 +300,16 @@ LONG GetWindowLong(HWND hwnd, int16_t index) {
   Window* w = FindWindow(hwnd);
   if (!w) return 0;
   switch (index) {
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
-    default: break;
+    case GWL_STYLE:
+      return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(w->exStyle);
+    default:
+      break;
   }
   if (index >= 0 && static_cast<size_t>(index / 2 + 1) < w->extra.size())
-    return MAKELONG(static_cast<WORD>(w->extra[index / 2]), static_cast<WORD>(w->extra[index / 2 + 1]));
+    return MAKELONG(static_cast<WORD>(w->extra[index / 2]),
+                    static_cast<WORD>(w->extra[index / 2 + 1]));
   return 0;
 }
 
@@ -308,9 +318,15 @@ LONG SetWindowLong(HWND hwnd, int16_t index, LONG value) {
   if (!w) return 0;
   LONG old = GetWindowLong(hwnd, index);
   switch (index) {
-    case GWL_STYLE: w->style = static_cast<DWORD>(value); TouchGeometry(); return old;
-    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); return old;
-    default: break;
+    case GWL_STYLE:
+      w->style = static_cast<DWORD>(value);
+      TouchGeometry();
+      return old;
+    case GWL_EXSTYLE:
+      w->exStyle = static_cast<DWORD>(value);
+      return old;
+    default:
+      break;
   }
   if (index >= 0 && static_cast<size_t>(index / 2 + 1) < w->extra.size()) {
     w->extra[index / 2] = LOWORD(value);
@@ -323,10 +339,14 @@ WORD GetWindowWord(HWND hwnd, int16_t index) {
   Window* w = FindWindow(hwnd);
   if (!w) return 0;
   switch (index) {
-    case GWW_HINSTANCE: return w->instance;
-    case GWW_HWNDPARENT: return IsTopLevel(*w) ? w->owner : w->parent;
-    case GWW_ID: return w->id;
-    default: break;
+    case GWW_HINSTANCE:
+      return w->instance;
+    case GWW_HWNDPARENT:
+      return IsTopLevel(*w) ? w->owner : w->parent;
+    case GWW_ID:
+      return w->id;
+    default:
+      break;
   }
   if (index >= 0 && static_cast<size_t>(index / 2) < w->extra.size())
     return static_cast<WORD>(w->extra[index / 2]);
@@ -341,8 +361,10 @@ void SetWindowText(HWND hwnd, LPCSTR text) {
   w->text = text ? text : "";
   SendMessage(hwnd, WM_SETTEXT, 0, 0);
   if ((w = FindWindow(hwnd))) {
-    if (IsTopLevel(*w)) w->needsNcPaint = true;
-    else InvalidateRect(hwnd, nullptr, TRUE);
+    if (IsTopLevel(*w))
+      w->needsNcPaint = true;
+    else
+      InvalidateRect(hwnd, nullptr, TRUE);
   }
 }
 

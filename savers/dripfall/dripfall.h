@@ -21,10 +21,10 @@ struct DRIPFALLSTATE {
 // The saver's settings, read from its section of control.ini and never
 // checked against a range.
 struct DRIPFALLSETTINGS {
-  int16_t speed;              // smudge block repetitions per tick
+  int16_t speed;  // smudge block repetitions per tick
   int16_t passwordProtected;
-  int16_t wobble;             // jitter where the smudge block is laid down
-  int16_t melt;               // the melt opens the run
+  int16_t wobble;  // jitter where the smudge block is laid down
+  int16_t melt;    // the melt opens the run
   int16_t quarter;
   int16_t verticalSplit;
   int16_t horizontalSplit;

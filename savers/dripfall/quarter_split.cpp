@@ -24,8 +24,8 @@ void LayShrunkCopies(HWND hwnd, std::initializer_list<ShrunkCopy> copies) {
     HGDIOBJ previous = SelectObject(memory, snapshot);
     BitBlt(memory, 0, 0, screenWidth, screenHeight, screen, 0, 0, SRCCOPY);
     for (const ShrunkCopy& c : copies) {
-      StretchBlt(screen, c.left, c.top, c.width, c.height, memory, 0, 0, screenWidth,
-                 screenHeight, c.rop);
+      StretchBlt(screen, c.left, c.top, c.width, c.height, memory, 0, 0, screenWidth, screenHeight,
+                 c.rop);
     }
     SelectObject(memory, previous);
     DeleteObject(snapshot);

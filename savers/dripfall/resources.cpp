@@ -9,7 +9,8 @@
 namespace {
 
 constexpr auto kStrings = SaverStringTable(
-    "The value for Old Password is not correct.\n\nCheck your sludger-saver password, and then try again.",
+    "The value for Old Password is not correct.\n\nCheck your sludger-saver password, and then try "
+    "again.",
     "ScreenSaver.Dripfall");
 
 constexpr W16DLGITEM kConfigureItems[] = {
@@ -18,13 +19,15 @@ constexpr W16DLGITEM kConfigureItems[] = {
     {IDOK, "BUTTON", "OK", 5, 130, 39, 16, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
     {IDCANCEL, "BUTTON", "Cancel", 80, 130, 40, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
     {IDC_PASSWORD_OPTIONS, "BUTTON", "Password Options", 5, 90, 190, 32, kChild | BS_GROUPBOX},
-    {IDC_SET_PASSWORD, "BUTTON", "&Set Password...", 116, 100, 75, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_SET_PASSWORD, "BUTTON", "&Set Password...", 116, 100, 75, 16,
+     kChild | BS_PUSHBUTTON | WS_TABSTOP},
     {IDC_PASSWORD_PROTECTED, "BUTTON", "&Password Protected", 16, 105, 78, 10,
      kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
     {IDC_ABOUT, "BUTTON", "&About...", 155, 130, 40, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
     {IDC_MELT, "BUTTON", "&Dripfall", 140, 15, 50, 10, kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
     {IDC_QUARTER, "BUTTON", "&Quarter", 75, 15, 45, 10, kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
-    {IDC_VERTICAL, "BUTTON", "&Vertical Split", 10, 30, 60, 10, kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
+    {IDC_VERTICAL, "BUTTON", "&Vertical Split", 10, 30, 60, 10,
+     kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
     {IDC_HORIZONTAL, "BUTTON", "&Horizontal Split", 75, 30, 65, 10,
      kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
     {kNoId, "BUTTON", "Screen &FX", 5, 0, 190, 45, kChild | BS_GROUPBOX},
@@ -56,7 +59,8 @@ const char PasswordPromptCaption[] = "<name of screen saver>";
 const char PasswordPromptText[] =
     "The sludger saver you are using is password protected.  You must type in the sludger "
     "saver password to turn off the sludger saver.";
-const char InvalidPasswordText[] = "Incorrect password;\n\nCheck your sludger saver password and try again.";
+const char InvalidPasswordText[] =
+    "Incorrect password;\n\nCheck your sludger saver password and try again.";
 const int16_t PromptIconWidth = 18, PromptIconHeight = 20;
 const int16_t NoticeIconWidth = 18, NoticeIconHeight = 20;
 

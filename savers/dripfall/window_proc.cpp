@@ -80,8 +80,7 @@ LRESULT SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
       RECT client;
       GetClientRect(hwnd, &client);
-      FillRect(static_cast<HDC>(wParam), &client,
-               static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+      FillRect(static_cast<HDC>(wParam), &client, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
       return 0;
     }
     case WM_TIMER:

@@ -66,11 +66,11 @@ void BuildLumiweavePalette();  // the 110-entry animated palette and its working
 void ReadLumiweaveSettings();  // the settings table's keys from the saver section
 
 // Ticks (tick.cpp)
-void LumiweaveTick(HWND window);                 // ten substeps of plotting and motion
-int16_t DrawColoursFor(int16_t numColours);      // 110 (palette mode) or 6 (fixed colours)
-void PlotBodies(HDC dc);                         // every body of the cluster, one substep
-int16_t NextColourIndex(int16_t body);           // advances colourPhase; the entry to draw with
-void RotateWorkingEntries(WORD places);          // entries 2 to 109 move up, 109 wraps to 2
+void LumiweaveTick(HWND window);             // ten substeps of plotting and motion
+int16_t DrawColoursFor(int16_t numColours);  // 110 (palette mode) or 6 (fixed colours)
+void PlotBodies(HDC dc);                     // every body of the cluster, one substep
+int16_t NextColourIndex(int16_t body);       // advances colourPhase; the entry to draw with
+void RotateWorkingEntries(WORD places);      // entries 2 to 109 move up, 109 wraps to 2
 
 // Plotting chain (plot.cpp)
 int16_t TruncateToInt16(EXTENDED value);

@@ -13,8 +13,7 @@ struct Band {
 
 // The blue band is one entry shorter than the red and the green.
 constexpr Band kBands[] = {
-    {18, 255, 0, 0}, {19, 0, 0, 0}, {18, 0, 255, 0},
-    {19, 0, 0, 0},   {17, 0, 0, 255}, {19, 0, 0, 0},
+    {18, 255, 0, 0}, {19, 0, 0, 0}, {18, 0, 255, 0}, {19, 0, 0, 0}, {17, 0, 0, 255}, {19, 0, 0, 0},
 };
 
 }  // namespace
@@ -31,8 +30,8 @@ void BuildLumiweavePalette() {
   // Without the memory for the description, or when the palette cannot be
   // made, the handle stays 0 and every tick draws with the fixed colours.
   s.paletteHandle = 0;
-  const UINT bytes = offsetof(LOGPALETTE, palPalEntry) +
-                     LUMIWEAVE_PALETTE_SIZE * sizeof(PALETTEENTRY);
+  const UINT bytes =
+      offsetof(LOGPALETTE, palPalEntry) + LUMIWEAVE_PALETTE_SIZE * sizeof(PALETTEENTRY);
   auto* description = static_cast<LOGPALETTE*>(LocalAlloc(LPTR, bytes));
   if (!description) return;
   description->palVersion = 0x300;

@@ -8,7 +8,8 @@
 namespace {
 
 constexpr auto kStrings = SaverStringTable(
-    "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.",
+    "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try "
+    "again.",
     "ScreenSaver.Lumiweave");
 
 // Dialog 2003, the configure dialog, in tab order.
@@ -36,7 +37,8 @@ static_assert(kConfigureItems[1].style == 0x50810000 && kConfigureItems[3].style
               kConfigureItems[10].style == 0x50020000 && kConfigureItems[0].style == 0x50000000);
 
 constexpr W16DLGTEMPLATE kConfigureTemplate = {
-    DLG_SCRNSAVECONFIGURE, kConfigureStyle, 34, 32, 188, 84, "Lumiweave", "Helv", 8, kConfigureItems,
+    DLG_SCRNSAVECONFIGURE, kConfigureStyle, 34, 32, 188, 84, "Lumiweave", "Helv", 8,
+    kConfigureItems,
 };
 
 constexpr const W16DLGTEMPLATE* kDialogs[] = {
@@ -53,7 +55,8 @@ const char PasswordPromptCaption[] = "<name of screensaver>";
 const char PasswordPromptText[] =
     "The screen saver you are using is password protected.  You must type in the screen "
     "saver password to turn off the screen saver.";
-const char InvalidPasswordText[] = "Incorrect password;\n\nCheck your screen saver password and try again.";
+const char InvalidPasswordText[] =
+    "Incorrect password;\n\nCheck your screen saver password and try again.";
 const int16_t PromptIconWidth = 32, PromptIconHeight = 32;
 const int16_t NoticeIconWidth = 0, NoticeIconHeight = 0;
 

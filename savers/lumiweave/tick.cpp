@@ -16,8 +16,7 @@ bool PaletteMode() { return LumiweaveState.drawColours != LUMIWEAVE_FIXED_COLOUR
 }  // namespace
 
 int16_t DrawColoursFor(int16_t numColours) {
-  return (numColours > 300 || numColours < 20) ? LUMIWEAVE_FIXED_COLOURS
-                                                : LUMIWEAVE_PALETTE_SIZE;
+  return (numColours > 300 || numColours < 20) ? LUMIWEAVE_FIXED_COLOURS : LUMIWEAVE_PALETTE_SIZE;
 }
 
 // Fixed colours: one phase shared by all bodies, moving on 0.01 per plotted

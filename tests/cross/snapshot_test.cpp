@@ -61,10 +61,12 @@ class SameSnapshot : public ::testing::TestWithParam<Case> {
 
   // The snapshot of one run, read back; empty when the run went wrong.
   std::string Snapshot(const std::string& buildDir, const Case& c, const std::string& name) {
-    std::vector<std::string> environment = {
-        "W16_DISPLAY=headless", std::string("W16_SCREEN=") + c.screen,
-        std::string("W16_RUN=") + c.run, "W16_EPOCH=820000000",
-        "W16_PROFILE_DIR=" + Path("profile"), "W16_SNAPSHOT=" + Path(name)};
+    std::vector<std::string> environment = {"W16_DISPLAY=headless",
+                                            std::string("W16_SCREEN=") + c.screen,
+                                            std::string("W16_RUN=") + c.run,
+                                            "W16_EPOCH=820000000",
+                                            "W16_PROFILE_DIR=" + Path("profile"),
+                                            "W16_SNAPSHOT=" + Path(name)};
     if (c.picture) environment.push_back("W16_PICTURE=" + Path("desktop.png"));
     ChildRun run = RunChild(buildDir + "/" + c.program, {"/s"}, environment, 120000);
     EXPECT_EQ(run.status, 124) << name << ": " << run.errors;

@@ -39,9 +39,9 @@ class ConfigureDialogTest : public DripfallTest {
 
 TEST_F(ConfigureDialogTest, OkOnAFreshProfileWritesTheDefaultsInOrder) {
   EXPECT_EQ(RunDialog("100 key Enter"), 1);
-  const std::vector<std::string> expected = {
-      "speed=50", "BlockWidth=150", "BlockHeight=50", "PWProtected=0", "Wobble=1",
-      "Melt=1",   "Quarter=1",      "Vertical=1",     "Horizontal=1"};
+  const std::vector<std::string> expected = {"speed=50",      "BlockWidth=150", "BlockHeight=50",
+                                             "PWProtected=0", "Wobble=1",       "Melt=1",
+                                             "Quarter=1",     "Vertical=1",     "Horizontal=1"};
   EXPECT_EQ(SaverSectionLines(), expected);
 }
 
@@ -63,9 +63,9 @@ TEST_F(ConfigureDialogTest, StoredValuesComeBackUnderTheirOwnKeys) {
                                         {"Vertical", "1"},
                                         {"Horizontal", "0"}}),
             1);
-  const std::vector<std::string> expected = {
-      "speed=65535", "BlockWidth=7", "BlockHeight=9", "PWProtected=1", "Wobble=0",
-      "Melt=1",      "Quarter=0",    "Vertical=1",    "Horizontal=0"};
+  const std::vector<std::string> expected = {"speed=65535",   "BlockWidth=7", "BlockHeight=9",
+                                             "PWProtected=1", "Wobble=0",     "Melt=1",
+                                             "Quarter=0",     "Vertical=1",   "Horizontal=0"};
   EXPECT_EQ(SaverSectionLines(), expected);
 }
 
@@ -145,7 +145,8 @@ TEST_P(PasswordProtectedTest, AnyNonzeroValueIsTickedAndStoredAsZeroOrOne) {
     EXPECT_EQ(Shown.setPasswordEnabled, c.ticked);
     const std::vector<std::string> lines = SaverSectionLines();
     const std::string written = std::string("PWProtected=") + ((c.ticked != click) ? "1" : "0");
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), written), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), written), 1)
+        << ::testing::PrintToString(lines);
   }
 }
 
@@ -206,7 +207,8 @@ class OverTheConfigureDialogTest : public ConfigureDialogTest {
  protected:
   // Runs the configure dialog (password protection on) until stopAt, then
   // calls atStop with the dialog still up.
-  void RunUntil(uint32_t stopAt, const std::string& script, const std::function<void(HWND)>& atStop) {
+  void RunUntil(uint32_t stopAt, const std::string& script,
+                const std::function<void(HWND)>& atStop) {
     StartSession({640, 480, 8}, 0, stopAt, script);
     WriteSetting("PWProtected", "1");
     w16::CurrentSession().onStop = [&] { atStop(GetActiveWindow()); };
@@ -241,7 +243,8 @@ TEST_F(OverTheConfigureDialogTest, ClosingChangePasswordLeavesNoStaleSpeedField)
                         covered.top < speed.bottom && speed.top < covered.bottom;
   ASSERT_TRUE(overlaps) << "the Change Password dialog must cover the speed";
 
-  RunUntil(700, "100 click " + std::to_string(x) + " " + std::to_string(y) + " left\n400 key Escape\n",
+  RunUntil(700,
+           "100 click " + std::to_string(x) + " " + std::to_string(y) + " left\n400 key Escape\n",
            [&](HWND dialog) {
              stopped = true;
              HWND speedField = GetDlgItem(dialog, 101);

@@ -32,8 +32,7 @@ uint32_t UniquePixel(int x, int y, int depth) {
   return 0x010000u | static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y);
 }
 
-void DripfallTest::StartSession(ScreenSize size, int32_t epoch,
-                                std::optional<uint32_t> runLimitMs,
+void DripfallTest::StartSession(ScreenSize size, int32_t epoch, std::optional<uint32_t> runLimitMs,
                                 const std::string& inputScript) {
   w16::EndSession();
   if (!profileDir_.empty()) std::filesystem::remove_all(profileDir_);
@@ -98,9 +97,9 @@ HWND DripfallTest::CreatePlainWindow() {
   wc.hInstance = instance_;
   wc.lpszClassName = "DripfallTestWindow";
   RegisterClass(&wc);
-  HWND hwnd = CreateWindowEx(WS_EX_TOPMOST, "DripfallTestWindow", "", WS_POPUP | WS_VISIBLE, 0,
-                             0, static_cast<int16_t>(size_.width),
-                             static_cast<int16_t>(size_.height), 0, 0, instance_, nullptr);
+  HWND hwnd = CreateWindowEx(WS_EX_TOPMOST, "DripfallTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0,
+                             static_cast<int16_t>(size_.width), static_cast<int16_t>(size_.height),
+                             0, 0, instance_, nullptr);
   EXPECT_NE(hwnd, 0);
   return hwnd;
 }
@@ -127,9 +126,7 @@ void DripfallTest::FillUnique() {
   FillScreen([this](int x, int y) { return UniquePixel(x, y, size_.depth); });
 }
 
-uint32_t DripfallTest::Pixel(int x, int y) const {
-  return w16::TheScreen().surface().Get(x, y);
-}
+uint32_t DripfallTest::Pixel(int x, int y) const { return w16::TheScreen().surface().Get(x, y); }
 
 std::vector<uint32_t> DripfallTest::Pixels() const {
   const w16::Surface& s = w16::TheScreen().surface();

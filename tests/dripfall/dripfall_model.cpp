@@ -104,8 +104,8 @@ void DripfallModel::Smudge() {
   }
 }
 
-void DripfallModel::LayCopy(const std::vector<uint32_t>& snapshot, int left, int top,
-                            bool halveX, bool halveY, bool invert) {
+void DripfallModel::LayCopy(const std::vector<uint32_t>& snapshot, int left, int top, bool halveX,
+                            bool halveY, bool invert) {
   const int cw = halveX ? w_ / 2 : w_;
   const int ch = halveY ? h_ / 2 : h_;
   auto src = [&](int x, int y) { return snapshot[static_cast<size_t>(y) * w_ + x]; };

@@ -57,8 +57,8 @@ class DripfallModel {
   void LiftBlock(std::vector<uint32_t>* block);
   void LayBlock(const std::vector<uint32_t>& block, int jx, int jy);
   // Lays the snapshot shrunk into the rectangle, halving the marked axes.
-  void LayCopy(const std::vector<uint32_t>& snapshot, int left, int top, bool halveX,
-               bool halveY, bool invert);
+  void LayCopy(const std::vector<uint32_t>& snapshot, int left, int top, bool halveX, bool halveY,
+               bool invert);
   void Quarter();
   void VerticalSplit();
   void HorizontalSplit();

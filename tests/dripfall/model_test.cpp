@@ -26,8 +26,8 @@ class ModelTest : public DripfallTest, public ::testing::WithParamInterface<RunC
  protected:
   void WriteSettings(const ModelSettings& s) {
     const std::pair<const char*, int> values[] = {
-        {"speed", s.speed},           {"Wobble", s.wobble},         {"Melt", s.melt},
-        {"Quarter", s.quarter},       {"Vertical", s.vertical},     {"Horizontal", s.horizontal},
+        {"speed", s.speed},           {"Wobble", s.wobble},          {"Melt", s.melt},
+        {"Quarter", s.quarter},       {"Vertical", s.vertical},      {"Horizontal", s.horizontal},
         {"BlockWidth", s.blockWidth}, {"BlockHeight", s.blockHeight}};
     for (const auto& [key, value] : values) {
       WriteSetting(key, std::to_string(static_cast<uint16_t>(value)).c_str());

@@ -13,9 +13,15 @@ enum class Effect { Quarter, VerticalSplit, HorizontalSplit };
 
 void RunEffect(Effect effect, HWND hwnd) {
   switch (effect) {
-    case Effect::Quarter: DrawQuarter(hwnd); break;
-    case Effect::VerticalSplit: DrawVerticalSplit(hwnd); break;
-    case Effect::HorizontalSplit: DrawHorizontalSplit(hwnd); break;
+    case Effect::Quarter:
+      DrawQuarter(hwnd);
+      break;
+    case Effect::VerticalSplit:
+      DrawVerticalSplit(hwnd);
+      break;
+    case Effect::HorizontalSplit:
+      DrawHorizontalSplit(hwnd);
+      break;
   }
 }
 
@@ -105,12 +111,13 @@ TEST_P(ShrunkCopiesTest, MarksEveryCopyAsChanged) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Effects, ShrunkCopiesTest,
-    ::testing::Values(EffectCase{Effect::Quarter, 24}, EffectCase{Effect::Quarter, 8},
-                      EffectCase{Effect::VerticalSplit, 24}, EffectCase{Effect::VerticalSplit, 8},
-                      EffectCase{Effect::HorizontalSplit, 24},
-                      EffectCase{Effect::HorizontalSplit, 8}));
+INSTANTIATE_TEST_SUITE_P(Effects, ShrunkCopiesTest,
+                         ::testing::Values(EffectCase{Effect::Quarter, 24},
+                                           EffectCase{Effect::Quarter, 8},
+                                           EffectCase{Effect::VerticalSplit, 24},
+                                           EffectCase{Effect::VerticalSplit, 8},
+                                           EffectCase{Effect::HorizontalSplit, 24},
+                                           EffectCase{Effect::HorizontalSplit, 8}));
 
 struct OddCase {
   Effect effect;

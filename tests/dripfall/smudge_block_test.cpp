@@ -140,13 +140,14 @@ TEST_P(SmudgeDrawsTest, WobbleDrawsTwicePerRepetition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SmudgeDrawsTest,
-                         ::testing::Values(DrawCase{0, 3, 0}, DrawCase{1, 3, 6},
-                                           DrawCase{1, 0, 0}, DrawCase{1, -4, 0}));
+                         ::testing::Values(DrawCase{0, 3, 0}, DrawCase{1, 3, 6}, DrawCase{1, 0, 0},
+                                           DrawCase{1, -4, 0}));
 
 // The first draw shifts the lay-down sideways, the second up or down; the
 // block's own position ignores the jitter.
 TEST_F(SmudgeBlockTest, JitterMovesOnlyWhereTheBlockIsLaid) {
-  const auto seed = FindSeed([](ReferenceRand& r) { return r.Next() % 4 == 0 && r.Next() % 4 == 3; });
+  const auto seed =
+      FindSeed([](ReferenceRand& r) { return r.Next() % 4 == 0 && r.Next() % 4 == 3; });
   ASSERT_TRUE(seed);  // jitter -2 sideways, +1 down
   DripfallSettings.wobble = 1;
   w16crt::srand(*seed);

@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     Blocks, PlacementTest,
     ::testing::Values(PlacementCase{"20", "12", 0x12345678, -1, -1},
                       PlacementCase{"20", "12", 999, -1, -1},
-                      PlacementCase{"64", "12", 999, 0, -1},   // as wide as the screen
-                      PlacementCase{"20", "48", 999, -1, 0},   // as high as the screen
+                      PlacementCase{"64", "12", 999, 0, -1},       // as wide as the screen
+                      PlacementCase{"20", "48", 999, -1, 0},       // as high as the screen
                       PlacementCase{"150", "50", 4321, -1, -1}));  // larger: 0 up to the excess
 
 enum class Effect { Melt, VerticalSplit, HorizontalSplit, Quarter, SmudgeBlock };
@@ -87,19 +87,28 @@ class TickTest : public DripfallTest, public ::testing::WithParamInterface<TickC
     const int inverted = (Pixel(2, 2) != kPicture) << 3 | (Pixel(61, 2) != kPicture) << 2 |
                          (Pixel(2, 45) != kPicture) << 1 | (Pixel(61, 45) != kPicture);
     switch (inverted) {  // top-left, top-right, bottom-left, bottom-right
-      case 0b0000: return Corners::Unchanged;
-      case 0b0110: return Corners::Quarter;
-      case 0b0011: return Corners::VerticalSplit;
-      case 0b0101: return Corners::HorizontalSplit;
-      default: return Corners::Other;
+      case 0b0000:
+        return Corners::Unchanged;
+      case 0b0110:
+        return Corners::Quarter;
+      case 0b0011:
+        return Corners::VerticalSplit;
+      case 0b0101:
+        return Corners::HorizontalSplit;
+      default:
+        return Corners::Other;
     }
   }
   static Corners CornersOf(Effect e) {
     switch (e) {
-      case Effect::Quarter: return Corners::Quarter;
-      case Effect::VerticalSplit: return Corners::VerticalSplit;
-      case Effect::HorizontalSplit: return Corners::HorizontalSplit;
-      default: return Corners::Unchanged;
+      case Effect::Quarter:
+        return Corners::Quarter;
+      case Effect::VerticalSplit:
+        return Corners::VerticalSplit;
+      case Effect::HorizontalSplit:
+        return Corners::HorizontalSplit;
+      default:
+        return Corners::Unchanged;
     }
   }
   static constexpr uint32_t kPicture = 0x00336699;

@@ -17,7 +17,8 @@ namespace {
 class ConfigureAndPrompt : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "configure-e2e-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "configure-e2e-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
@@ -31,9 +32,9 @@ class ConfigureAndPrompt : public ::testing::Test {
   ChildRun Run(const std::string& program, const std::string& switchText, const std::string& script,
                const std::string& snapshot = "") {
     std::ofstream(Path("input.txt")) << script;
-    std::vector<std::string> environment = {
-        "W16_DISPLAY=headless", "W16_SCREEN=640x480x8", "W16_RUN=20s",
-        "W16_PROFILE_DIR=" + dir_.string(), "W16_INPUT=" + Path("input.txt")};
+    std::vector<std::string> environment = {"W16_DISPLAY=headless", "W16_SCREEN=640x480x8",
+                                            "W16_RUN=20s", "W16_PROFILE_DIR=" + dir_.string(),
+                                            "W16_INPUT=" + Path("input.txt")};
     if (!snapshot.empty()) environment.push_back("W16_SNAPSHOT=" + snapshot);
     return RunChild(std::string(W16_BUILD_DIR "/") + program, {switchText}, environment);
   }
@@ -85,15 +86,17 @@ print([d[k] for k in d])
 print(p['ScreenSaver']['Password'].encode('latin-1').hex())
 )";
   std::string out = Path("check.out");
-  int rc = std::system(("python3 " + Path("check.py") + " " + Path("control.ini") + " > " + out + " 2>&1").c_str());
+  int rc = std::system(
+      ("python3 " + Path("check.py") + " " + Path("control.ini") + " > " + out + " 2>&1").c_str());
   ASSERT_EQ(rc, 0) << Profile();
   std::ifstream in(out);
   std::string keys, values, password;
   std::getline(in, keys);
   std::getline(in, values);
   std::getline(in, password);
-  EXPECT_EQ(keys, "['speed', 'BlockWidth', 'BlockHeight', 'PWProtected', 'Wobble', 'Melt', 'Quarter', "
-                  "'Vertical', 'Horizontal']");
+  EXPECT_EQ(keys,
+            "['speed', 'BlockWidth', 'BlockHeight', 'PWProtected', 'Wobble', 'Melt', 'Quarter', "
+            "'Vertical', 'Horizontal']");
   EXPECT_EQ(values, "['50', '150', '50', '1', '1', '1', '1', '1', '1']");
   std::string stored = StoredForm("Secret9"), hex;
   for (unsigned char c : stored) {
@@ -105,13 +108,15 @@ print(p['ScreenSaver']['Password'].encode('latin-1').hex())
 
   // Lumiweave asks for it once its own section says so.
   std::ofstream(Path("control.ini"), std::ios::app) << "\n[ScreenSaver.Lumiweave]\nPWProtected=1\n";
-  ChildRun refused = Run("loomer", "/s", "100 key A\n200 type wrong\n300 key Enter\n400 key Enter\n");
+  ChildRun refused =
+      Run("loomer", "/s", "100 key A\n200 type wrong\n300 key Enter\n400 key Enter\n");
   EXPECT_EQ(refused.status, 124) << "a wrong password keeps it running: " << refused.errors;
 
   ChildRun accepted = Run("loomer", "/s",
                           "100 key A\n200 type wrong\n300 key Enter\n400 key Enter\n"
                           "600 key A\n700 type SECRET9\n800 key Enter\n");
-  EXPECT_EQ(accepted.status, 0) << "the right password, in another letter case, ends it: " << accepted.errors;
+  EXPECT_EQ(accepted.status, 0) << "the right password, in another letter case, ends it: "
+                                << accepted.errors;
 }
 
 // What each dialog looks like, for a person to look at: the PNGs stay in the

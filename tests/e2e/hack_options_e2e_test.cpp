@@ -59,10 +59,11 @@ TEST_F(HackOptions, DelaySetsTheSaversTick) {
   for (const Case& c : cases) {
     std::string label = std::string("run ") + c.run;
     for (const std::string& a : c.arguments) label += " " + a;
-    ChildRun run = RunChild(W16_BUILD_DIR "/sludger", c.arguments,
-                            {"W16_DISPLAY=headless", "W16_SCREEN=160x120x24", "W16_EPOCH=1000000",
-                             "W16_PROFILE_DIR=" + dir_.string(), std::string("W16_RUN=") + c.run,
-                             "W16_PICTURE=" + Path("desktop.png"), "W16_SNAPSHOT=" + Path("shot.png")});
+    ChildRun run =
+        RunChild(W16_BUILD_DIR "/sludger", c.arguments,
+                 {"W16_DISPLAY=headless", "W16_SCREEN=160x120x24", "W16_EPOCH=1000000",
+                  "W16_PROFILE_DIR=" + dir_.string(), std::string("W16_RUN=") + c.run,
+                  "W16_PICTURE=" + Path("desktop.png"), "W16_SNAPSHOT=" + Path("shot.png")});
     EXPECT_EQ(run.status, 124) << label << ": " << run.errors;
     RgbImage shot;
     ASSERT_TRUE(LoadPicture(Path("shot.png"), &shot, &error)) << label << ": " << error;

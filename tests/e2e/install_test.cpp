@@ -24,8 +24,9 @@ class Installed : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "install-e2e-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return;
     prefix_ = new fs::path(pattern);
-    install_ = new ChildRun(RunChild(W16_CMAKE_COMMAND, {"--install", W16_BUILD_DIR, "--prefix", pattern},
-                                     {"PATH=/usr/bin:/bin", "HOME=" + pattern}, 60000));
+    install_ =
+        new ChildRun(RunChild(W16_CMAKE_COMMAND, {"--install", W16_BUILD_DIR, "--prefix", pattern},
+                              {"PATH=/usr/bin:/bin", "HOME=" + pattern}, 60000));
   }
   static void TearDownTestSuite() {
     if (prefix_) {
@@ -47,9 +48,10 @@ class Installed : public ::testing::Test {
   static std::string At(const std::string& relative) { return (*prefix_ / relative).string(); }
 
   static ChildRun Saverctl(const std::vector<std::string>& arguments) {
-    return RunChild(At("bin/saverctl"), arguments,
-                    {"PATH=/usr/bin:/bin", "HOME=" + prefix_->string(), "W16_PROFILE_DIR=" + prefix_->string()},
-                    30000);
+    return RunChild(
+        At("bin/saverctl"), arguments,
+        {"PATH=/usr/bin:/bin", "HOME=" + prefix_->string(), "W16_PROFILE_DIR=" + prefix_->string()},
+        30000);
   }
 
   static fs::path* prefix_;
@@ -64,9 +66,10 @@ TEST_F(Installed, LaysOutTheProgramsManualPagesAndHostEntries) {
                               "bin/sludger", "bin/loomer", "bin/saverctl"}) {
     EXPECT_EQ(access(At(program).c_str(), X_OK), 0) << program << " is missing or cannot run";
   }
-  for (const char* file : {"share/man/man6/sludger.6", "share/man/man6/loomer.6", "share/man/man1/saverctl.1",
-                           "share/xscreensaver/config/sludger.xml", "share/xscreensaver/config/loomer.xml",
-                           "share/dripfall-lumiweave/control.hlp", "share/doc/dripfall-lumiweave/README.md"}) {
+  for (const char* file :
+       {"share/man/man6/sludger.6", "share/man/man6/loomer.6", "share/man/man1/saverctl.1",
+        "share/xscreensaver/config/sludger.xml", "share/xscreensaver/config/loomer.xml",
+        "share/dripfall-lumiweave/control.hlp", "share/doc/dripfall-lumiweave/README.md"}) {
     std::error_code error;
     EXPECT_GT(fs::file_size(At(file), error), 0u) << file << " is missing or empty";
   }
@@ -115,17 +118,19 @@ TEST_F(Installed, HelpComesFromTheInstalledDataWhereTheProfileHasNone) {
     fs::create_directories(profile);
     if (profileHelp) std::ofstream(profile / "control.hlp") << profileHelp;
     std::string shot = At(name + ".png");
-    ChildRun run = RunChild(At("bin/sludger"), {"/c"},
-                            {"PATH=/usr/bin:/bin", "HOME=" + prefix_->string(), "W16_DISPLAY=headless",
-                             "W16_SCREEN=640x480x8", "W16_RUN=1s", "W16_INPUT=" + script,
-                             "W16_PROFILE_DIR=" + profile.string(), "W16_SNAPSHOT=" + shot},
-                            30000);
+    ChildRun run =
+        RunChild(At("bin/sludger"), {"/c"},
+                 {"PATH=/usr/bin:/bin", "HOME=" + prefix_->string(), "W16_DISPLAY=headless",
+                  "W16_SCREEN=640x480x8", "W16_RUN=1s", "W16_INPUT=" + script,
+                  "W16_PROFILE_DIR=" + profile.string(), "W16_SNAPSHOT=" + shot},
+                 30000);
     EXPECT_EQ(run.status, 124) << name << ": " << run.errors;
     std::ifstream in(shot, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   };
   std::ifstream shipped(W16_SOURCE_DIR "/docs/control.hlp");
-  std::string shippedText((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  std::string shippedText((std::istreambuf_iterator<char>(shipped)),
+                          std::istreambuf_iterator<char>());
   ASSERT_FALSE(shippedText.empty());
 
   std::string installed = shotWith("installed", nullptr);

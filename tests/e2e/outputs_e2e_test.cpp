@@ -31,8 +31,9 @@ class RunOutputs : public ::testing::Test {
   }
   std::string At(const std::string& name) const { return (dir_ / name).string(); }
   std::vector<std::string> Environment(const std::vector<std::string>& settings) const {
-    std::vector<std::string> environment = {"W16_DISPLAY=headless", "W16_PROFILE_DIR=" + At("profile"),
-                                            "W16_RUN=1s", "W16_SCREEN=320x240x8"};
+    std::vector<std::string> environment = {"W16_DISPLAY=headless",
+                                            "W16_PROFILE_DIR=" + At("profile"), "W16_RUN=1s",
+                                            "W16_SCREEN=320x240x8"};
     for (const std::string& s : settings) {  // a setting given replaces the default
       std::string name = s.substr(0, s.find('=') + 1);
       std::erase_if(environment, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
@@ -51,7 +52,8 @@ class RunOutputs : public ::testing::Test {
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -103,7 +105,8 @@ TEST_F(RunOutputs, OutputsAreWrittenThroughLinksAndTheLinksKept) {
   gif.read(gifHead.data(), 6);
   EXPECT_EQ(pngHead, "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(gifHead, "GIF89a");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"made.gif", "movie.gif", "old.png", "profile", "shot.png"}));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"made.gif", "movie.gif", "old.png", "profile", "shot.png"}));
 }
 
 TEST_F(RunOutputs, AnOutputThatCannotBeWrittenFailsTheRunAndLeavesNothing) {
@@ -124,8 +127,9 @@ TEST_F(RunOutputs, ARunKilledWhileRecordingLeavesNoPartOfTheFile) {
     SCOPED_TRACE(name);
     Child child;
     // Dripfall, whose ticks keep a long run busy recording.
-    ASSERT_TRUE(child.Start(W16_BUILD_DIR "/sludger", {"/s"},
-                            Environment({"W16_RUN=100000s", std::string("W16_RECORD=") + At(name)})))
+    ASSERT_TRUE(
+        child.Start(W16_BUILD_DIR "/sludger", {"/s"},
+                    Environment({"W16_RUN=100000s", std::string("W16_RECORD=") + At(name)})))
         << child.errors();
     usleep(300 * 1000);  // well inside the run: frames are being written
     ASSERT_TRUE(child.Running()) << child.status() << ": " << child.errors();

@@ -23,7 +23,8 @@ const std::vector<std::string> kPath = {"PATH=/usr/bin:/bin"};
 class DebianPackage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!CommandExists("dpkg-deb") || !CommandExists("dpkg-shlibdeps") || !CommandExists("file")) return;
+    if (!CommandExists("dpkg-deb") || !CommandExists("dpkg-shlibdeps") || !CommandExists("file"))
+      return;
     std::string pattern = (fs::temp_directory_path() / "package-e2e-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return;
     folder_ = new fs::path(pattern);
@@ -52,7 +53,8 @@ class DebianPackage : public ::testing::Test {
     // installed, and a cross build's are only unpacked beside it.
     GTEST_SKIP() << "a cross build makes no package; the native build's is checked";
 #endif
-    if (!folder_) GTEST_SKIP() << "dpkg-deb, dpkg-shlibdeps or file is missing: no package to check";
+    if (!folder_)
+      GTEST_SKIP() << "dpkg-deb, dpkg-shlibdeps or file is missing: no package to check";
     ASSERT_EQ(made_->status, 0) << "cpack failed: " << made_->output << made_->errors;
     ASSERT_NE(deb_, nullptr) << "cpack made no .deb: " << made_->output;
   }
@@ -118,13 +120,15 @@ TEST_F(DebianPackage, PutsEveryFileWhereItIsLookedFor) {
       EXPECT_EQ(line.substr(0, 4), kind) << line;
     }
   }
-  EXPECT_EQ(listing.find("/usr/local"), std::string::npos) << "installed under /usr, not /usr/local";
+  EXPECT_EQ(listing.find("/usr/local"), std::string::npos)
+      << "installed under /usr, not /usr/local";
 }
 
 TEST_F(DebianPackage, DependsOnWhatTheProgramsLoad) {
   const std::string fields = Dpkg({"-f", *deb_, "Package", "Depends"});
   EXPECT_NE(fields.find("Package: dripfall-lumiweave"), std::string::npos) << fields;
-  std::vector<std::string> needs = {"libc6", "libstdc++6", "libpng16-16", "libfreetype6", "fonts-dejavu-core"};
+  std::vector<std::string> needs = {"libc6", "libstdc++6", "libpng16-16", "libfreetype6",
+                                    "fonts-dejavu-core"};
 #if W16_HAVE_X11
   needs.insert(needs.end(), {"libx11-6", "libxext6"});  // a build without X11 does without them
 #endif

@@ -30,10 +30,10 @@ class SettingOptionsProgram : public ::testing::Test {
   // The screen as Dripfall left it after `run`, as PNG bytes.
   std::string Snapshot(const std::string& run, std::vector<std::string> arguments) {
     const fs::path shot = dir_ / ("shot-" + run + ".png");
-    ChildRun child = RunChild(W16_BUILD_DIR "/sludger", arguments,
-                              {"W16_DISPLAY=headless", "W16_SCREEN=120x90x24", "W16_EPOCH=7",
-                               "W16_PROFILE_DIR=" + dir_.string(), "W16_RUN=" + run,
-                               "W16_SNAPSHOT=" + shot.string()});
+    ChildRun child = RunChild(
+        W16_BUILD_DIR "/sludger", arguments,
+        {"W16_DISPLAY=headless", "W16_SCREEN=120x90x24", "W16_EPOCH=7",
+         "W16_PROFILE_DIR=" + dir_.string(), "W16_RUN=" + run, "W16_SNAPSHOT=" + shot.string()});
     EXPECT_EQ(child.status, 124) << child.errors;
     return Read(shot);
   }
@@ -52,8 +52,12 @@ class SettingOptionsProgram : public ::testing::Test {
 // screen is still the picture it started with, while the stored settings
 // (speed 50, melt on) would have changed it from the first tick.
 TEST_F(SettingOptionsProgram, OptionsHoldForTheRunAndControlIniIsUnchanged) {
-  const std::vector<std::string> still = {"/s",          "--speed",   "0",
-                                          "--no-melt",   "--no-quarter", "--no-vertical-split",
+  const std::vector<std::string> still = {"/s",
+                                          "--speed",
+                                          "0",
+                                          "--no-melt",
+                                          "--no-quarter",
+                                          "--no-vertical-split",
                                           "--no-horizontal-split"};
   const std::string start = Snapshot("50ms", {"/s"});
   ASSERT_FALSE(start.empty());
@@ -63,9 +67,9 @@ TEST_F(SettingOptionsProgram, OptionsHoldForTheRunAndControlIniIsUnchanged) {
 }
 
 TEST_F(SettingOptionsProgram, ABadOptionStopsTheProgramWithStatusTwo) {
-  ChildRun child = RunChild(W16_BUILD_DIR "/sludger", {"/s", "--speed", "10000"},
-                            {"W16_DISPLAY=headless", "W16_PROFILE_DIR=" + dir_.string(),
-                             "W16_RUN=3s"});
+  ChildRun child =
+      RunChild(W16_BUILD_DIR "/sludger", {"/s", "--speed", "10000"},
+               {"W16_DISPLAY=headless", "W16_PROFILE_DIR=" + dir_.string(), "W16_RUN=3s"});
   EXPECT_EQ(child.status, 2);
   EXPECT_EQ(child.errors, "Dripfall: --speed: '10000' is not a number from 0 to 9999\n");
   EXPECT_EQ(Read(dir_ / "control.ini"), kStored);

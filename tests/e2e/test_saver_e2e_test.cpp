@@ -111,7 +111,10 @@ TEST_F(TestSaverProgram, HeadlessRunsOnlyAsLongAsSomethingCanEndThem) {
       {"headless chosen, no limit, no script", {"W16_RUN"}, nullptr, 2, refusal},
       {"no DISPLAY at all, no limit, no script", {"W16_RUN", "W16_DISPLAY"}, nullptr, 2, refusal},
       {"a script with only comments", {"W16_RUN"}, "# nothing\n", 2, refusal},
-      {"a script that does not wake it", {"W16_RUN"}, "100 mousemove 50 50\n", 124,
+      {"a script that does not wake it",
+       {"W16_RUN"},
+       "100 mousemove 50 50\n",
+       124,
        {"input script has been played"}},
       {"a script that wakes it", {"W16_RUN"}, "100 mousemove 50 50\n900 key A\n", 0, {}},
   };
@@ -150,7 +153,8 @@ TEST_F(TestSaverProgram, SettingsThatCannotBeUsedStopItWithAQuotedMessage) {
   const Case cases[] = {
       {"a folder as the script", "W16_INPUT=" + Path("scripts"), "Is a directory"},
       {"a script that is not there", "W16_INPUT=" + Path("none.txt"), "No such file"},
-      {"an escape sequence in a value", std::string("W16_SCREEN=\x1b]0;owned\x07") + "640x480", "\\x1b]0;owned"},
+      {"an escape sequence in a value", std::string("W16_SCREEN=\x1b]0;owned\x07") + "640x480",
+       "\\x1b]0;owned"},
       {"an escape sequence in a script", "W16_INPUT=" + WriteFile("esc.txt", "100 \x1b[2Jkey A\n"),
        "unknown event '\\x1b[2jkey'"},
   };
@@ -165,7 +169,8 @@ TEST_F(TestSaverProgram, SettingsThatCannotBeUsedStopItWithAQuotedMessage) {
 TEST_F(TestSaverProgram, APictureAskedForThatCannotBeHadStopsItBeforeItStarts) {
   ASSERT_EQ(mkfifo(Path("fifo.png").c_str(), 0600), 0);
   // A BMP header claiming 70000 x 70000 pixels, and nothing after it.
-  std::string bomb("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x70\x11\x01\0\x70\x11\x01\0\x01\0\x18\0", 30);
+  std::string bomb("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x70\x11\x01\0\x70\x11\x01\0\x01\0\x18\0",
+                   30);
   bomb.resize(54, '\0');
   const struct {
     std::string picture;

@@ -39,7 +39,8 @@ class ConfigureOnDesktop : public X11ProgramTest {
     wm_ = new Child;
     std::string home = (std::filesystem::temp_directory_path() / "x11-openbox-home").string();
     std::filesystem::create_directories(home);
-    if (!wm_->Start("/usr/bin/openbox", {}, {"DISPLAY=" + server_->name(), "HOME=" + home, "PATH=/usr/bin:/bin"})) {
+    if (!wm_->Start("/usr/bin/openbox", {},
+                    {"DISPLAY=" + server_->name(), "HOME=" + home, "PATH=/usr/bin:/bin"})) {
       delete wm_;
       wm_ = nullptr;
     }
@@ -53,10 +54,13 @@ class ConfigureOnDesktop : public X11ProgramTest {
   void SetUp() override {
     X11ProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!wm_) GTEST_SKIP() << "openbox is not installed: the desktop-window tests need a window manager";
-    ASSERT_TRUE(Eventually([&] { return WindowManagerUp(); })) << "openbox did not take the display";
+    if (!wm_)
+      GTEST_SKIP() << "openbox is not installed: the desktop-window tests need a window manager";
+    ASSERT_TRUE(Eventually([&] { return WindowManagerUp(); }))
+        << "openbox did not take the display";
     RgbImage desktop{kWidth, kHeight, std::vector<uint8_t>(size_t(kWidth) * kHeight * 3)};
-    for (int i = 0; i < kWidth * kHeight; ++i) std::copy_n(kMagenta, 3, &desktop.rgb[size_t(i) * 3]);
+    for (int i = 0; i < kWidth * kHeight; ++i)
+      std::copy_n(kMagenta, 3, &desktop.rgb[size_t(i) * 3]);
     std::string error;
     ASSERT_TRUE(WritePng(Path("desktop.png"), desktop, &error)) << error;
   }
@@ -78,9 +82,11 @@ class ConfigureOnDesktop : public X11ProgramTest {
     ASSERT_TRUE(program_.Start(W16_BUILD_DIR "/sludger", {"/c"}, Settings())) << program_.errors();
     ASSERT_TRUE(Eventually([&] { return Clients().size() == 1 || !program_.Running(); }))
         << "no window came up";
-    ASSERT_TRUE(program_.Running()) << "it ended with " << program_.status() << ": " << program_.errors();
+    ASSERT_TRUE(program_.Running())
+        << "it ended with " << program_.status() << ": " << program_.errors();
     configure_ = Clients()[0];
-    ASSERT_TRUE(Eventually([&] { return Focused() == configure_; })) << "the window never got the focus";
+    ASSERT_TRUE(Eventually([&] { return Focused() == configure_; }))
+        << "the window never got the focus";
     std::this_thread::sleep_for(200ms);  // its first frame
   }
 
@@ -88,10 +94,10 @@ class ConfigureOnDesktop : public X11ProgramTest {
   RgbImage HeadlessSnapshot(const std::string& script, const std::string& name, int status = 124) {
     std::string input = WriteFile(name + ".txt", script);
     std::filesystem::create_directories(Path(name));
-    ChildRun run = RunChild(W16_BUILD_DIR "/sludger", {"/c"},
-                            Settings({"W16_DISPLAY=headless", "W16_SCREEN=800x600", "W16_RUN=5s",
-                                      "W16_INPUT=" + input, "W16_SNAPSHOT=" + Path(name + ".png"),
-                                      "W16_PROFILE_DIR=" + Path(name)}));
+    ChildRun run = RunChild(
+        W16_BUILD_DIR "/sludger", {"/c"},
+        Settings({"W16_DISPLAY=headless", "W16_SCREEN=800x600", "W16_RUN=5s", "W16_INPUT=" + input,
+                  "W16_SNAPSHOT=" + Path(name + ".png"), "W16_PROFILE_DIR=" + Path(name)}));
     EXPECT_EQ(run.status, status) << run.errors;
     RgbImage shot;
     std::string error;
@@ -107,8 +113,9 @@ class ConfigureOnDesktop : public X11ProgramTest {
     unsigned long count, after;
     unsigned char* data = nullptr;
     Atom list = XInternAtom(display_, "_NET_CLIENT_LIST", False);
-    if (XGetWindowProperty(display_, DefaultRootWindow(display_), list, 0, 1024, False, XA_WINDOW, &type,
-                           &format, &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), list, 0, 1024, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        data) {
       auto* windows = reinterpret_cast<unsigned long*>(data);
       out.assign(windows, windows + count);
       XFree(data);
@@ -122,8 +129,9 @@ class ConfigureOnDesktop : public X11ProgramTest {
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    bool up = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type,
-                                 &format, &count, &after, &data) == Success && data && count == 1;
+    bool up = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
+                                 XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+              data && count == 1;
     if (data) XFree(data);
     return up;
   }
@@ -142,7 +150,8 @@ class ConfigureOnDesktop : public X11ProgramTest {
     unsigned char* data = nullptr;
     std::string text;
     if (XGetWindowProperty(display_, w, XInternAtom(display_, name, False), 0, 1024, False,
-                           XInternAtom(display_, typeName, False), &type, &format, &count, &after, &data) == Success &&
+                           XInternAtom(display_, typeName, False), &type, &format, &count, &after,
+                           &data) == Success &&
         data) {
       text.assign(reinterpret_cast<char*>(data), count);
       XFree(data);
@@ -156,8 +165,9 @@ class ConfigureOnDesktop : public X11ProgramTest {
     unsigned long count, after;
     unsigned char* data = nullptr;
     std::vector<long> out;
-    if (XGetWindowProperty(display_, w, XInternAtom(display_, name, False), 0, 16, False, wanted, &type, &format,
-                           &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(display_, w, XInternAtom(display_, name, False), 0, 16, False, wanted,
+                           &type, &format, &count, &after, &data) == Success &&
+        data) {
       auto* values = reinterpret_cast<long*>(data);
       out.assign(values, values + count);
       XFree(data);
@@ -194,30 +204,32 @@ class ConfigureOnDesktop : public X11ProgramTest {
   void ExpectShowsSnapshot(Window w, const RgbImage& snapshot, Place at, const std::string& name,
                            Window over = 0) {
     RgbImage shot;
-    bool same = Eventually([&] {
-      shot = Screenshot(w);
-      if (shot.empty()) return false;
-      RgbImage expected = Crop(snapshot, at, shot.width, shot.height);
-      if (over) {
-        Place origin = RootPlace(w), corner = FramePlace(over);
-        XWindowAttributes a;
-        XGetWindowAttributes(display_, over, &a);
-        Place overOrigin = RootPlace(over);
-        std::vector<long> extents = LongsProperty(over, "_NET_FRAME_EXTENTS", XA_CARDINAL);
-        extents.resize(4, 0);
-        int right = overOrigin.x + a.width + static_cast<int>(extents[1]);
-        int bottom = overOrigin.y + a.height + static_cast<int>(extents[3]);
-        for (int y = corner.y; y < bottom; ++y)
-          for (int x = corner.x; x < right; ++x) {
-            int sx = x - origin.x, sy = y - origin.y;
-            if (sx >= 0 && sy >= 0 && sx < shot.width && sy < shot.height)
-              std::copy_n(expected.pixel(sx, sy), 3, shot.pixel(sx, sy));
+    bool same = Eventually(
+        [&] {
+          shot = Screenshot(w);
+          if (shot.empty()) return false;
+          RgbImage expected = Crop(snapshot, at, shot.width, shot.height);
+          if (over) {
+            Place origin = RootPlace(w), corner = FramePlace(over);
+            XWindowAttributes a;
+            XGetWindowAttributes(display_, over, &a);
+            Place overOrigin = RootPlace(over);
+            std::vector<long> extents = LongsProperty(over, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+            extents.resize(4, 0);
+            int right = overOrigin.x + a.width + static_cast<int>(extents[1]);
+            int bottom = overOrigin.y + a.height + static_cast<int>(extents[3]);
+            for (int y = corner.y; y < bottom; ++y)
+              for (int x = corner.x; x < right; ++x) {
+                int sx = x - origin.x, sy = y - origin.y;
+                if (sx >= 0 && sy >= 0 && sx < shot.width && sy < shot.height)
+                  std::copy_n(expected.pixel(sx, sy), 3, shot.pixel(sx, sy));
+              }
           }
-      }
-      return DifferingPixels(shot, expected) == 0;
-    }, 2000);
-    EXPECT_TRUE(same) << name << ": the window does not show the headless snapshot's pixels at (" << at.x << ", "
-              << at.y << ")";
+          return DifferingPixels(shot, expected) == 0;
+        },
+        2000);
+    EXPECT_TRUE(same) << name << ": the window does not show the headless snapshot's pixels at ("
+                      << at.x << ", " << at.y << ")";
     if (!same && !shot.empty()) {
       Keep(shot, name + "-window");
       Keep(Crop(snapshot, at, shot.width, shot.height), name + "-expected");
@@ -230,7 +242,8 @@ class ConfigureOnDesktop : public X11ProgramTest {
       for (int x = 0; x + part.width <= image.width; ++x) {
         bool same = true;
         for (int row = 0; row < part.height && same; ++row)
-          same = std::equal(part.pixel(0, row), part.pixel(0, row) + size_t(part.width) * 3, image.pixel(x, y + row));
+          same = std::equal(part.pixel(0, row), part.pixel(0, row) + size_t(part.width) * 3,
+                            image.pixel(x, y + row));
         if (same) return Place{x, y};
       }
     return Place{-1, -1};
@@ -247,13 +260,15 @@ class ConfigureOnDesktop : public X11ProgramTest {
 
   // The smallest rectangle holding every pixel where a and b differ
   // (b may be the plain desktop).
-  static std::array<int, 4> DifferenceBox(const RgbImage& a, const uint8_t* desktop, const RgbImage* b = nullptr) {
+  static std::array<int, 4> DifferenceBox(const RgbImage& a, const uint8_t* desktop,
+                                          const RgbImage* b = nullptr) {
     std::array<int, 4> box{a.width, a.height, 0, 0};
     for (int y = 0; y < a.height; ++y)
       for (int x = 0; x < a.width; ++x) {
         const uint8_t* other = b ? b->pixel(x, y) : desktop;
         if (std::equal(other, other + 3, a.pixel(x, y))) continue;
-        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x + 1), std::max(box[3], y + 1)};
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x + 1),
+               std::max(box[3], y + 1)};
       }
     return box;
   }
@@ -267,8 +282,8 @@ class ConfigureOnDesktop : public X11ProgramTest {
     if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &n)) return 0;
     for (unsigned int i = 0; i < n; ++i) {
       XWindowAttributes a;
-      if (XGetWindowAttributes(display_, children[i], &a) && a.override_redirect && a.map_state == IsViewable &&
-          a.width > 1 && a.height > 1)
+      if (XGetWindowAttributes(display_, children[i], &a) && a.override_redirect &&
+          a.map_state == IsViewable && a.width > 1 && a.height > 1)
         found = children[i];
     }
     if (children) XFree(children);
@@ -283,7 +298,8 @@ class ConfigureOnDesktop : public X11ProgramTest {
     e.xclient.format = 32;
     e.xclient.data.l[0] = CurrentTime;
     e.xclient.data.l[1] = 2;  // as a pager or the user would
-    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XFlush(display_);
   }
 
@@ -317,8 +333,10 @@ TEST_F(ConfigureOnDesktop, OneManagedDialogWindowOfTheDialogsSizeAndTitleGrabbin
 
   // Another client can take the keyboard and the pointer.
   Window root = DefaultRootWindow(display_);
-  EXPECT_EQ(XGrabKeyboard(display_, root, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
-  EXPECT_EQ(XGrabPointer(display_, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime),
+  EXPECT_EQ(XGrabKeyboard(display_, root, False, GrabModeAsync, GrabModeAsync, CurrentTime),
+            GrabSuccess);
+  EXPECT_EQ(XGrabPointer(display_, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+                         CurrentTime),
             GrabSuccess);
   XUngrabKeyboard(display_, CurrentTime);
   XUngrabPointer(display_, CurrentTime);
@@ -341,7 +359,8 @@ TEST_F(ConfigureOnDesktop, MovedItKeepsDrawingAndOpensItsMessageBoxWhereItNowIs)
   RgbImage headless = HeadlessSnapshot("", "headless");
   Xdotool("windowmove " + std::to_string(configure_) + " " + std::to_string(before.x + 150) + " " +
           std::to_string(before.y + 100));
-  ASSERT_TRUE(Eventually([&] { return FramePlace(configure_).x != before.x; })) << "the window did not move";
+  ASSERT_TRUE(Eventually([&] { return FramePlace(configure_).x != before.x; }))
+      << "the window did not move";
   Place moved = FramePlace(configure_);
   Place delta{moved.x - before.x, moved.y - before.y};
   // Typing in it draws into it where it is now.
@@ -359,11 +378,14 @@ TEST_F(ConfigureOnDesktop, MovedItKeepsDrawingAndOpensItsMessageBoxWhereItNowIs)
   // is, moved as its owner was.
   RgbImage shot;
   Place found{-1, -1};
-  ASSERT_TRUE(Eventually([&] {
-    shot = Screenshot(box);
-    found = Locate(shot, withBox);
-    return found.x >= 0;
-  }, 2000)) << "the box does not show the headless run's box";
+  ASSERT_TRUE(Eventually(
+      [&] {
+        shot = Screenshot(box);
+        found = Locate(shot, withBox);
+        return found.x >= 0;
+      },
+      2000))
+      << "the box does not show the headless run's box";
   Place at = FramePlace(box);
   EXPECT_EQ(at.x, found.x + delta.x);
   EXPECT_EQ(at.y, found.y + delta.y);
@@ -395,12 +417,15 @@ TEST_F(ConfigureOnDesktop, ChangePasswordAndItsHelpAreFurtherWindows) {
   Xdotool("key alt+p");
   Xdotool("key shift+Tab");
   Xdotool("key space");
-  ASSERT_TRUE(Eventually([&] { return Clients().size() == 2; })) << "Change Password did not come up";
+  ASSERT_TRUE(Eventually([&] { return Clients().size() == 2; }))
+      << "Change Password did not come up";
   Window dialog = Clients()[1];
   EXPECT_EQ(TextProperty(dialog, "_NET_WM_NAME", "UTF8_STRING"), "Change Password");
   EXPECT_EQ(TransientFor(dialog), configure_);
-  EXPECT_TRUE(Eventually([&] { return Focused() == dialog; })) << "Change Password did not get the focus";
-  RgbImage headless = HeadlessSnapshot("100 key Alt+P\n200 key Shift+Tab\n300 key Space\n", "headless");
+  EXPECT_TRUE(Eventually([&] { return Focused() == dialog; }))
+      << "Change Password did not get the focus";
+  RgbImage headless =
+      HeadlessSnapshot("100 key Alt+P\n200 key Shift+Tab\n300 key Space\n", "headless");
   ExpectShowsSnapshot(configure_, headless, FramePlace(configure_), "owner", dialog);
   RgbImage shot = Screenshot(dialog);
   Place found = Locate(shot, headless);
@@ -411,22 +436,28 @@ TEST_F(ConfigureOnDesktop, ChangePasswordAndItsHelpAreFurtherWindows) {
   // While it is open its owner takes no input: a click there does nothing,
   // and the focus goes back to the dialog.
   Place owner = RootPlace(configure_);
-  Xdotool("mousemove " + std::to_string(owner.x + 5) + " " + std::to_string(owner.y + 40) + " click 1");
+  Xdotool("mousemove " + std::to_string(owner.x + 5) + " " + std::to_string(owner.y + 40) +
+          " click 1");
   std::this_thread::sleep_for(300ms);
-  EXPECT_TRUE(Eventually([&] { return Focused() == dialog; })) << "the disabled owner kept the focus";
+  EXPECT_TRUE(Eventually([&] { return Focused() == dialog; }))
+      << "the disabled owner kept the focus";
   // Its Help opens the help viewer, one more window, which the window
   // manager's close button closes.
   std::filesystem::copy_file(W16_SOURCE_DIR "/docs/control.hlp", Path("control.hlp"));
   Xdotool("key F1");
-  ASSERT_TRUE(Eventually([&] { return Clients().size() == 3; })) << "the help viewer did not come up";
+  ASSERT_TRUE(Eventually([&] { return Clients().size() == 3; }))
+      << "the help viewer did not come up";
   Window help = Clients()[2];
   EXPECT_EQ(TextProperty(help, "_NET_WM_NAME", "UTF8_STRING"), "Help");
   Close(help);
-  EXPECT_TRUE(Eventually([&] { return Clients().size() == 2; })) << "the close button left the help viewer open";
-  ASSERT_TRUE(Eventually([&] { return Focused() == dialog; })) << "the focus did not come back to Change Password";
+  EXPECT_TRUE(Eventually([&] { return Clients().size() == 2; }))
+      << "the close button left the help viewer open";
+  ASSERT_TRUE(Eventually([&] { return Focused() == dialog; }))
+      << "the focus did not come back to Change Password";
 
   Xdotool("key Escape");
-  EXPECT_TRUE(Eventually([&] { return Clients().size() == 1; })) << "Escape did not close Change Password";
+  EXPECT_TRUE(Eventually([&] { return Clients().size() == 1; }))
+      << "Escape did not close Change Password";
   Xdotool("key Escape");
   EXPECT_TRUE(program_.Wait(3000));
 }
@@ -435,22 +466,27 @@ TEST_F(ConfigureOnDesktop, TheSystemMenuOpensWhereTheDialogShowsIt) {
   StartConfigure();
   Place client = RootPlace(configure_), frame = FramePlace(configure_);
   // The system menu box is the emulated caption's first square.
-  Xdotool("mousemove " + std::to_string(client.x + 8) + " " + std::to_string(client.y + 8) + " click 1");
+  Xdotool("mousemove " + std::to_string(client.x + 8) + " " + std::to_string(client.y + 8) +
+          " click 1");
   Window menu = 0;
   ASSERT_TRUE(Eventually([&] { return (menu = Unmanaged()) != 0; })) << "no menu came up";
-  RgbImage headless = HeadlessSnapshot("100 click " + std::to_string(frame.x + 8) + " " +
-                                           std::to_string(frame.y + 8) + " left\n",
-                                       "menu");
+  RgbImage headless = HeadlessSnapshot(
+      "100 click " + std::to_string(frame.x + 8) + " " + std::to_string(frame.y + 8) + " left\n",
+      "menu");
   RgbImage shot;
   Place found{-1, -1};
-  ASSERT_TRUE(Eventually([&] {
-    shot = Screenshot(menu);
-    found = Locate(shot, headless);
-    return found.x >= 0;
-  }, 2000)) << "the menu does not show the headless run's menu";
+  ASSERT_TRUE(Eventually(
+      [&] {
+        shot = Screenshot(menu);
+        found = Locate(shot, headless);
+        return found.x >= 0;
+      },
+      2000))
+      << "the menu does not show the headless run's menu";
   // Over the place where the dialog's own window shows it.
   Place at = RootPlace(menu);
-  EXPECT_EQ((std::pair{at.x, at.y}), (std::pair{client.x + found.x - frame.x, client.y + found.y - frame.y}));
+  EXPECT_EQ((std::pair{at.x, at.y}),
+            (std::pair{client.x + found.x - frame.x, client.y + found.y - frame.y}));
   Xdotool("key Escape");
   EXPECT_TRUE(Eventually([&] { return Unmanaged() == 0; })) << "Escape did not close the menu";
   Xdotool("key Escape");
@@ -468,8 +504,10 @@ TEST_F(ConfigureOnDesktop, TheCloseButtonWritesNothingAndEndsAsCancelDoes) {
     std::filesystem::remove(Path("control.ini"));
     StartConfigure();
     Xdotool("type 77");  // a change that OK would write
-    if (cases[i].closeButton) Close(configure_);
-    else Xdotool("key Escape");
+    if (cases[i].closeButton)
+      Close(configure_);
+    else
+      Xdotool("key Escape");
     ASSERT_TRUE(program_.Wait(3000)) << "it did not end";
     statuses[i] = program_.status();
     EXPECT_FALSE(std::filesystem::exists(Path("control.ini"))) << ControlIni(dir_.string());

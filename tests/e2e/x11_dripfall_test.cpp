@@ -29,7 +29,8 @@ RgbImage Bands() {
   const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
   RgbImage image{kWidth, kHeight, std::vector<uint8_t>(size_t(kWidth) * kHeight * 3)};
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) std::copy_n(colours[(x / 16 + y / 10) % 4], 3, image.pixel(x, y));
+    for (int x = 0; x < kWidth; ++x)
+      std::copy_n(colours[(x / 16 + y / 10) % 4], 3, image.pixel(x, y));
   return image;
 }
 
@@ -43,7 +44,8 @@ class DripfallOnX11 : public X11ProgramTest {
     std::string error;
     ASSERT_TRUE(WritePng(Path("bands.png"), Bands(), &error)) << error;
     if (!profile.empty()) WriteFile("control.ini", profile);
-    ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"/s"}, Environment({"W16_PICTURE=" + Path("bands.png")})))
+    ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"/s"},
+                             Environment({"W16_PICTURE=" + Path("bands.png")})))
         << saver_.errors();
     ASSERT_TRUE(Eventually([&] { return ForeignWindowShown() || !saver_.Running(); }))
         << "no full-screen window came up";
@@ -143,8 +145,11 @@ std::string Stored(const char* password) {
 }
 
 TEST_F(DripfallOnX11, PasswordPromptTakesOnlyTheRightPassword) {
-  StartSaver("[ScreenSaver]\nPassword=" + Stored("hunter2") + "\n[ScreenSaver.Dripfall]\nPWProtected=1\n");
-  auto count = [](const RgbImage& shot, uint32_t colour) { return PixelsOfColour(shot, colour, 0, 0, kWidth, kHeight); };
+  StartSaver("[ScreenSaver]\nPassword=" + Stored("hunter2") +
+             "\n[ScreenSaver.Dripfall]\nPWProtected=1\n");
+  auto count = [](const RgbImage& shot, uint32_t colour) {
+    return PixelsOfColour(shot, colour, 0, 0, kWidth, kHeight);
+  };
   RgbImage desktop = Screenshot();
   const int grey = count(desktop, kDialogGrey), captions = count(desktop, kCaptionBlue);
   // Each dialog is a large grey face under a caption bar.
@@ -182,7 +187,8 @@ TEST_F(DripfallOnX11, PasswordPromptTakesOnlyTheRightPassword) {
   Xdotool("key Return");  // dismisses the notice, and the prompt with it
   EXPECT_TRUE(Eventually(promptGone)) << "the prompt stayed after the notice";
   Keep(Screenshot(), "dismissed");
-  EXPECT_TRUE(StillRunningAfterAMoment()) << "dismissing the notice ended it with " << saver_.status();
+  EXPECT_TRUE(StillRunningAfterAMoment())
+      << "dismissing the notice ended it with " << saver_.status();
 
   Xdotool("key a");
   ASSERT_TRUE(Eventually(promptUp)) << "no prompt came up the second time";

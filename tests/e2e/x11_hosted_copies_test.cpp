@@ -43,7 +43,9 @@ class HostedCopies : public X11ProgramTest {
     ASSERT_TRUE(WritePng(Path("orange.png"), Orange(320, 240), &error)) << error;
   }
 
-  std::vector<std::string> Settings() const { return Environment({"W16_PICTURE=" + Path("orange.png")}); }
+  std::vector<std::string> Settings() const {
+    return Environment({"W16_PICTURE=" + Path("orange.png")});
+  }
 
   // Starts a copy hosted in the window (-window-id, or -root with the
   // window in XSCREENSAVER_WINDOW).
@@ -57,7 +59,9 @@ class HostedCopies : public X11ProgramTest {
 
   // True once the window shows something lit while the copy runs.
   bool Draws(Child& copy, unsigned long window) {
-    return Eventually([&] { return LitPixels(Screenshot(window), 0, 0, 320, 240) > 1000 || !copy.Running(); }) &&
+    return Eventually([&] {
+             return LitPixels(Screenshot(window), 0, 0, 320, 240) > 1000 || !copy.Running();
+           }) &&
            copy.Running();
   }
 };
@@ -68,16 +72,20 @@ struct Pair {
 };
 
 TEST_F(HostedCopies, TwoCopiesOfOneSaverBothDraw) {
-  for (const Pair& pair : {Pair{"sludger", false}, Pair{"loomer", false}, Pair{"sludger", true}, Pair{"loomer", true}}) {
-    SCOPED_TRACE(std::string(pair.program) + (pair.secondByRoot ? ", second by -root" : ", both by -window-id"));
+  for (const Pair& pair : {Pair{"sludger", false}, Pair{"loomer", false}, Pair{"sludger", true},
+                           Pair{"loomer", true}}) {
+    SCOPED_TRACE(std::string(pair.program) +
+                 (pair.secondByRoot ? ", second by -root" : ", both by -window-id"));
     unsigned long left = MakeWindow(320, 240);
     unsigned long right = MakeWindow(320, 240);
     MoveWindow(right, 320, 0);
     Child first, second;
     StartHosted(first, pair.program, left, false);
-    ASSERT_TRUE(Draws(first, left)) << "the first copy ended with " << first.status() << ": " << first.errors();
+    ASSERT_TRUE(Draws(first, left))
+        << "the first copy ended with " << first.status() << ": " << first.errors();
     StartHosted(second, pair.program, right, pair.secondByRoot);
-    EXPECT_TRUE(Draws(second, right)) << "the second copy ended with " << second.status() << ": " << second.errors();
+    EXPECT_TRUE(Draws(second, right))
+        << "the second copy ended with " << second.status() << ": " << second.errors();
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(first.Running()) << "the first copy ended with " << first.status();
     EXPECT_TRUE(second.Running()) << "the second copy ended with " << second.status();
@@ -90,12 +98,15 @@ TEST_F(HostedCopies, TwoCopiesOfOneSaverBothDraw) {
 // round: the full-screen copy takes its lock, the hosted one ignores it.
 TEST_F(HostedCopies, AHostedCopyRunsBesideAFullScreenOne) {
   Child fullScreen, hosted;
-  ASSERT_TRUE(fullScreen.Start(W16_BUILD_DIR "/sludger", {"/s"}, Settings())) << fullScreen.errors();
-  ASSERT_TRUE(Eventually([&] { return ForeignWindowShown() || !fullScreen.Running(); })) << "no full-screen window";
+  ASSERT_TRUE(fullScreen.Start(W16_BUILD_DIR "/sludger", {"/s"}, Settings()))
+      << fullScreen.errors();
+  ASSERT_TRUE(Eventually([&] { return ForeignWindowShown() || !fullScreen.Running(); }))
+      << "no full-screen window";
   ASSERT_TRUE(fullScreen.Running()) << fullScreen.errors();
   unsigned long window = MakeWindow(320, 240);
   StartHosted(hosted, "sludger", window, false);
-  EXPECT_TRUE(Draws(hosted, window)) << "the hosted copy ended with " << hosted.status() << ": " << hosted.errors();
+  EXPECT_TRUE(Draws(hosted, window))
+      << "the hosted copy ended with " << hosted.status() << ": " << hosted.errors();
   EXPECT_TRUE(fullScreen.Running()) << "the full-screen copy ended with " << fullScreen.status();
 }
 
@@ -106,8 +117,10 @@ TEST_F(HostedCopies, ASecondFullScreenCopyStillEndsAtOnce) {
   StartHosted(hosted, "sludger", window, false);
   ASSERT_TRUE(Draws(hosted, window)) << hosted.errors();
   ASSERT_TRUE(first.Start(W16_BUILD_DIR "/sludger", {"/s"}, Settings())) << first.errors();
-  ASSERT_TRUE(Eventually([&] { return ForeignWindowShown() || !first.Running(); })) << "no full-screen window";
-  ASSERT_TRUE(first.Running()) << "the first full-screen copy ended with " << first.status() << ": " << first.errors();
+  ASSERT_TRUE(Eventually([&] { return ForeignWindowShown() || !first.Running(); }))
+      << "no full-screen window";
+  ASSERT_TRUE(first.Running()) << "the first full-screen copy ended with " << first.status() << ": "
+                               << first.errors();
 
   ASSERT_TRUE(second.Start(W16_BUILD_DIR "/sludger", {"/s"}, Settings())) << second.errors();
   ASSERT_TRUE(second.Wait(3000)) << "the second full-screen copy kept running";

@@ -77,8 +77,9 @@ class DripfallHostedPicture : public X11ProgramTest {
   unsigned long WindowWithoutBackground(int x, int y, int width, int height) {
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = 0;  // None: the window shows what was under it
-    Window w = XCreateWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0, CopyFromParent,
-                             InputOutput, CopyFromParent, CWBackPixmap, &attributes);
+    Window w =
+        XCreateWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWBackPixmap, &attributes);
     XMapRaised(display_, w);
     XSync(display_, False);
     return w;
@@ -102,13 +103,16 @@ TEST_F(DripfallHostedPicture, StartsFromTheScreenUnderItsWindow) {
     // The melt moves the bands down; the built-in picture has none of their colours.
     bool melted = Eventually([&] {
       RgbImage shot = Screenshot(window);
-      return !saver_.Running() || (BandPixels(shot, 0, 0, w, h) > w * h / 2 && saver_.errors().empty());
+      return !saver_.Running() ||
+             (BandPixels(shot, 0, 0, w, h) > w * h / 2 && saver_.errors().empty());
     });
     std::this_thread::sleep_for(800ms);
     RgbImage shot = Screenshot(window);
     Keep(shot, c.root ? "root" : "window");
-    EXPECT_TRUE(melted && saver_.Running()) << "ended with " << saver_.status() << ": " << saver_.errors();
-    EXPECT_GT(BandPixels(shot, 0, 0, w, h), w * h / 2) << "the screen's picture is not what it works on";
+    EXPECT_TRUE(melted && saver_.Running())
+        << "ended with " << saver_.status() << ": " << saver_.errors();
+    EXPECT_GT(BandPixels(shot, 0, 0, w, h), w * h / 2)
+        << "the screen's picture is not what it works on";
     EXPECT_EQ(saver_.errors(), "");
     saver_.Kill();
     if (window) DestroyWindow(window);
@@ -118,8 +122,10 @@ TEST_F(DripfallHostedPicture, StartsFromTheScreenUnderItsWindow) {
 TEST_F(DripfallHostedPicture, TheBuiltInPictureWhenTheScreenCannotBeReadSaysSo) {
   // A window wholly off the screen shows nothing to start from.
   unsigned long window = WindowWithoutBackground(kWidth + 50, 0, 120, 90);
-  ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"-window-id", Hex(window)}, Environment())) << saver_.errors();
-  ASSERT_TRUE(Eventually([&] { return !saver_.errors().empty() || !saver_.Running(); })) << "no message";
+  ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"-window-id", Hex(window)}, Environment()))
+      << saver_.errors();
+  ASSERT_TRUE(Eventually([&] { return !saver_.errors().empty() || !saver_.Running(); }))
+      << "no message";
   EXPECT_NE(saver_.errors().find("built-in picture"), std::string::npos) << saver_.errors();
   std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(saver_.Running()) << "ended with " << saver_.status() << ": " << saver_.errors();
@@ -131,8 +137,11 @@ TEST_F(DripfallHostedPicture, TheBuiltInPictureOverABlankCover) {
   // picture, and melting it would show nothing moving.
   unsigned long cover = MakeWindow(kWidth, kHeight);
   unsigned long window = WindowWithoutBackground(40, 30, 120, 90);
-  ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"-window-id", Hex(window)}, Environment())) << saver_.errors();
-  bool lit = Eventually([&] { return LitPixels(Screenshot(window), 0, 0, 120, 90) > 120 * 90 / 2 || !saver_.Running(); });
+  ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"-window-id", Hex(window)}, Environment()))
+      << saver_.errors();
+  bool lit = Eventually([&] {
+    return LitPixels(Screenshot(window), 0, 0, 120, 90) > 120 * 90 / 2 || !saver_.Running();
+  });
   Keep(Screenshot(window), "over-cover");
   EXPECT_TRUE(lit && saver_.Running()) << "the built-in picture does not show; " << saver_.errors();
   DestroyWindow(window);
@@ -145,11 +154,14 @@ TEST_F(DripfallHostedPicture, AWindowThatGrowsIsFilledFromThePicture) {
                     "cross build cannot do without binfmt_misc";
   }
   unsigned long window = WindowWithoutBackground(0, 0, 160, 120);
-  ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"-window-id", Hex(window)}, Environment())) << saver_.errors();
+  ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"-window-id", Hex(window)}, Environment()))
+      << saver_.errors();
   // The window shows the desktop through until the melt has moved it.
   RgbImage desktop = Screenshot(window);
-  ASSERT_TRUE(Eventually([&] { return DifferingPixels(Screenshot(window), desktop) > 100 || !saver_.Running(); }))
-      << "nothing drawn; ended with " << saver_.status() << ": " << saver_.errors();
+  ASSERT_TRUE(Eventually([&] {
+    return DifferingPixels(Screenshot(window), desktop) > 100 || !saver_.Running();
+  })) << "nothing drawn; ended with "
+      << saver_.status() << ": " << saver_.errors();
   // The window's new area black, as the host would leave it.
   XSetWindowBackground(display_, window, 0);
   ResizeWindow(window, kWidth, kHeight);
@@ -159,7 +171,8 @@ TEST_F(DripfallHostedPicture, AWindowThatGrowsIsFilledFromThePicture) {
     return BandPixels(shot, 160, 0, kWidth, kHeight) + BandPixels(shot, 0, 120, 160, kHeight);
   };
   const int area = kWidth * kHeight - 160 * 120;
-  bool filled = Eventually([&] { return newArea(Screenshot(window)) > area * 3 / 4 || !saver_.Running(); });
+  bool filled =
+      Eventually([&] { return newArea(Screenshot(window)) > area * 3 / 4 || !saver_.Running(); });
   std::this_thread::sleep_for(600ms);
   RgbImage shot = Screenshot(window);
   Keep(shot, "grown");

@@ -32,14 +32,20 @@ class LumiweaveHosted : public X11ProgramTest {
     return text;
   }
 
-  void Start(const std::vector<std::string>& arguments, const std::vector<std::string>& settings = {}) {
-    ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/loomer", arguments, Environment(settings))) << saver_.errors();
+  void Start(const std::vector<std::string>& arguments,
+             const std::vector<std::string>& settings = {}) {
+    ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/loomer", arguments, Environment(settings)))
+        << saver_.errors();
   }
 
   // Lit pixels of the window inside the rectangle, once some show there.
   bool Draws(int left, int top, int right, int bottom, int ms = 5000) {
-    return Eventually([&] { return LitPixels(Screenshot(window_), left, top, right, bottom) > 20 || !saver_.Running(); },
-                      ms) &&
+    return Eventually(
+               [&] {
+                 return LitPixels(Screenshot(window_), left, top, right, bottom) > 20 ||
+                        !saver_.Running();
+               },
+               ms) &&
            saver_.Running();
   }
 
@@ -49,7 +55,8 @@ class LumiweaveHosted : public X11ProgramTest {
 
 TEST_F(LumiweaveHosted, DrawsIntoTheGivenWindowAndFollowsItsSize) {
   Start({"-window-id", Hex(window_)});
-  ASSERT_TRUE(Draws(0, 0, 320, 240)) << "nothing drawn; ended with " << saver_.status() << ": " << saver_.errors();
+  ASSERT_TRUE(Draws(0, 0, 320, 240))
+      << "nothing drawn; ended with " << saver_.status() << ": " << saver_.errors();
 
   ResizeWindow(window_, 400, 300);
   // The trails reach the new right and bottom edges.
@@ -83,7 +90,9 @@ TEST_F(LumiweaveHosted, LeavesInputToTheHostAndEndsOnSigterm) {
 TEST_F(LumiweaveHosted, FpsShowsAReadoutInTheBottomLeftCorner) {
   // Readout: the corner's pure white text on black; the saver's trails are
   // never pure white there for long.
-  auto readoutPixels = [&](const RgbImage& shot) { return PixelsOfColour(shot, 0xFFFFFF, 0, 216, 80, 240); };
+  auto readoutPixels = [&](const RgbImage& shot) {
+    return PixelsOfColour(shot, 0xFFFFFF, 0, 216, 80, 240);
+  };
   Start({"-window-id", Hex(window_), "-fps"});
   ASSERT_TRUE(Draws(0, 0, 320, 240)) << saver_.errors();
   bool shown = Eventually([&] { return readoutPixels(Screenshot(window_)) > 20; });

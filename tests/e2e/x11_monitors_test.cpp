@@ -31,10 +31,13 @@ class TwoMonitors : public X11ProgramTest {
     // that no monitor of the whole screen is left beside the two.
     std::vector<std::string> env = {"DISPLAY=" + server_->name(), "PATH=/usr/bin:/bin"};
     std::string size = std::to_string(kMonitor) + "/100x" + std::to_string(kHeight) + "/75";
-    monitorsSet_ = RunChild("/usr/bin/xrandr", {"--setmonitor", "*left", size + "+0+0", "screen"}, env).status == 0 &&
-                   RunChild("/usr/bin/xrandr", {"--setmonitor", "right", size + "+" + std::to_string(kMonitor) + "+0", "none"},
-                            env)
-                           .status == 0;
+    monitorsSet_ =
+        RunChild("/usr/bin/xrandr", {"--setmonitor", "*left", size + "+0+0", "screen"}, env)
+                .status == 0 &&
+        RunChild("/usr/bin/xrandr",
+                 {"--setmonitor", "right", size + "+" + std::to_string(kMonitor) + "+0", "none"},
+                 env)
+                .status == 0;
   }
 
   void SetUp() override {
@@ -46,8 +49,10 @@ class TwoMonitors : public X11ProgramTest {
 
   void StartSaver(const char* program, const std::string& profile = "") {
     if (!profile.empty()) WriteFile("control.ini", profile);
-    ASSERT_TRUE(saver_.Start(std::string(W16_BUILD_DIR "/") + program, {"/s"}, Environment())) << saver_.errors();
-    ASSERT_TRUE(Eventually([&] { return CoveredMonitors() == 2 || !saver_.Running(); })) << "the monitors were not covered";
+    ASSERT_TRUE(saver_.Start(std::string(W16_BUILD_DIR "/") + program, {"/s"}, Environment()))
+        << saver_.errors();
+    ASSERT_TRUE(Eventually([&] { return CoveredMonitors() == 2 || !saver_.Running(); }))
+        << "the monitors were not covered";
     ASSERT_TRUE(saver_.Running()) << "it ended with " << saver_.status() << ": " << saver_.errors();
   }
 
@@ -55,12 +60,14 @@ class TwoMonitors : public X11ProgramTest {
   int CoveredMonitors() {
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+      return 0;
     int covered = 0;
     for (unsigned int i = 0; i < count; ++i) {
       XWindowAttributes a;
-      if (XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable && a.override_redirect &&
-          a.width == kMonitor && a.height == kHeight && a.y == 0 && (a.x == 0 || a.x == kMonitor)) {
+      if (XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable &&
+          a.override_redirect && a.width == kMonitor && a.height == kHeight && a.y == 0 &&
+          (a.x == 0 || a.x == kMonitor)) {
         ++covered;
       }
     }
@@ -98,10 +105,13 @@ TEST_F(TwoMonitors, LumiweaveIsWholeAndCentredOnEachMonitor) {
     return lit > 300 && lit < kMonitor * kHeight / 3;
   };
   RgbImage shot;
-  ASSERT_TRUE(Eventually([&] {
-    shot = Screenshot();
-    return trails(shot, 0) && trails(shot, kMonitor);
-  }, 8000)) << "a monitor shows no trails";
+  ASSERT_TRUE(Eventually(
+      [&] {
+        shot = Screenshot();
+        return trails(shot, 0) && trails(shot, kMonitor);
+      },
+      8000))
+      << "a monitor shows no trails";
   Keep(shot, "lumiweave");
   for (int monitor : {0, 1}) {
     SCOPED_TRACE(monitor ? "right" : "left");
@@ -122,11 +132,14 @@ std::string Stored(const char* password) {
 }
 
 TEST_F(TwoMonitors, ThePromptComesUpOnThePrimaryMonitor) {
-  StartSaver("sludger", "[ScreenSaver]\nPassword=" + Stored("hunter2") + "\n[ScreenSaver.Dripfall]\nPWProtected=1\n");
+  StartSaver("sludger", "[ScreenSaver]\nPassword=" + Stored("hunter2") +
+                            "\n[ScreenSaver.Dripfall]\nPWProtected=1\n");
   if (HasFatalFailure()) return;
   std::this_thread::sleep_for(300ms);
   Xdotool("key a");
-  auto grey = [](const RgbImage& shot, int left) { return PixelsOfColour(shot, kDialogGrey, left, 0, left + kMonitor, kHeight); };
+  auto grey = [](const RgbImage& shot, int left) {
+    return PixelsOfColour(shot, kDialogGrey, left, 0, left + kMonitor, kHeight);
+  };
   bool up = Eventually([&] { return grey(Screenshot(), 0) > kMonitor * kHeight / 10; });
   Keep(Screenshot(), "asked");
   ASSERT_TRUE(up) << "no prompt on the primary monitor; " << saver_.errors();
@@ -137,7 +150,8 @@ TEST_F(TwoMonitors, ThePromptComesUpOnThePrimaryMonitor) {
   Xdotool("key Return");
   ASSERT_TRUE(saver_.Wait(3000)) << "the right password did not end it";
   EXPECT_EQ(saver_.status(), 0) << saver_.errors();
-  EXPECT_TRUE(Eventually([&] { return CoveredMonitors() == 0; }, 2000)) << "a copy stayed on a monitor";
+  EXPECT_TRUE(Eventually([&] { return CoveredMonitors() == 0; }, 2000))
+      << "a copy stayed on a monitor";
 }
 
 TEST_F(TwoMonitors, InputEndsTheSaverOnBothMonitors) {
@@ -166,7 +180,8 @@ TEST_F(TwoMonitors, InputEndsTheSaverOnBothMonitors) {
     }
     ASSERT_TRUE(saver_.Wait(3000)) << "still running";
     EXPECT_EQ(saver_.status(), 0) << saver_.errors();
-    EXPECT_TRUE(Eventually([&] { return CoveredMonitors() == 0; }, 2000)) << "a copy stayed on a monitor";
+    EXPECT_TRUE(Eventually([&] { return CoveredMonitors() == 0; }, 2000))
+        << "a copy stayed on a monitor";
   }
 }
 

@@ -113,7 +113,8 @@ RgbImage X11ProgramTest::Screenshot(unsigned long window) {
 // installed default colormap, which is true colour: the entries as colours.
 void X11ProgramTest::ShowThroughColormaps(unsigned long window, RgbImage* shot) {
   int installedCount = 0;
-  Colormap* installed = XListInstalledColormaps(display_, DefaultRootWindow(display_), &installedCount);
+  Colormap* installed =
+      XListInstalledColormaps(display_, DefaultRootWindow(display_), &installedCount);
   std::vector<Colormap> installedMaps(installed, installed + installedCount);
   if (installed) XFree(installed);
   auto recolour = [&](Window w, int left, int top) {
@@ -164,7 +165,8 @@ void X11ProgramTest::ShowThroughColormaps(unsigned long window, RgbImage* shot) 
 
 void X11ProgramTest::Keep(const RgbImage& shot, const std::string& name) {
   std::string error;
-  if (!shot.empty() && !WritePng(Path(name + ".png"), shot, &error)) std::printf("%s\n", error.c_str());
+  if (!shot.empty() && !WritePng(Path(name + ".png"), shot, &error))
+    std::printf("%s\n", error.c_str());
 }
 
 void X11ProgramTest::Xdotool(const std::string& arguments) {
@@ -210,7 +212,8 @@ void X11ProgramTest::DestroyWindow(unsigned long window) {
 bool X11ProgramTest::ForeignWindowShown() {
   Window root, parent, *children = nullptr;
   unsigned int count = 0;
-  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return false;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+    return false;
   bool shown = false;
   for (unsigned int i = 0; i < count && !shown; ++i) {
     XWindowAttributes a;
@@ -230,7 +233,8 @@ int DifferingPixels(const RgbImage& a, const RgbImage& b) {
   return n;
 }
 
-int PixelsOfColour(const RgbImage& shot, uint32_t colour, int left, int top, int right, int bottom) {
+int PixelsOfColour(const RgbImage& shot, uint32_t colour, int left, int top, int right,
+                   int bottom) {
   int n = 0;
   for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y) {
     for (int x = std::max(left, 0); x < std::min(right, shot.width); ++x) {

@@ -12,8 +12,8 @@
 #include <memory>
 #include <thread>
 
-#include "picture/snapshot_png.h"
 #include "e2e/x11_program_fixture.h"
+#include "picture/snapshot_png.h"
 
 namespace w16::testing {
 namespace {
@@ -29,7 +29,8 @@ RgbImage Bands() {
   const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
   RgbImage image{kWidth, kHeight, std::vector<uint8_t>(size_t(kWidth) * kHeight * 3)};
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) std::copy_n(colours[(x / 16 + y / 10) % 4], 3, image.pixel(x, y));
+    for (int x = 0; x < kWidth; ++x)
+      std::copy_n(colours[(x / 16 + y / 10) % 4], 3, image.pixel(x, y));
   return image;
 }
 
@@ -51,7 +52,8 @@ class UnderAWindowManager : public X11ProgramTest {
     if (!mkdtemp(home.data())) return;
     home_ = new std::string(home);
     windowManager_ = new Child;
-    windowManager_->Start("/usr/bin/openbox", {}, {"DISPLAY=" + server_->name(), "HOME=" + home, "PATH=/usr/bin:/bin"});
+    windowManager_->Start("/usr/bin/openbox", {},
+                          {"DISPLAY=" + server_->name(), "HOME=" + home, "PATH=/usr/bin:/bin"});
   }
   static void TearDownTestSuite() {
     delete windowManager_;
@@ -68,11 +70,13 @@ class UnderAWindowManager : public X11ProgramTest {
   void SetUp() override {
     X11ProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!CommandExists("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps.sh installs it)";
+    if (!CommandExists("openbox"))
+      GTEST_SKIP() << "openbox is not installed (scripts/install-deps.sh installs it)";
     ASSERT_NE(windowManager_, nullptr);
     Atom selection = XInternAtom(display_, "WM_S0", False);
-    ASSERT_TRUE(Eventually([&] { return XGetSelectionOwner(display_, selection) != 0 || !windowManager_->Running(); }))
-        << "openbox did not take the screen";
+    ASSERT_TRUE(Eventually([&] {
+      return XGetSelectionOwner(display_, selection) != 0 || !windowManager_->Running();
+    })) << "openbox did not take the screen";
     ASSERT_TRUE(windowManager_->Running()) << "openbox ended: " << windowManager_->errors();
     // Another program's window, which the window manager focuses.
     MakeWindow(100, 80);
@@ -85,7 +89,8 @@ class UnderAWindowManager : public X11ProgramTest {
     ASSERT_TRUE(saver_.Start(std::string(W16_BUILD_DIR "/") + program, {mode},
                              Environment({"W16_PICTURE=" + Path(picture)})))
         << saver_.errors();
-    ASSERT_TRUE(Eventually([&] { return ForeignWindowShown() || !saver_.Running(); })) << "no full-screen window";
+    ASSERT_TRUE(Eventually([&] { return ForeignWindowShown() || !saver_.Running(); }))
+        << "no full-screen window";
     ASSERT_TRUE(saver_.Running()) << "it ended with " << saver_.status() << ": " << saver_.errors();
   }
 
@@ -106,7 +111,9 @@ struct Case {
 
 const Case kCases[] = {
     {"sludger", "/s",
-     [](const RgbImage& s) { return PixelsOfColour(s, 0xFF0000, 0, 0, kWidth, kHeight) > kWidth * kHeight / 8; }},
+     [](const RgbImage& s) {
+       return PixelsOfColour(s, 0xFF0000, 0, 0, kWidth, kHeight) > kWidth * kHeight / 8;
+     }},
     {"loomer", "/s", [](const RgbImage& s) { return ColouredPixels(s) > 200; }},
 };
 
@@ -143,7 +150,9 @@ TEST_F(UnderAWindowManager, AColormapTakenAgainAndAgainLeavesConvertedColours) {
     XSync(display_, False);
     std::this_thread::sleep_for(10ms);
   }
-  auto right = [&] { return PixelsOfColour(Screenshot(), kDialogGrey, 0, 0, kWidth, kHeight) > kWidth * kHeight / 8; };
+  auto right = [&] {
+    return PixelsOfColour(Screenshot(), kDialogGrey, 0, 0, kWidth, kHeight) > kWidth * kHeight / 8;
+  };
   EXPECT_TRUE(Eventually(right, 2000)) << "the dialog is not grey with another colormap installed";
   Keep(Screenshot(), "taken");
   XInstallColormap(display_, theirs);

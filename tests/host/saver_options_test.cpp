@@ -43,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, SaverOptionsTest,
     ::testing::Values(
         // No options: the line stays as it was, blanks and all.
-        Case{"/s", true, "/s", 7, 1}, Case{" /s ", true, " /s ", 7, 1},
-        Case{"", true, "", 7, 1},
+        Case{"/s", true, "/s", 7, 1}, Case{" /s ", true, " /s ", 7, 1}, Case{"", true, "", 7, 1},
         // Good values, in either form, before or after the switch.
         Case{"/s --count 20", true, "/s", 20, 1}, Case{"--count=20 /c", true, "/c", 20, 1},
         Case{"/s --count 0", true, "/s", 0, 1}, Case{"/s --count 500", true, "/s", 500, 1},

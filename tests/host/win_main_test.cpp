@@ -38,7 +38,7 @@ TEST_F(WinMainTest, CommandLineChoosesTheMode) {
       {"", 0, Mode::ConfigureAlone},
       {"x", 0, Mode::ConfigureAlone},
       {"/c", 1, Mode::ConfigureOwned},  // a running copy does not matter here
-      {"/s --count 3", 0, Mode::Run},  // setting options are taken off first
+      {"/s --count 3", 0, Mode::Run},   // setting options are taken off first
       {"--flag /c", 0, Mode::ConfigureOwned},
       {"/s  --count=3 --no-flag", 0, Mode::Run},
       {"/s --bogus", 0, Mode::ConfigureAlone},  // no setting: left for the switches

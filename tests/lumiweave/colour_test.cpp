@@ -41,11 +41,8 @@ TEST_F(ColourTest, PaletteModeEntriesFollowThePaletteOffset) {
     int16_t body0, body1, body2;
   } cases[] = {
       // Body 0 sits 72 entries below body 1; below 0 it comes round from 109.
-      {40.0, 78, 40, 2},
-      {3.0, 41, 3, 75},
-      {71.0, 109, 71, 33},
-      {72.0, 0, 72, 34},
-      {109.0, 37, 109, 71},
+      {40.0, 78, 40, 2}, {3.0, 41, 3, 75},     {71.0, 109, 71, 33},
+      {72.0, 0, 72, 34}, {109.0, 37, 109, 71},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "paletteOffset " << c.offset);

@@ -64,8 +64,8 @@ class ConfigureTest : public LumiweaveTest {
     ScriptDialog = 0;
     SetTimer(0, kStepTimer, 10, RunStep);
     SetTimer(0, kReaperTimer, 60000, Reap);
-    const int16_t result = DialogBox(instance_, MAKEINTRESOURCE(DLG_SCRNSAVECONFIGURE), 0,
-                                     SCREENSAVERCONFIGUREDIALOG);
+    const int16_t result =
+        DialogBox(instance_, MAKEINTRESOURCE(DLG_SCRNSAVECONFIGURE), 0, SCREENSAVERCONFIGUREDIALOG);
     KillTimer(0, kReaperTimer);
     EXPECT_EQ(NextStep, Steps.size()) << "steps left over";
     return result;
@@ -219,9 +219,8 @@ TEST_F(ConfigureTest, AnyNonzeroPWProtectedIsTickedAndStoredAsZeroOrOne) {
   const struct {
     const char* stored;  // null: no key
     bool ticked;
-  } cases[] = {{nullptr, false}, {"0", false},   {"1", true},       {"2", true},
-               {"3", true},      {"-1", true},   {"65535", true},   {"4x", true},
-               {"garbage", false}, {"", false}};
+  } cases[] = {{nullptr, false}, {"0", false},    {"1", true},  {"2", true},        {"3", true},
+               {"-1", true},     {"65535", true}, {"4x", true}, {"garbage", false}, {"", false}};
   for (const auto& c : cases) {
     for (bool click : {false, true}) {
       SCOPED_TRACE(std::string(c.stored ? c.stored : "(absent)") + (click ? ", clicked" : ""));

@@ -35,8 +35,8 @@ class LumiweaveTest : public ::testing::Test {
   // then the paints those ticks caused.
   void PumpTicks(int ticks);
 
-  uint32_t Raw(int x, int y) const;    // the framebuffer value
-  uint32_t Shown(int x, int y) const;  // 0xRRGGBB as the screen shows it
+  uint32_t Raw(int x, int y) const;     // the framebuffer value
+  uint32_t Shown(int x, int y) const;   // 0xRRGGBB as the screen shows it
   std::vector<uint32_t> Frame() const;  // every pixel as shown, row by row
   int LitPixels() const;                // pixels that are not black
 

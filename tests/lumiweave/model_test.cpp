@@ -41,9 +41,8 @@ TEST_P(ModelTest, PlatformRunMatchesTheModelAfterEveryTick) {
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
         const uint32_t expected = model.Shown(x, y);
-        ASSERT_EQ(Shown(x, y), expected)
-            << "tick " << tick << " pixel " << x << "," << y << " (cluster "
-            << model.clustersStarted() << ")";
+        ASSERT_EQ(Shown(x, y), expected) << "tick " << tick << " pixel " << x << "," << y
+                                         << " (cluster " << model.clustersStarted() << ")";
         lit += expected != 0;
       }
     }

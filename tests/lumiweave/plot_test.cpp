@@ -119,7 +119,7 @@ TEST(Truncation, TowardZeroAndOutOfRangeToMinus32768) {
     int16_t expected;
   } cases[] = {{0.9, 0},         {-0.9, 0},          {319.99, 319},     {-1.5, -1},
                {32767.9, 32767}, {-32768.9, -32768}, {32768.0, -32768}, {1e30, -32768},
-               {-1e30, -32768},  {inf, -32768},       {nan, -32768}};
+               {-1e30, -32768},  {inf, -32768},      {nan, -32768}};
   for (const auto& c : cases) {
     EXPECT_EQ(TruncateToInt16(c.value), c.expected) << static_cast<double>(c.value);
     // Every case is a double too, and the plotting's doubles truncate alike.

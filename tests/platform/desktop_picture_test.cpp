@@ -16,7 +16,8 @@ namespace {
 
 RgbImage Stripes(int width, int height) {
   RgbImage image{width, height, std::vector<uint8_t>(size_t(width) * height * 3)};
-  for (size_t i = 0; i < image.rgb.size(); ++i) image.rgb[i] = uint8_t(i / 3 % size_t(width) * 255 / (width - 1));
+  for (size_t i = 0; i < image.rgb.size(); ++i)
+    image.rgb[i] = uint8_t(i / 3 % size_t(width) * 255 / (width - 1));
   return image;
 }
 
@@ -43,18 +44,22 @@ TEST(DesktopPictureTest, ShowsWhatTheDirectWayShowsOnTheScreenAskedForOrAnother)
   };
   const Case cases[] = {
       {"the desktop", x11, Stripes(320, 200), 320, 200, 8, 320, 200, 8, Stripes(320, 200)},
-      {"the desktop, true colour", x11, Stripes(320, 200), 320, 200, 24, 320, 200, 24, Stripes(320, 200)},
+      {"the desktop, true colour", x11, Stripes(320, 200), 320, 200, 24, 320, 200, 24,
+       Stripes(320, 200)},
       {"the desktop on a screen of another size", x11, Stripes(320, 200), 320, 200, 8, 160, 100, 8,
        ScaleToCover(Stripes(320, 200), 160, 100)},
-      {"no desktop to be had", x11, RgbImage{}, 320, 200, 8, 320, 200, 8, BuiltInDesktopPicture(320, 200)},
-      {"headless", headless, Stripes(320, 200), 320, 200, 8, 320, 200, 24, BuiltInDesktopPicture(320, 200)},
+      {"no desktop to be had", x11, RgbImage{}, 320, 200, 8, 320, 200, 8,
+       BuiltInDesktopPicture(320, 200)},
+      {"headless", headless, Stripes(320, 200), 320, 200, 8, 320, 200, 24,
+       BuiltInDesktopPicture(320, 200)},
   };
   for (const Case& c : cases) {
     DesktopPicture desktop(c.settings, c.desktop, c.width, c.height, c.depth);
     Screen screen;
     ASSERT_TRUE(screen.Reset(c.screenWidth, c.screenHeight, c.screenDepth));
     desktop.Show(screen);
-    EXPECT_EQ(CaptureScreen(screen).rgb, ShownDirectly(c.expected, c.screenWidth, c.screenHeight, c.screenDepth))
+    EXPECT_EQ(CaptureScreen(screen).rgb,
+              ShownDirectly(c.expected, c.screenWidth, c.screenHeight, c.screenDepth))
         << c.what;
   }
 }

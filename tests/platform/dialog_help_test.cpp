@@ -50,7 +50,7 @@ TEST_F(DialogHelpTest, InstalledHelpServesWhereTheProfileHasNone) {
     const char* installed;  // null: no file; "-": no data folder at all
     bool shown;
   } cases[] = {
-      {nullptr, kHelp, true}, {kHelp, nullptr, true},  {kOther, kHelp, false},
+      {nullptr, kHelp, true},    {kHelp, nullptr, true}, {kOther, kHelp, false},
       {nullptr, nullptr, false}, {nullptr, "-", false},
   };
   for (const auto& c : cases) {
@@ -59,7 +59,8 @@ TEST_F(DialogHelpTest, InstalledHelpServesWhereTheProfileHasNone) {
     StartWithHelp(c.profile);
     std::filesystem::path data = folder_ / "installed";
     std::filesystem::create_directories(data);
-    if (c.installed && std::string(c.installed) != "-") std::ofstream(data / "control.hlp") << c.installed;
+    if (c.installed && std::string(c.installed) != "-")
+      std::ofstream(data / "control.hlp") << c.installed;
     if (!c.installed || std::string(c.installed) != "-") CurrentSession().dataDir = data.string();
     EXPECT_EQ(WinHelp(0, "control.hlp", HELP_CONTEXT, 9000) != 0, c.shown);
     EXPECT_EQ(user::HelpViewerWindow() != 0, c.shown);

@@ -122,14 +122,16 @@ BOOL ChangingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     const RECT& d = dialogRect;
     paintColour = RGB(0, 0, 255);
     RECT r{static_cast<int16_t>(d.left + change.left), static_cast<int16_t>(d.top + change.top),
-           static_cast<int16_t>(d.left + change.right), static_cast<int16_t>(d.top + change.bottom)};
+           static_cast<int16_t>(d.left + change.right),
+           static_cast<int16_t>(d.top + change.bottom)};
     InvalidateRect(painted, &r, TRUE);  // the window is at 0,0: screen and client agree
     return TRUE;
   }
   return RecordingDialogProc(dialog, message, wParam, lParam);
 }
 
-class DialogSaveBitsChangeTest : public DialogTest, public ::testing::WithParamInterface<ChangeCase> {};
+class DialogSaveBitsChangeTest : public DialogTest,
+                                 public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(DialogSaveBitsChangeTest, WhatChangedUnderneathIsPaintedAfresh) {
   change = GetParam();
@@ -140,7 +142,8 @@ TEST_P(DialogSaveBitsChangeTest, WhatChangedUnderneathIsPaintedAfresh) {
   wc.lpszClassName = "Painted";
   ASSERT_TRUE(RegisterClass(&wc));
   paintColour = RGB(255, 0, 0);
-  painted = CreateWindowEx(0, "Painted", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, instance_, nullptr);
+  painted = CreateWindowEx(0, "Painted", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, instance_,
+                           nullptr);
   UpdateWindow(painted);
   if (change.pendingAtOpen) {
     paintColour = RGB(0, 0, 255);
@@ -159,7 +162,8 @@ TEST_P(DialogSaveBitsChangeTest, WhatChangedUnderneathIsPaintedAfresh) {
   const Surface& screen = TheScreen().surface();
   const RECT& d = dialogRect;
   int wrong = 0;
-  DirtyRect blue{d.left + change.left, d.top + change.top, d.left + change.right, d.top + change.bottom};
+  DirtyRect blue{d.left + change.left, d.top + change.top, d.left + change.right,
+                 d.top + change.bottom};
   if (!change.any) blue = DirtyRect{};
   if (change.pendingAtOpen) blue = DirtyRect{0, 0, 640, 480};
   for (int y = 0; y < screen.height(); ++y)

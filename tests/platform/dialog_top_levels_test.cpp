@@ -29,7 +29,8 @@ class ReportingBackend final : public DisplayBackend {
   bool PollInput(InputEvent*) override { return false; }
   void Present(Screen&) override {}
   bool virtualClock() const override { return true; }
-  void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows, uintptr_t active) override {
+  void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows,
+                              uintptr_t active) override {
     reports.push_back(Report{windows, active});
   }
   std::vector<Report> reports;
@@ -44,7 +45,8 @@ const W16DLGITEM kItems[] = {
     {IDOK, "BUTTON", "OK", 4, 4, 40, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
     {IDCANCEL, "BUTTON", "Cancel", 50, 4, 40, 14, kChild | WS_TABSTOP},
 };
-const W16DLGTEMPLATE kSettings = {700, kDialogStyle, 10, 10, 100, 30, "Settings", "MS Sans Serif", 8, kItems};
+const W16DLGTEMPLATE kSettings = {700,        kDialogStyle,    10, 10,    100, 30,
+                                  "Settings", "MS Sans Serif", 8,  kItems};
 const W16DLGTEMPLATE* const kDialogs[] = {&kSettings};
 const W16MODULEDEF kModule = {"TOPMOD", "Top-level test", 4000, 5000, {}, {}, kDialogs};
 
@@ -79,8 +81,8 @@ class TopLevelReportTest : public DialogTest {
   static uintptr_t Id(HWND hwnd) { return hwnd; }
   // A framed top-level window that records its messages.
   HWND Framed(LPCSTR caption, int16_t x, int16_t y) {
-    return CreateWindowEx(0, "Recorder", caption, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, x,
-                          y, 120, 60, 0, 0, instance_, nullptr);
+    return CreateWindowEx(0, "Recorder", caption, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                          x, y, 120, 60, 0, 0, instance_, nullptr);
   }
 
   ReportingBackend* backend_ = nullptr;
@@ -124,10 +126,15 @@ TEST_F(TopLevelReportTest, EachChangeIsReportedOnceAndHiddenWindowsAreLeftOut) {
       {"renamed", [&] { SetWindowText(dialog, "Renamed"); },
        [](auto& r) { EXPECT_EQ(r.windows.at(0).caption, "Renamed"); }},
       {"moved", [&] { MoveWindow(dialog, 40, 50, 120, 60, TRUE); },
-       [](auto& r) { EXPECT_EQ((std::pair{r.windows.at(0).left, r.windows.at(0).top}), (std::pair{40, 50})); }},
-      {"disabled", [&] { EnableWindow(dialog, FALSE); }, [](auto& r) { EXPECT_FALSE(r.windows.at(0).enabled); }},
-      {"hidden", [&] { ShowWindow(dialog, SW_HIDE); }, [](auto& r) { EXPECT_TRUE(r.windows.empty()); }},
-      {"shown", [&] { ShowWindow(dialog, SW_SHOWNA); }, [](auto& r) { EXPECT_EQ(r.windows.size(), 1u); }},
+       [](auto& r) {
+         EXPECT_EQ((std::pair{r.windows.at(0).left, r.windows.at(0).top}), (std::pair{40, 50}));
+       }},
+      {"disabled", [&] { EnableWindow(dialog, FALSE); },
+       [](auto& r) { EXPECT_FALSE(r.windows.at(0).enabled); }},
+      {"hidden", [&] { ShowWindow(dialog, SW_HIDE); },
+       [](auto& r) { EXPECT_TRUE(r.windows.empty()); }},
+      {"shown", [&] { ShowWindow(dialog, SW_SHOWNA); },
+       [](auto& r) { EXPECT_EQ(r.windows.size(), 1u); }},
       {"destroyed", [&] { DestroyWindow(dialog); },
        [](auto& r) {
          EXPECT_TRUE(r.windows.empty());

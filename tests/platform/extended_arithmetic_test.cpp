@@ -43,10 +43,14 @@ struct Case {
 
 SoftExtended Apply(const Case& c) {
   switch (c.op) {
-    case '+': return c.a + c.b;
-    case '-': return c.a - c.b;
-    case '*': return c.a * c.b;
-    default: return c.a / c.b;
+    case '+':
+      return c.a + c.b;
+    case '-':
+      return c.a - c.b;
+    case '*':
+      return c.a * c.b;
+    default:
+      return c.a / c.b;
   }
 }
 
@@ -118,9 +122,10 @@ TEST(ExtendedCompare, ZerosAreEqualAndNaNIsUnordered) {
 }
 
 TEST(ExtendedCompare, OrdersAcrossSignsBinadesAndSubnormals) {
-  const SoftExtended ascending[] = {-kInf, -kMax, -1, -0.5, -kSmallest, 0,
-                                    kSmallest, Bits(0, kTop - 1), kMinNormal, 0.5,
-                                    kOne, Bits(0x3FFF, kTop | 1), kMax, kInf};
+  const SoftExtended ascending[] = {-kInf,      -kMax, -1,        -0.5,
+                                    -kSmallest, 0,     kSmallest, Bits(0, kTop - 1),
+                                    kMinNormal, 0.5,   kOne,      Bits(0x3FFF, kTop | 1),
+                                    kMax,       kInf};
   for (size_t i = 0; i + 1 < std::size(ascending); ++i) {
     EXPECT_TRUE(ascending[i] < ascending[i + 1]) << i;
     EXPECT_TRUE(ascending[i + 1] > ascending[i]) << i;
@@ -149,8 +154,8 @@ TEST(ExtendedConvert, ToIntegersTowardZero) {
     SoftExtended value;
     int16_t expected;
   } const cases[] = {
-      {-2.75, -2}, {2.75, 2}, {32767.9, 32767}, {-32768.9, -32768}, {0.5, 0}, {-0.5, 0},
-      {kNaN, -32768}, {kInf, -32768}, {1e10, -32768}, {32768, -32768},
+      {-2.75, -2}, {2.75, 2},      {32767.9, 32767}, {-32768.9, -32768}, {0.5, 0},
+      {-0.5, 0},   {kNaN, -32768}, {kInf, -32768},   {1e10, -32768},     {32768, -32768},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(static_cast<int16_t>(c.value), c.expected) << Describe(c.value);
@@ -166,11 +171,11 @@ TEST(ExtendedConvert, ToDoublesRoundToNearestEven) {
     uint64_t expected;
   } const cases[] = {
       {SoftExtended(1) / 3, 0x3FD5555555555555},
-      {kOne + 0x1p-53, 0x3FF0000000000000},                      // a tie, even below
-      {kOne + 0x1p-52 + 0x1p-53, 0x3FF0000000000002},            // a tie, odd below
-      {Bits(0x43FE, ~uint64_t{0}), 0x7FF0000000000000},          // above the largest double
-      {SoftExtended(0x1p-1074) / 2, 0},                          // a tie to zero
-      {SoftExtended(0x1p-1074) * 3 / 2, 2},                      // 1.5 smallest: to two
+      {kOne + 0x1p-53, 0x3FF0000000000000},              // a tie, even below
+      {kOne + 0x1p-52 + 0x1p-53, 0x3FF0000000000002},    // a tie, odd below
+      {Bits(0x43FE, ~uint64_t{0}), 0x7FF0000000000000},  // above the largest double
+      {SoftExtended(0x1p-1074) / 2, 0},                  // a tie to zero
+      {SoftExtended(0x1p-1074) * 3 / 2, 2},              // 1.5 smallest: to two
       {-SoftExtended(0x1p-1022) * Bits(0x3FFE, ~uint64_t{0}), 0x8010000000000000},
   };
   for (const auto& c : cases) {

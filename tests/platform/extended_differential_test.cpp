@@ -95,9 +95,7 @@ class Operands {
   }
   // A value whose significand is all ones above a random point: one more
   // unit carries into the next exponent.
-  SoftExtended AllOnes() {
-    return Make(Coin(), Between(1, 0x7FFE), ~uint64_t{0} << Between(0, 8));
-  }
+  SoftExtended AllOnes() { return Make(Coin(), Between(1, 0x7FFE), ~uint64_t{0} << Between(0, 8)); }
   // A value close to x, for cancellation: the same or a neighbouring
   // exponent and a few low bits changed.
   SoftExtended Near(SoftExtended x) {
@@ -125,10 +123,14 @@ enum class Op { kAdd, kSubtract, kMultiply, kDivide };
 
 std::string Name(Op op) {
   switch (op) {
-    case Op::kAdd: return "+";
-    case Op::kSubtract: return "-";
-    case Op::kMultiply: return "*";
-    case Op::kDivide: return "/";
+    case Op::kAdd:
+      return "+";
+    case Op::kSubtract:
+      return "-";
+    case Op::kMultiply:
+      return "*";
+    case Op::kDivide:
+      return "/";
   }
   return "?";
 }
@@ -148,10 +150,22 @@ struct Generator {
 };
 
 const Generator kGenerators[] = {
-    {"any values", [](Operands& o) { return Pair{o.AnyValue(), o.AnyValue()}; }},
-    {"extremes", [](Operands& o) { return Pair{o.Extreme(), o.Extreme()}; }},
-    {"extreme and any", [](Operands& o) { return Pair{o.Extreme(), o.AnyValue()}; }},
-    {"motion magnitudes", [](Operands& o) { return Pair{o.Motion(), o.Motion()}; }},
+    {"any values",
+     [](Operands& o) {
+       return Pair{o.AnyValue(), o.AnyValue()};
+     }},
+    {"extremes",
+     [](Operands& o) {
+       return Pair{o.Extreme(), o.Extreme()};
+     }},
+    {"extreme and any",
+     [](Operands& o) {
+       return Pair{o.Extreme(), o.AnyValue()};
+     }},
+    {"motion magnitudes",
+     [](Operands& o) {
+       return Pair{o.Motion(), o.Motion()};
+     }},
     {"ties against short significands",
      [](Operands& o) {
        const SoftExtended a = o.Coin() ? o.Motion() : o.AnyValue();
@@ -193,10 +207,22 @@ TEST_P(ArithmeticAgainstHardware, EveryRandomOperationGivesTheHardwareBits) {
       SoftExtended soft;
       long double hard = 0;
       switch (op) {
-        case Op::kAdd: soft = a + b; hard = ha + hb; break;
-        case Op::kSubtract: soft = a - b; hard = ha - hb; break;
-        case Op::kMultiply: soft = a * b; hard = ha * hb; break;
-        case Op::kDivide: soft = a / b; hard = ha / hb; break;
+        case Op::kAdd:
+          soft = a + b;
+          hard = ha + hb;
+          break;
+        case Op::kSubtract:
+          soft = a - b;
+          hard = ha - hb;
+          break;
+        case Op::kMultiply:
+          soft = a * b;
+          hard = ha * hb;
+          break;
+        case Op::kDivide:
+          soft = a / b;
+          hard = ha / hb;
+          break;
       }
       if (!Same(soft, hard)) {
         ++mismatches;
@@ -239,8 +265,8 @@ TEST(ExtendedAgainstHardware, ConversionsAgreeForRandomValues) {
     ASSERT_TRUE(Same(SoftExtended(d), static_cast<long double>(d))) << d;
 
     // To a double: rounds again, into double's own subnormals and overflow.
-    const SoftExtended x = o.Coin() ? Make(o.Coin(), 16383 + o.Between(-1100, 1100), o.Bits())
-                                    : o.AnyValue();
+    const SoftExtended x =
+        o.Coin() ? Make(o.Coin(), 16383 + o.Between(-1100, 1100), o.Bits()) : o.AnyValue();
     const double soft = static_cast<double>(x);
     const double hard = static_cast<double>(ToHardware(x));
     if (std::isnan(hard)) {

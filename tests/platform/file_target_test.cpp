@@ -2,8 +2,8 @@
 // links to regular files only, never blocking on a FIFO, never replacing a
 // folder, a FIFO or a device; and replacements that are whole or absent, even
 // when the writer is killed part way.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,7 +47,8 @@ class FileTargetTest : public ::testing::Test {
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -72,9 +73,8 @@ TEST_F(FileTargetTest, WritesReachRegularFilesThroughLinks) {
     const char* path;
     const char* reaches;
   } cases[] = {
-      {"real.png", "real.png"},          {"absent.png", "absent.png"},
-      {"abs.png", "real.png"},           {"rel.png", "real.png"},
-      {"chain.png", "real.png"},         {"into-sub.png", "sub/deep.png"},
+      {"real.png", "real.png"},    {"absent.png", "absent.png"}, {"abs.png", "real.png"},
+      {"rel.png", "real.png"},     {"chain.png", "real.png"},    {"into-sub.png", "sub/deep.png"},
       {"dangling.png", "new.png"},  // written where the link leads, the link kept
   };
   for (const auto& c : cases) {
@@ -129,10 +129,14 @@ TEST_F(FileTargetTest, ReadsOpenOnlyRegularFilesAndNeverWait) {
     OpenResult result;
     const char* says;
   } cases[] = {
-      {At("file"), OpenResult::kOpened, ""},     {At("to-file"), OpenResult::kOpened, ""},
-      {At("missing"), OpenResult::kAbsent, ""},  {At("dangling"), OpenResult::kAbsent, ""},
-      {At("fifo"), OpenResult::kRefused, "a FIFO"}, {At("to-fifo"), OpenResult::kRefused, "a FIFO"},
-      {At("folder"), OpenResult::kRefused, "a folder"}, {"/dev/null", OpenResult::kRefused, "a device"},
+      {At("file"), OpenResult::kOpened, ""},
+      {At("to-file"), OpenResult::kOpened, ""},
+      {At("missing"), OpenResult::kAbsent, ""},
+      {At("dangling"), OpenResult::kAbsent, ""},
+      {At("fifo"), OpenResult::kRefused, "a FIFO"},
+      {At("to-fifo"), OpenResult::kRefused, "a FIFO"},
+      {At("folder"), OpenResult::kRefused, "a folder"},
+      {"/dev/null", OpenResult::kRefused, "a device"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -173,7 +177,8 @@ class ReplacementFileTest : public FileTargetTest, public ::testing::WithParamIn
   bool Replace(const std::string& name, const std::string& bytes, mode_t mode = 0644) {
     ReplacementFile file;
     std::string error;
-    bool ok = file.Begin(At(name), mode, &error) && file.Write(bytes.data(), bytes.size()) && file.Commit(&error);
+    bool ok = file.Begin(At(name), mode, &error) && file.Write(bytes.data(), bytes.size()) &&
+              file.Commit(&error);
     EXPECT_TRUE(ok) << error;
     return ok;
   }
@@ -236,13 +241,16 @@ TEST_P(ReplacementFileTest, ReplacingThroughALinkKeepsTheLink) {
   std::string target, error;
   ASSERT_TRUE(ResolveWriteTarget(At("link"), &target, &error)) << error;
   ReplacementFile file;
-  ASSERT_TRUE(file.Begin(target, 0644, &error) && file.Write("new", 3) && file.Commit(&error)) << error;
+  ASSERT_TRUE(file.Begin(target, 0644, &error) && file.Write("new", 3) && file.Commit(&error))
+      << error;
   EXPECT_TRUE(fs::is_symlink(At("link")));
   EXPECT_EQ(Get("real"), "new");
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedAndNamed, ReplacementFileTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "NamedTemporary" : "Unnamed"; });
+                         [](const auto& info) {
+                           return info.param ? "NamedTemporary" : "Unnamed";
+                         });
 
 }  // namespace
 }  // namespace w16::kernel

@@ -43,12 +43,12 @@ class BitBltTest : public ::testing::TestWithParam<int> {};
 TEST_P(BitBltTest, CopiesOnlyWhereBothEndsLieOnTheirSurfaces) {
   const int depth = GetParam();
   const Block cases[] = {
-      {2, 1, 4, 4, 0, 0},   {-2, -1, 4, 4, 0, 0}, {6, 4, 4, 4, 0, 0},  {1, 1, 4, 4, -2, -1},
-      {2, 2, 4, 4, 2, 3},   {0, 0, 3, 3, 5, 5},   {-9, 0, 4, 4, 0, 0}, {0, 0, 20, 20, -1, -1},
+      {2, 1, 4, 4, 0, 0}, {-2, -1, 4, 4, 0, 0}, {6, 4, 4, 4, 0, 0},  {1, 1, 4, 4, -2, -1},
+      {2, 2, 4, 4, 2, 3}, {0, 0, 3, 3, 5, 5},   {-9, 0, 4, 4, 0, 0}, {0, 0, 20, 20, -1, -1},
   };
   for (const Block& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "to " << c.x << "," << c.y << " from " << c.sx << ","
-                                      << c.sy);
+    SCOPED_TRACE(::testing::Message()
+                 << "to " << c.x << "," << c.y << " from " << c.sx << "," << c.sy);
     ScreenSession session(8, 6, depth);
     MemoryDC mem(4, 4);
     Paint(ScreenSurface(), [&](int x, int y) { return ScreenPattern(depth, x, y); });
@@ -80,32 +80,40 @@ TEST_P(BitBltTest, ReadsTheScreenOnlyWhereItExists) {
 
 TEST_P(BitBltTest, OverlappingCopyWithinTheScreenReadsTheOldPixels) {
   const int depth = GetParam();
-  struct Shift { int dx, dy; };
+  struct Shift {
+    int dx, dy;
+  };
   const Shift shifts[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 1}, {-1, -2}, {1, -1}, {3, 2}};
-  const struct { DWORD rop; Op op; } rops[] = {
+  const struct {
+    DWORD rop;
+    Op op;
+  } rops[] = {
       {SRCCOPY, Copy},
       {NOTSRCCOPY, [](uint32_t, uint32_t s, uint32_t m) { return s ^ m; }},
       {SRCINVERT, [](uint32_t d, uint32_t s, uint32_t) { return d ^ s; }},
   };
   for (const auto& r : rops) {
     for (const Shift& s : shifts) {
-      SCOPED_TRACE(::testing::Message() << "rop " << std::hex << r.rop << std::dec << " shift "
-                                        << s.dx << "," << s.dy);
+      SCOPED_TRACE(::testing::Message()
+                   << "rop " << std::hex << r.rop << std::dec << " shift " << s.dx << "," << s.dy);
       ScreenSession session(9, 7, depth);
       Paint(ScreenSurface(), [&](int x, int y) { return ScreenPattern(depth, x, y); });
       w16::Surface before = Snapshot(ScreenSurface());
       ScreenDC screen;
       EXPECT_TRUE(BitBlt(screen, 2 + s.dx, 2 + s.dy, 5, 3, screen, 2, 2, r.rop));
-      EXPECT_TRUE(SurfaceIs(ScreenSurface(),
-                            Expect(before, before, 2 + s.dx, 2 + s.dy, 5, 3, 2, 2, r.op)));
+      EXPECT_TRUE(
+          SurfaceIs(ScreenSurface(), Expect(before, before, 2 + s.dx, 2 + s.dy, 5, 3, 2, 2, r.op)));
     }
   }
 }
 
 TEST(BitBlt, NotSrcCopyInvertsEveryBitOfThePixel) {
-  const struct { int depth; uint32_t in, out; } cases[] = {
-      {8, 0x00, 0xFF},         {8, 0x5A, 0xA5},         {8, 0xFF, 0x00},
-      {8, 0x0A, 0xF5},         {24, 0x123456, 0xEDCBA9}, {24, 0x000000, 0xFFFFFF},
+  const struct {
+    int depth;
+    uint32_t in, out;
+  } cases[] = {
+      {8, 0x00, 0xFF},          {8, 0x5A, 0xA5},          {8, 0xFF, 0x00},
+      {8, 0x0A, 0xF5},          {24, 0x123456, 0xEDCBA9}, {24, 0x000000, 0xFFFFFF},
       {24, 0xFFFFFF, 0x000000}, {24, 0x800001, 0x7FFFFE},
   };
   for (const auto& c : cases) {
@@ -123,7 +131,10 @@ TEST(BitBlt, NotSrcCopyInvertsEveryBitOfThePixel) {
 TEST_P(BitBltTest, RasterOperationsCombineSourceDestinationAndBrush) {
   const int depth = GetParam();
   const uint32_t brushPixel = depth == 8 ? 4 : 0x000080;  // RGB(0, 0, 128)
-  const struct { DWORD rop; Op op; } cases[] = {
+  const struct {
+    DWORD rop;
+    Op op;
+  } cases[] = {
       {SRCAND, [](uint32_t d, uint32_t s, uint32_t) { return d & s; }},
       {SRCPAINT, [](uint32_t d, uint32_t s, uint32_t) { return d | s; }},
       {SRCINVERT, [](uint32_t d, uint32_t s, uint32_t) { return d ^ s; }},
@@ -150,12 +161,12 @@ TEST_P(BitBltTest, RasterOperationsCombineSourceDestinationAndBrush) {
 
 TEST_P(BitBltTest, FreshBitmapStaysZeroWhereACopyDoesNotWrite) {
   const int depth = GetParam();
-  const Block cases[] = {{0, 0, 4, 4, 0, 0},  {0, 0, 4, 4, -1, -1}, {0, 0, 4, 4, 6, 4},
-                         {1, 1, 2, 2, 0, 0},  {0, 0, 4, 4, 9, 9},   {-2, 1, 8, 8, 0, 0},
+  const Block cases[] = {{0, 0, 4, 4, 0, 0}, {0, 0, 4, 4, -1, -1}, {0, 0, 4, 4, 6, 4},
+                         {1, 1, 2, 2, 0, 0}, {0, 0, 4, 4, 9, 9},   {-2, 1, 8, 8, 0, 0},
                          {0, 2, 4, 1, 3, 0}};
   for (const Block& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "to " << c.x << "," << c.y << " from " << c.sx << ","
-                                      << c.sy);
+    SCOPED_TRACE(::testing::Message()
+                 << "to " << c.x << "," << c.y << " from " << c.sx << "," << c.sy);
     ScreenSession session(8, 6, depth);
     Paint(ScreenSurface(), [&](int x, int y) { return ScreenPattern(depth, x, y) | 1; });
     MemoryDC mem(4, 4);  // its pixels untouched until the copy
@@ -199,8 +210,8 @@ TEST(BitBlt, CopiesRowsOfEveryWidthWhole) {
       w16::Surface moved = Snapshot(ScreenSurface());
       EXPECT_TRUE(BitBlt(screen, static_cast<int16_t>(offset + 2), 0, static_cast<int16_t>(width),
                          3, screen, static_cast<int16_t>(offset), 1, SRCCOPY));
-      EXPECT_TRUE(SurfaceIs(ScreenSurface(), Expect(moved, moved, offset + 2, 0, width, 3, offset,
-                                                    1, Copy)));
+      EXPECT_TRUE(SurfaceIs(ScreenSurface(),
+                            Expect(moved, moved, offset + 2, 0, width, 3, offset, 1, Copy)));
     }
   }
 }

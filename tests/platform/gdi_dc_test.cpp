@@ -46,7 +46,7 @@ TEST(WindowDC, FillsOnlyTheVisiblePartInClientCoordinates) {
 
 TEST(WindowDC, ReadsTheWholeScreenAsItIs) {
   TwoWindows w;
-  ScreenSurface().Set(7, 4, 9);   // under the upper window
+  ScreenSurface().Set(7, 4, 9);    // under the upper window
   ScreenSurface().Set(1, 1, 246);  // left of the lower window
   HDC dc = GetDC(w.lower);
   EXPECT_EQ(GetPixel(dc, 5, 3), RGB(166, 202, 240));

@@ -12,7 +12,11 @@ namespace {
 bool InRect(int x, int y, int l, int t, int r, int b) { return x >= l && x < r && y >= t && y < b; }
 
 TEST(Fill, BrushesStoreTheirColourAtEachDepth) {
-  const struct { int16_t stock; COLORREF solid; uint32_t pixel8, pixel24; } cases[] = {
+  const struct {
+    int16_t stock;
+    COLORREF solid;
+    uint32_t pixel8, pixel24;
+  } cases[] = {
       {WHITE_BRUSH, 0, 255, 0xFFFFFF},
       {LTGRAY_BRUSH, 0, 7, 0xC0C0C0},
       {GRAY_BRUSH, 0, 248, 0x808080},
@@ -27,14 +31,13 @@ TEST(Fill, BrushesStoreTheirColourAtEachDepth) {
       ScreenSession session(4, 5, depth);
       Paint(ScreenSurface(), [](int, int) { return 0x11u; });
       ScreenDC screen;
-      HBRUSH brush = c.stock >= 0 ? static_cast<HBRUSH>(GetStockObject(c.stock))
-                                  : CreateSolidBrush(c.solid);
+      HBRUSH brush =
+          c.stock >= 0 ? static_cast<HBRUSH>(GetStockObject(c.stock)) : CreateSolidBrush(c.solid);
       RECT r{1, 1, 3, 4};
       EXPECT_EQ(FillRect(screen, &r, brush), 1);
       uint32_t want = depth == 8 ? c.pixel8 : c.pixel24;
-      EXPECT_TRUE(SurfaceIs(ScreenSurface(), [&](int x, int y) {
-        return InRect(x, y, 1, 1, 3, 4) ? want : 0x11u;
-      }));
+      EXPECT_TRUE(SurfaceIs(ScreenSurface(),
+                            [&](int x, int y) { return InRect(x, y, 1, 1, 3, 4) ? want : 0x11u; }));
     }
   }
 }
@@ -58,17 +61,23 @@ TEST(Fill, NothingIsPaintedForHollowBrushesAndEmptyRectangles) {
 }
 
 TEST(Fill, RectanglesAreClippedToTheSurface) {
-  const struct { RECT r; int l, t, rr, b; } cases[] = {
-      {{-2, -2, 2, 2}, 0, 0, 2, 2}, {{3, 1, 9, 3}, 3, 1, 4, 3}, {{-9, -9, 99, 99}, 0, 0, 4, 4},
+  const struct {
+    RECT r;
+    int l, t, rr, b;
+  } cases[] = {
+      {{-2, -2, 2, 2}, 0, 0, 2, 2},
+      {{3, 1, 9, 3}, 3, 1, 4, 3},
+      {{-9, -9, 99, 99}, 0, 0, 4, 4},
       {{4, 0, 6, 4}, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     ScreenSession session(4, 4, 24);
     MemoryDC mem(4, 4);
     FillRect(mem.dc, &c.r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    EXPECT_TRUE(SurfaceIs(mem.surface(), [&](int x, int y) {
-      return InRect(x, y, c.l, c.t, c.rr, c.b) ? 0xFFFFFFu : 0u;
-    })) << c.r.left << "," << c.r.top;
+    EXPECT_TRUE(
+        SurfaceIs(mem.surface(),
+                  [&](int x, int y) { return InRect(x, y, c.l, c.t, c.rr, c.b) ? 0xFFFFFFu : 0u; }))
+        << c.r.left << "," << c.r.top;
   }
 }
 
@@ -76,13 +85,16 @@ TEST(Fill, PatBltWithNegativeExtentsReachesBack) {
   ScreenSession session(4, 4, 8);
   ScreenDC screen;
   EXPECT_TRUE(PatBlt(screen, 3, 3, -2, -2, WHITENESS));
-  EXPECT_TRUE(SurfaceIs(ScreenSurface(), [](int x, int y) {
-    return InRect(x, y, 1, 1, 3, 3) ? 255u : 0u;
-  }));
+  EXPECT_TRUE(SurfaceIs(ScreenSurface(),
+                        [](int x, int y) { return InRect(x, y, 1, 1, 3, 3) ? 255u : 0u; }));
 }
 
 TEST(Fill, SetPixelReportsTheColourItStored) {
-  const struct { int depth; COLORREF asked, stored; uint32_t pixel; } cases[] = {
+  const struct {
+    int depth;
+    COLORREF asked, stored;
+    uint32_t pixel;
+  } cases[] = {
       {24, RGB(1, 2, 3), RGB(1, 2, 3), 0x010203},
       {8, RGB(250, 5, 5), RGB(255, 0, 0), 249},
       {8, RGB(0, 0, 0), RGB(0, 0, 0), 0},
@@ -103,7 +115,10 @@ TEST(Fill, SetPixelReportsTheColourItStored) {
 
 TEST(Fill, LinesLeaveOutTheirEndPoint) {
   using Points = std::set<std::pair<int, int>>;
-  const struct { int x0, y0, x1, y1; Points drawn; } cases[] = {
+  const struct {
+    int x0, y0, x1, y1;
+    Points drawn;
+  } cases[] = {
       {0, 0, 4, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
       {3, 0, 0, 0, {{3, 0}, {2, 0}, {1, 0}}},
       {1, 0, 1, 3, {{1, 0}, {1, 1}, {1, 2}}},
@@ -136,9 +151,8 @@ TEST(Fill, PenPositionMovesEvenWhenNothingIsDrawn) {
   HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
   SelectObject(screen, red);
   EXPECT_TRUE(LineTo(screen, 1, 3));
-  EXPECT_TRUE(SurfaceIs(ScreenSurface(), [](int x, int y) {
-    return x == 1 && (y == 1 || y == 2) ? 0xFF0000u : 0u;
-  }));
+  EXPECT_TRUE(SurfaceIs(
+      ScreenSurface(), [](int x, int y) { return x == 1 && (y == 1 || y == 2) ? 0xFF0000u : 0u; }));
   EXPECT_FALSE(LineTo(0, 1, 1));
 }
 

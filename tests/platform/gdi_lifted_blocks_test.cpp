@@ -140,11 +140,15 @@ TEST(SurfaceLoan, BorrowerKeepsItsPixelsWhateverHappensToTheLender) {
     void (*act)(std::unique_ptr<w16::Surface>& lender);
   } cases[] = {
       {"written where lent", [](auto& l) { l->Set(3, 2, 0xEE); }},
-      {"written elsewhere", [](auto& l) { l->WritableFor(w16::DirtyRect{0, 0, 1, 1})[0] = 0xEE; }},
+      {"written elsewhere",
+       [](auto& l) {
+         l->WritableFor(w16::DirtyRect{0, 0, 1, 1})[0] = 0xEE;
+       }},
       {"reallocated", [](auto& l) { l->Allocate(4, 4, 8); }},
       {"moved from", [](auto& l) { w16::Surface other = std::move(*l); }},
       {"destroyed", [](auto& l) { l.reset(); }},
-      {"lending to another", [](auto& l) {
+      {"lending to another",
+       [](auto& l) {
          static w16::Surface second;
          second.Allocate(4, 4, 8);
          second.Borrow(*l, w16::DirtyRect{0, 0, 4, 4}, 2, 1);

@@ -12,8 +12,11 @@ TEST(GdiObjects, CompatibleBitmapIsZeroFilledAtTheScreenDepthOrNotMadeAtAll) {
     ScreenSession session(4, 4, depth);
     ScreenDC screen;
     HDC mem = CreateCompatibleDC(screen);
-    const struct { int16_t w, h; bool made; } cases[] = {
-        {1, 1, true},  {3, 2, true},   {0, 5, false},        {5, 0, false},
+    const struct {
+      int16_t w, h;
+      bool made;
+    } cases[] = {
+        {1, 1, true},   {3, 2, true},       {0, 5, false},         {5, 0, false},
         {-1, 4, false}, {4, -32768, false}, {32767, 32767, false},
     };
     for (const auto& c : cases) {

@@ -21,8 +21,8 @@ HPALETTE MakePalette(const std::vector<PALETTEENTRY>& entries) {
 COLORREF Colour(const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue); }
 
 TEST(Palette, DefaultPaletteGivesTheDarkColoursAtOneToSix) {
-  const COLORREF dark[] = {RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-                           RGB(0, 0, 128),   RGB(128, 0, 128), RGB(0, 128, 128)};
+  const COLORREF dark[] = {RGB(128, 0, 0), RGB(0, 128, 0),   RGB(128, 128, 0),
+                           RGB(0, 0, 128), RGB(128, 0, 128), RGB(0, 128, 128)};
   for (int depth : {8, 24}) {
     ScreenSession session(7, 1, depth);
     ScreenDC screen;
@@ -92,8 +92,10 @@ TEST(Palette, ForegroundRealizationFillsSlotsFromTen) {
 TEST(Palette, AnimationRecoloursDrawnPixelsAtOnce) {
   ScreenSession session(4, 1, 8);
   ScreenDC screen;
-  HPALETTE pal = MakePalette({{0, 0, 0, PC_RESERVED}, {10, 10, 10, PC_RESERVED},
-                              {20, 20, 20, PC_RESERVED}, {30, 30, 30, 0}});
+  HPALETTE pal = MakePalette({{0, 0, 0, PC_RESERVED},
+                              {10, 10, 10, PC_RESERVED},
+                              {20, 20, 20, PC_RESERVED},
+                              {30, 30, 30, 0}});
   SelectPalette(screen, pal, FALSE);
   RealizePalette(screen);
   SetPixel(screen, 0, 0, PALETTEINDEX(1));
@@ -101,8 +103,8 @@ TEST(Palette, AnimationRecoloursDrawnPixelsAtOnce) {
   uint32_t raw = ScreenSurface().Get(0, 0);
   uint64_t version = w16::TheScreen().paletteVersion();
   w16::TheScreen().ClearDirty();
-  const PALETTEENTRY fresh[] = {{200, 0, 0, PC_RESERVED}, {0, 200, 0, PC_RESERVED},
-                                {0, 0, 200, PC_RESERVED}, {1, 1, 1, 0}};
+  const PALETTEENTRY fresh[] = {
+      {200, 0, 0, PC_RESERVED}, {0, 200, 0, PC_RESERVED}, {0, 0, 200, PC_RESERVED}, {1, 1, 1, 0}};
   AnimatePalette(pal, 1, 10, fresh);  // the count is clipped to the palette
   EXPECT_EQ(ScreenSurface().Get(0, 0), raw);
   EXPECT_EQ(GetPixel(screen, 0, 0), RGB(200, 0, 0));
@@ -176,8 +178,11 @@ TEST(Palette, DeletedPaletteLeavesItsContextsOnTheDefault) {
 }
 
 TEST(DeviceCaps, DescribeTheScreenAtEachDepth) {
-  const struct { int16_t index; int16_t at8, at24; } cases[] = {
-      {NUMCOLORS, 20, -1}, {BITSPIXEL, 8, 24},  {PLANES, 1, 1},       {HORZRES, 320, 320},
+  const struct {
+    int16_t index;
+    int16_t at8, at24;
+  } cases[] = {
+      {NUMCOLORS, 20, -1}, {BITSPIXEL, 8, 24},    {PLANES, 1, 1},       {HORZRES, 320, 320},
       {VERTRES, 200, 200}, {SIZEPALETTE, 256, 0}, {NUMRESERVED, 20, 0}, {RASTERCAPS, RC_PALETTE, 0},
   };
   for (int depth : {8, 24}) {

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(CopyRow, CopiesExactlyTheRowAtEveryLengthAndAlignment) {
-  const size_t lengths[] = {0,  1,  15, 16,  17,  63,  64,   65,   79,   150,  511,
+  const size_t lengths[] = {0,   1,   15,  16,   17,   63,   64,   65,   79,   150, 511,
                             512, 513, 600, 1920, 2047, 2048, 2049, 3840, 7680, 7695};
   std::vector<uint8_t> source(8192 + 64), dest(8192 + 64);
   for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 7 + 1);

@@ -18,10 +18,14 @@ struct Stretch {
 
 uint32_t ApplyRop(DWORD rop, uint32_t dest, uint32_t v, uint32_t mask) {
   switch (rop) {
-    case NOTSRCCOPY: return v ^ mask;
-    case SRCAND: return dest & v;
-    case SRCPAINT: return dest | v;
-    default: return v;
+    case NOTSRCCOPY:
+      return v ^ mask;
+    case SRCAND:
+      return dest & v;
+    case SRCPAINT:
+      return dest | v;
+    default:
+      return v;
   }
 }
 
@@ -97,9 +101,9 @@ TEST_P(StretchTest, OddRatiosSplitTheSourceByFloor) {
 TEST_P(StretchTest, EveryRatioModeAndOperationMatchesTheRule) {
   const int depth = GetParam();
   const Stretch sizes[] = {
-      {0, 0, 2, 2, 0, 0, 4, 4}, {1, 0, 3, 2, 0, 1, 6, 4}, {0, 1, 2, 2, 1, 0, 5, 3},
-      {0, 0, 2, 2, 0, 0, 3, 5}, {2, 1, 3, 2, 0, 0, 7, 7}, {0, 0, 5, 3, 1, 1, 2, 2},
-      {0, 0, 7, 5, 0, 0, 3, 2}, {1, 0, 2, 6, 2, 2, 4, 3}, {0, 0, 5, 2, 0, 0, 5, 5},
+      {0, 0, 2, 2, 0, 0, 4, 4},   {1, 0, 3, 2, 0, 1, 6, 4},  {0, 1, 2, 2, 1, 0, 5, 3},
+      {0, 0, 2, 2, 0, 0, 3, 5},   {2, 1, 3, 2, 0, 0, 7, 7},  {0, 0, 5, 3, 1, 1, 2, 2},
+      {0, 0, 7, 5, 0, 0, 3, 2},   {1, 0, 2, 6, 2, 2, 4, 3},  {0, 0, 5, 2, 0, 0, 5, 5},
       {-1, -1, 4, 3, 0, 0, 8, 6}, {0, 0, 3, 3, -2, 1, 6, 6}, {0, 0, 2, 2, 5, 5, 4, 4},
   };
   const int16_t modes[] = {BLACKONWHITE, WHITEONBLACK, COLORONCOLOR};
@@ -126,8 +130,10 @@ TEST_P(StretchTest, EveryRatioModeAndOperationMatchesTheRule) {
 
 TEST_P(StretchTest, ShrinkingTheScreenOntoItselfReadsTheOldPixels) {
   const int depth = GetParam();
-  const Stretch cases[] = {{1, 1, 4, 3, 0, 0, 8, 6}, {0, 0, 5, 3, 0, 0, 10, 6},
-                           {4, 2, 5, 4, 2, 1, 8, 7}, {0, 0, 10, 8, 3, 3, 4, 4}};
+  const Stretch cases[] = {{1, 1, 4, 3, 0, 0, 8, 6},
+                           {0, 0, 5, 3, 0, 0, 10, 6},
+                           {4, 2, 5, 4, 2, 1, 8, 7},
+                           {0, 0, 10, 8, 3, 3, 4, 4}};
   for (const Stretch& c : cases) {
     SCOPED_TRACE(::testing::Message() << "to " << c.x << "," << c.y << " " << c.w << "x" << c.h);
     ScreenSession session(10, 8, depth);
@@ -157,7 +163,10 @@ TEST_P(StretchTest, RepeatedStretchEqualsAFreshOne) {
       {{0, 0, 6, 8, 0, 0, 12, 8}, {6, 0, 6, 8, 0, 0, 12, 8}, SRCCOPY, SRCAND, BLACKONWHITE},
       {{1, 1, 5, 3, 0, 0, 11, 7}, {8, 5, 5, 3, 0, 0, 11, 7}, SRCCOPY, SRCPAINT, BLACKONWHITE},
       // The source starts off the bitmap, then the copy runs off the screen's corner.
-      {{0, 0, 6, 4, -2, -2, 12, 8}, {-3, -2, 6, 4, -2, -2, 12, 8}, SRCCOPY, NOTSRCCOPY,
+      {{0, 0, 6, 4, -2, -2, 12, 8},
+       {-3, -2, 6, 4, -2, -2, 12, 8},
+       SRCCOPY,
+       NOTSRCCOPY,
        BLACKONWHITE},
       // Another mode combines other pixels.
       {{0, 0, 6, 4, 0, 0, 12, 8}, {6, 4, 6, 4, 0, 0, 12, 8}, SRCCOPY, NOTSRCCOPY, WHITEONBLACK},
@@ -167,9 +176,9 @@ TEST_P(StretchTest, RepeatedStretchEqualsAFreshOne) {
       {{0, 0, 6, 4, 0, 0, 12, 8}, {6, 4, 4, 4, 0, 0, 12, 8}, SRCCOPY, SRCCOPY, BLACKONWHITE},
   };
   for (const Repeat& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "again at " << c.again.x << "," << c.again.y << " "
-                                      << c.again.w << "x" << c.again.h << " rop " << std::hex
-                                      << c.againRop << " mode " << c.againMode);
+    SCOPED_TRACE(::testing::Message()
+                 << "again at " << c.again.x << "," << c.again.y << " " << c.again.w << "x"
+                 << c.again.h << " rop " << std::hex << c.againRop << " mode " << c.againMode);
     ScreenSession session(12, 8, depth);
     MemoryDC mem(12, 8);
     Paint(mem.surface(), [&](int x, int y) { return Noise(depth, x, y); });
@@ -178,14 +187,14 @@ TEST_P(StretchTest, RepeatedStretchEqualsAFreshOne) {
     w16::Surface before = Snapshot(ScreenSurface());
     const Stretch& f = c.first;
     ASSERT_TRUE(StretchBlt(screen, f.x, f.y, f.w, f.h, mem.dc, f.sx, f.sy, f.sw, f.sh, c.firstRop));
-    EXPECT_TRUE(SurfaceIs(ScreenSurface(), Expect(before, mem.surface(), f, BLACKONWHITE,
-                                                  c.firstRop)));
+    EXPECT_TRUE(
+        SurfaceIs(ScreenSurface(), Expect(before, mem.surface(), f, BLACKONWHITE, c.firstRop)));
     w16::Surface between = Snapshot(ScreenSurface());
     SetStretchBltMode(screen, c.againMode);
     const Stretch& a = c.again;
     ASSERT_TRUE(StretchBlt(screen, a.x, a.y, a.w, a.h, mem.dc, a.sx, a.sy, a.sw, a.sh, c.againRop));
-    EXPECT_TRUE(SurfaceIs(ScreenSurface(), Expect(between, mem.surface(), a, c.againMode,
-                                                  c.againRop)));
+    EXPECT_TRUE(
+        SurfaceIs(ScreenSurface(), Expect(between, mem.surface(), a, c.againMode, c.againRop)));
   }
 }
 
@@ -221,8 +230,8 @@ TEST_P(StretchTest, SecondStretchSeesTheSourceWrittenInBetween) {
     write(mem, screen);
     w16::Surface between = Snapshot(ScreenSurface());
     ASSERT_TRUE(StretchBlt(screen, half.x, half.y, half.w, half.h, mem.dc, 0, 0, 8, 6, SRCCOPY));
-    EXPECT_TRUE(SurfaceIs(ScreenSurface(), Expect(between, mem.surface(), half, BLACKONWHITE,
-                                                  SRCCOPY)));
+    EXPECT_TRUE(
+        SurfaceIs(ScreenSurface(), Expect(between, mem.surface(), half, BLACKONWHITE, SRCCOPY)));
   }
 }
 
@@ -239,8 +248,8 @@ TEST_P(StretchTest, ScreenWrittenBetweenShrinksIsShrunkAfresh) {
   PatBlt(screen, 0, 0, 8, 1, BLACKNESS);
   w16::Surface between = Snapshot(mem.surface());
   ASSERT_TRUE(StretchBlt(mem.dc, 0, 0, 4, 3, screen, 0, 0, 8, 6, SRCCOPY));
-  EXPECT_TRUE(SurfaceIs(mem.surface(), Expect(between, ScreenSurface(), half, BLACKONWHITE,
-                                              SRCCOPY)));
+  EXPECT_TRUE(
+      SurfaceIs(mem.surface(), Expect(between, ScreenSurface(), half, BLACKONWHITE, SRCCOPY)));
   EXPECT_EQ(mem.surface().Get(2, 0), 0u);
 }
 

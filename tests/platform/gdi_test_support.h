@@ -59,8 +59,9 @@ inline ::testing::AssertionResult SurfaceIs(const w16::Surface& s,
     for (int x = 0; x < s.width(); ++x) {
       uint32_t want = expected(x, y), got = s.Get(x, y);
       if (want == got) continue;
-      if (++wrong <= 5) result << "(" << x << "," << y << ") is 0x" << std::hex << got
-                               << " not 0x" << want << std::dec << "; ";
+      if (++wrong <= 5)
+        result << "(" << x << "," << y << ") is 0x" << std::hex << got << " not 0x" << want
+               << std::dec << "; ";
     }
   }
   if (wrong == 0) return ::testing::AssertionSuccess();

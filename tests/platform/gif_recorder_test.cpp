@@ -134,7 +134,8 @@ class GifReader {
     size_t bit = 0;
     while (bit + size_t(size) <= data.size() * 8) {
       int code = 0;
-      for (int i = 0; i < size; ++i, ++bit) code |= ((uint8_t(data[bit / 8]) >> (bit % 8)) & 1) << i;
+      for (int i = 0; i < size; ++i, ++bit)
+        code |= ((uint8_t(data[bit / 8]) >> (bit % 8)) & 1) << i;
       if (code == clear) {
         reset();
         size = minCode + 1;
@@ -246,7 +247,8 @@ TEST_F(GifRecorderTest, RoundingNeverAccumulatesAndNoDelayIsTooShort) {
   ASSERT_TRUE(gif.ok) << gif.problem;
   EXPECT_EQ(std::accumulate(gif.delays.begin(), gif.delays.end(), 0), 100);
   for (size_t i = 0; i < gif.delays.size(); ++i) EXPECT_GE(gif.delays[i], 2) << "frame " << i;
-  for (size_t i = 0; i + 1 < 19; ++i) EXPECT_TRUE(gif.delays[i] == 3 || gif.delays[i] == 4) << "frame " << i;
+  for (size_t i = 0; i + 1 < 19; ++i)
+    EXPECT_TRUE(gif.delays[i] == 3 || gif.delays[i] == 4) << "frame " << i;
   EXPECT_EQ(gif.frames.back().rgb, CaptureScreen(screen).rgb);
 }
 
@@ -303,7 +305,8 @@ TEST_F(GifRecorderTest, TrueColourFramesAreQuantisedWell) {
   // Smooth ramps of tens of thousands of colours come close.
   for (int y = 0; y < 192; ++y) {
     for (int x = 0; x < 256; ++x) {
-      screen.surface().Set(x, y, uint32_t(x) << 16 | uint32_t(y * 4 / 3) << 8 | uint32_t(255 - (x + y) / 2));
+      screen.surface().Set(
+          x, y, uint32_t(x) << 16 | uint32_t(y * 4 / 3) << 8 | uint32_t(255 - (x + y) / 2));
     }
   }
   screen.MarkAllDirty();
@@ -327,7 +330,8 @@ TEST_F(GifRecorderTest, OnlyWhatChangedIsStored) {
     ASSERT_TRUE(recorder.Open(PathOf("small.gif"), 64, 64, &error)) << error;
     for (int y = 0; y < 64; ++y) {  // thousands of colours at depth 24
       for (int x = 0; x < 64; ++x) {
-        screen.surface().Set(x, y, depth == 8 ? uint32_t(x + y * 3) : uint32_t(x << 18 | y << 10 | (x ^ y) << 2));
+        screen.surface().Set(
+            x, y, depth == 8 ? uint32_t(x + y * 3) : uint32_t(x << 18 | y << 10 | (x ^ y) << 2));
       }
     }
     screen.MarkAllDirty();
@@ -351,7 +355,8 @@ TEST_F(GifRecorderTest, OnlyWhatChangedIsStored) {
     for (int y = 0; y < 64; ++y) {
       for (int x = 0; x < 64; ++x) {
         bool inBlock = x >= 30 && x < 34 && y >= 10 && y < 14;
-        ASSERT_EQ(at(gif.frames[1], x, y), inBlock ? at(shot, x, y) : at(gif.frames[0], x, y)) << x << "," << y;
+        ASSERT_EQ(at(gif.frames[1], x, y), inBlock ? at(shot, x, y) : at(gif.frames[0], x, y))
+            << x << "," << y;
       }
     }
   }

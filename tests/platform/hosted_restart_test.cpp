@@ -12,15 +12,25 @@ TEST(HostedRestart, TheNewRunSeesThePictureItStartedFrom) {
     std::string picture;
     std::vector<std::string> expected;
   } cases[] = {
-      {"no picture to pass keeps everything", {"DISPLAY=:1", "W16_PICTURE=/p.png"}, "", {"DISPLAY=:1", "W16_PICTURE=/p.png"}},
-      {"the picture is added", {"DISPLAY=:1"}, "/proc/self/fd/5", {"DISPLAY=:1", "W16_PICTURE=/proc/self/fd/5"}},
+      {"no picture to pass keeps everything",
+       {"DISPLAY=:1", "W16_PICTURE=/p.png"},
+       "",
+       {"DISPLAY=:1", "W16_PICTURE=/p.png"}},
+      {"the picture is added",
+       {"DISPLAY=:1"},
+       "/proc/self/fd/5",
+       {"DISPLAY=:1", "W16_PICTURE=/proc/self/fd/5"}},
       {"and replaces W16_PICTURE=screen",
        {"W16_PICTURE=screen", "XSCREENSAVER_WINDOW=0x2"},
        "/proc/self/fd/5",
        {"XSCREENSAVER_WINDOW=0x2", "W16_PICTURE=/proc/self/fd/5"}},
-      {"a look-alike name stays", {"W16_PICTURES=x", "XW16_PICTURE=y"}, "/f", {"W16_PICTURES=x", "XW16_PICTURE=y", "W16_PICTURE=/f"}},
+      {"a look-alike name stays",
+       {"W16_PICTURES=x", "XW16_PICTURE=y"},
+       "/f",
+       {"W16_PICTURES=x", "XW16_PICTURE=y", "W16_PICTURE=/f"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(RestartEnvironment(c.environment, c.picture), c.expected) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(RestartEnvironment(c.environment, c.picture), c.expected) << c.what;
 }
 
 TEST(HostedRestart, StartsAgainOnlyOnceTheSizeHasSettled) {

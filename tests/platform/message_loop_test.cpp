@@ -100,7 +100,8 @@ TEST_F(MessageLoopTest, ScriptedInputArrivesAtItsTime) {
   SessionOptions options;
   options.runLimit = 1000;
   std::string error;
-  ASSERT_TRUE(ParseInputScript("500 key A\n700 mousemove 10 20\n", &options.input, &error)) << error;
+  ASSERT_TRUE(ParseInputScript("500 key A\n700 mousemove 10 20\n", &options.input, &error))
+      << error;
   Start(std::move(options));
   HWND w = RecorderWindow();
   SetFocus(w);

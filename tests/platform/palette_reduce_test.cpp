@@ -16,14 +16,16 @@ int Distance2(const PaletteColour& a, int r, int g, int b) {
 
 std::vector<PaletteColour> GreyRamp() {  // 256 greys, four to a cell
   std::vector<PaletteColour> palette;
-  for (int v = 0; v < 256; ++v) palette.push_back(PaletteColour{uint8_t(v), uint8_t(v), uint8_t(v)});
+  for (int v = 0; v < 256; ++v)
+    palette.push_back(PaletteColour{uint8_t(v), uint8_t(v), uint8_t(v)});
   return palette;
 }
 
 std::vector<PaletteColour> RandomPalette(int count, uint32_t seed) {
   std::mt19937 random(seed);
   std::vector<PaletteColour> palette;
-  for (int i = 0; i < count; ++i) palette.push_back(PaletteColour{uint8_t(random()), uint8_t(random()), uint8_t(random())});
+  for (int i = 0; i < count; ++i)
+    palette.push_back(PaletteColour{uint8_t(random()), uint8_t(random()), uint8_t(random())});
   return palette;
 }
 
@@ -34,9 +36,12 @@ std::vector<uint8_t> Waves(int width, int height) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
-      p[0] = uint8_t(std::clamp(128 + 120 * std::sin(x / 37.0) + int(random() % 7) - 3, 0.0, 255.0));
-      p[1] = uint8_t(std::clamp(128 + 120 * std::sin(y / 23.0 + x / 90.0) + int(random() % 7) - 3, 0.0, 255.0));
-      p[2] = uint8_t(std::clamp(128 + 120 * std::cos((x + y) / 51.0) + int(random() % 7) - 3, 0.0, 255.0));
+      p[0] =
+          uint8_t(std::clamp(128 + 120 * std::sin(x / 37.0) + int(random() % 7) - 3, 0.0, 255.0));
+      p[1] = uint8_t(std::clamp(128 + 120 * std::sin(y / 23.0 + x / 90.0) + int(random() % 7) - 3,
+                                0.0, 255.0));
+      p[2] = uint8_t(
+          std::clamp(128 + 120 * std::cos((x + y) / 51.0) + int(random() % 7) - 3, 0.0, 255.0));
     }
   }
   return rgb;
@@ -73,10 +78,12 @@ TEST(NearestColourTest, EveryPaletteColourFindsItsOwnLowestEntry) {
     PaletteColour c = crowded[size_t(i)];
     crowded.push_back(PaletteColour{uint8_t(c.r ^ 1), c.g, c.b});
   }
-  for (const auto& palette : {GreyRamp(), duplicated, crowded, std::vector<PaletteColour>{{7, 8, 9}}}) {
+  for (const auto& palette :
+       {GreyRamp(), duplicated, crowded, std::vector<PaletteColour>{{7, 8, 9}}}) {
     NearestColour nearest(palette);
     for (size_t i = 0; i < palette.size(); ++i) {
-      size_t first = size_t(std::find(palette.begin(), palette.end(), palette[i]) - palette.begin());
+      size_t first =
+          size_t(std::find(palette.begin(), palette.end(), palette[i]) - palette.begin());
       ASSERT_EQ(nearest.Find(palette[i].r, palette[i].g, palette[i].b), first) << "entry " << i;
     }
   }
@@ -94,7 +101,8 @@ TEST(NearestColourTest, AnswersAreWithinACellOfTheNearestAndAgreeAcrossFills) {
       int best = INT32_MAX;
       for (const PaletteColour& e : palette) best = std::min(best, Distance2(e, r, g, b));
       uint8_t found = lazy.Find(r, g, b);
-      ASSERT_LE(std::sqrt(Distance2(palette[found], r, g, b)), std::sqrt(best) + std::sqrt(27.0) + 1e-9)
+      ASSERT_LE(std::sqrt(Distance2(palette[found], r, g, b)),
+                std::sqrt(best) + std::sqrt(27.0) + 1e-9)
           << r << "," << g << "," << b;
       ASSERT_EQ(filled.Find(r, g, b), found);
     }
@@ -112,7 +120,7 @@ TEST(ReducePaletteTest, FewColoursComeBackInOrderOfFirstAppearance) {
   put(count - 1, 240, 0, 0);      // only at the very end
   put(count / 2 + 5, 0, 160, 0);  // in the third part and the fourth
   put(count - 7, 0, 160, 0);
-  put(count / 4 + 1, 0, 0, 80);   // in the second part and the fourth
+  put(count / 4 + 1, 0, 0, 80);  // in the second part and the fourth
   put(count - 9, 0, 0, 80);
   EXPECT_EQ(ReducePalette(rgb.data(), count, 236),
             (std::vector<PaletteColour>{{0, 0, 0}, {0, 0, 80}, {0, 160, 0}, {240, 0, 0}}));
@@ -140,7 +148,8 @@ TEST(ReducePaletteTest, ManyColoursAreCoveredWhereThePixelsAre) {
   double total = 0;
   for (size_t i = 0; i < rgb.size(); i += 3) {
     int best = INT32_MAX;
-    for (const PaletteColour& e : palette) best = std::min(best, Distance2(e, rgb[i], rgb[i + 1], rgb[i + 2]));
+    for (const PaletteColour& e : palette)
+      best = std::min(best, Distance2(e, rgb[i], rgb[i + 1], rgb[i + 2]));
     total += std::sqrt(best);
   }
   EXPECT_LT(total / double(rgb.size() / 3), 5.0);
@@ -159,7 +168,8 @@ TEST(DitherTest, TallPicturesInBandsLookAlikeThroughoutAndRepeatExactly) {
   double whole = BlockError(rgb, indices, palette, width, 0, height);
   EXPECT_LT(whole, 3.2);
   for (int start : {256, 512, 768}) {
-    EXPECT_LT(BlockError(rgb, indices, palette, width, start - 4, start + 4), whole * 1.3 + 0.1) << "band at " << start;
+    EXPECT_LT(BlockError(rgb, indices, palette, width, start - 4, start + 4), whole * 1.3 + 0.1)
+        << "band at " << start;
   }
 }
 
@@ -186,7 +196,8 @@ TEST(DitherTest, RowsGoWhereTheStrideSays) {
   uint8_t out[2 * 5];
   std::fill_n(out, 10, 9);
   DitherToPalette(rgb, 2, 2, palette, out, 5);
-  EXPECT_EQ(std::vector<uint8_t>(out, out + 10), (std::vector<uint8_t>{1, 0, 9, 9, 9, 0, 1, 9, 9, 9}));
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 10),
+            (std::vector<uint8_t>{1, 0, 9, 9, 9, 0, 1, 9, 9, 9}));
   DitherToPalette(rgb, 0, 2, palette, out, 5);  // nothing to do
   DitherToPalette(rgb, 2, 2, {}, out, 5);
   EXPECT_EQ(out[0], 1);

@@ -117,8 +117,8 @@ TEST(PictureDecodeTest, AJpegIsReducedToTheSmallestSizeThatCoversTheScreen) {
       {1001, 201, {126, 26}, 126, 26},       // rounded up
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " for " << c.screen.width << "x"
-                                      << c.screen.height);
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " for " << c.screen.width
+                                      << "x" << c.screen.height);
     RgbImage out;
     std::string reason;
     ASSERT_TRUE(Decode(Jpeg(Gradient(c.width, c.height)), c.screen, &out, &reason)) << reason;
@@ -127,7 +127,8 @@ TEST(PictureDecodeTest, AJpegIsReducedToTheSmallestSizeThatCoversTheScreen) {
     ASSERT_EQ(out.rgb.size(), size_t(out.width) * out.height * 3);
     // Reduced, it is still the same picture: a pixel shows the colour of
     // the place it stands for.
-    for (auto [x, y] : {std::pair{out.width / 2, out.height / 2}, {out.width / 4, out.height * 3 / 4}}) {
+    for (auto [x, y] :
+         {std::pair{out.width / 2, out.height / 2}, {out.width / 4, out.height * 3 / 4}}) {
       const uint8_t* p = out.pixel(x, y);
       EXPECT_NEAR(p[0], (x + 0.5) * 255 / out.width, 10) << x << "," << y;
       EXPECT_NEAR(p[1], (y + 0.5) * 255 / out.height, 10) << x << "," << y;
@@ -145,7 +146,8 @@ TEST(PictureDecodeTest, APngDecodesExactlyAndAJpegClosely) {
   ASSERT_TRUE(Decode(Jpeg(original), {}, &out, &reason)) << reason;
   ASSERT_EQ(out.rgb.size(), original.rgb.size());
   int worst = 0;
-  for (size_t i = 0; i < out.rgb.size(); ++i) worst = std::max(worst, std::abs(out.rgb[i] - original.rgb[i]));
+  for (size_t i = 0; i < out.rgb.size(); ++i)
+    worst = std::max(worst, std::abs(out.rgb[i] - original.rgb[i]));
   EXPECT_LE(worst, 24);
 }
 
@@ -163,13 +165,22 @@ TEST(PictureDecodeTest, PicturesClaimingMoreThanTheLimitAreRefusedBeforeDecoding
     PictureTarget screen;
     const char* says;
   } cases[] = {
-      {"PNG 16384x16384", PngClaiming(16384, 16384), {640, 480}, "picture too large (16384x16384, "},
-      {"PNG 16384x16384 on a 4K screen", PngClaiming(16384, 16384), {3840, 2160}, "picture too large"},
+      {"PNG 16384x16384",
+       PngClaiming(16384, 16384),
+       {640, 480},
+       "picture too large (16384x16384, "},
+      {"PNG 16384x16384 on a 4K screen",
+       PngClaiming(16384, 16384),
+       {3840, 2160},
+       "picture too large"},
       {"PNG 4097x4097", PngClaiming(4097, 4097), {640, 480}, "picture too large"},
       // libpng's own limit on a row comes first.
       {"PNG 16777217x1", PngClaiming(16777217, 1), {640, 480}, "cannot decode PNG"},
       // An eighth of 65000x65000 is still more than a 640x480 screen allows.
-      {"JPEG 65000x65000", JpegClaiming(65000, 65000), {640, 480}, "picture too large (65000x65000, "},
+      {"JPEG 65000x65000",
+       JpegClaiming(65000, 65000),
+       {640, 480},
+       "picture too large (65000x65000, "},
       {"JPEG 65000x65000, no screen", JpegClaiming(65000, 65000), {}, "picture too large"},
   };
   for (const auto& c : cases) {
@@ -186,7 +197,8 @@ TEST(PictureDecodeTest, PicturesClaimingMoreThanTheLimitAreRefusedBeforeDecoding
 TEST(PictureDecodeTest, BrokenFilesFailWithAReason) {
   Bytes huffman;
   {
-    std::ifstream in(W16_SOURCE_DIR "/tests/fixtures/pictures/huffman-overflow.jpg", std::ios::binary);
+    std::ifstream in(W16_SOURCE_DIR "/tests/fixtures/pictures/huffman-overflow.jpg",
+                     std::ios::binary);
     huffman.assign(std::istreambuf_iterator<char>(in), {});
   }
   ASSERT_FALSE(huffman.empty());
@@ -202,7 +214,8 @@ TEST(PictureDecodeTest, BrokenFilesFailWithAReason) {
       // Declares 300 codes in one Huffman table, which holds 256.
       {"JPEG with an overfull Huffman table", huffman, "cannot decode JPEG"},
       {"JPEG cut after its markers", Bytes(jpeg.begin(), jpeg.begin() + 20), "cannot decode JPEG"},
-      {"PNG cut in half", Bytes(png.begin(), png.begin() + long(png.size() / 2)), "cannot decode PNG"},
+      {"PNG cut in half", Bytes(png.begin(), png.begin() + long(png.size() / 2)),
+       "cannot decode PNG"},
       {"PNG with a bad header checksum", badCrc, "cannot decode PNG"},
       {"empty", Bytes{}, "not a PNG, JPEG or BMP picture"},
       {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, "not a PNG, JPEG or BMP picture"},
@@ -224,8 +237,8 @@ struct Bmp {
   int bits = 24;
   int32_t height = 2;  // negative: rows top-down
   uint32_t compression = 0;
-  std::vector<uint32_t> masks;          // after a 40-byte header
-  std::vector<uint8_t> table;           // BGR0 entries (BGR for the 12-byte header)
+  std::vector<uint32_t> masks;             // after a 40-byte header
+  std::vector<uint8_t> table;              // BGR0 entries (BGR for the 12-byte header)
   std::vector<std::vector<uint8_t>> rows;  // as stored, padded
   Bytes Build() const {
     Bytes b{'B', 'M'};
@@ -239,7 +252,8 @@ struct Bmp {
     if (headerSize == 12) {
       u16(2), u16(uint16_t(height)), u16(1), u16(uint32_t(bits));
     } else {
-      u32(2), u32(uint32_t(height)), u16(1), u16(uint32_t(bits)), u32(compression), u32(0), u32(2835), u32(2835);
+      u32(2), u32(uint32_t(height)), u16(1), u16(uint32_t(bits)), u32(compression), u32(0),
+          u32(2835), u32(2835);
       u32(uint32_t(table.size() / 4)), u32(0);
       while (b.size() < 14 + size_t(headerSize)) b.push_back(0);
     }
@@ -258,18 +272,30 @@ TEST(PictureDecodeTest, BmpLayoutsAllGiveTheSamePixels) {
     const char* what;
     Bmp bmp;
   } cases[] = {
-      {"24 bits", {40, 24, 2, 0, {}, {}, {{0, 0, 255, 0, 255, 0, 0, 0}, {255, 0, 0, 255, 255, 255, 0, 0}}}},
-      {"24 bits top-down", {40, 24, -2, 0, {}, {}, {{255, 0, 0, 255, 255, 255, 0, 0}, {0, 0, 255, 0, 255, 0, 0, 0}}}},
-      {"32 bits", {40, 32, 2, 0, {}, {}, {{0, 0, 255, 9, 0, 255, 0, 9}, {255, 0, 0, 9, 255, 255, 255, 9}}}},
+      {"24 bits",
+       {40, 24, 2, 0, {}, {}, {{0, 0, 255, 0, 255, 0, 0, 0}, {255, 0, 0, 255, 255, 255, 0, 0}}}},
+      {"24 bits top-down",
+       {40, 24, -2, 0, {}, {}, {{255, 0, 0, 255, 255, 255, 0, 0}, {0, 0, 255, 0, 255, 0, 0, 0}}}},
+      {"32 bits",
+       {40, 32, 2, 0, {}, {}, {{0, 0, 255, 9, 0, 255, 0, 9}, {255, 0, 0, 9, 255, 255, 255, 9}}}},
       // 5-6-5: red 0xF800, green 0x07E0, blue 0x001F, little-endian words.
-      {"16 bits with masks", {40, 16, 2, 3, {0xF800, 0x07E0, 0x001F}, {},
-                              {{0x00, 0xF8, 0xE0, 0x07}, {0x1F, 0x00, 0xFF, 0xFF}}}},
-      {"16 bits 5-5-5", {40, 16, 2, 0, {}, {}, {{0x00, 0x7C, 0xE0, 0x03}, {0x1F, 0x00, 0xFF, 0x7F}}}},
+      {"16 bits with masks",
+       {40,
+        16,
+        2,
+        3,
+        {0xF800, 0x07E0, 0x001F},
+        {},
+        {{0x00, 0xF8, 0xE0, 0x07}, {0x1F, 0x00, 0xFF, 0xFF}}}},
+      {"16 bits 5-5-5",
+       {40, 16, 2, 0, {}, {}, {{0x00, 0x7C, 0xE0, 0x03}, {0x1F, 0x00, 0xFF, 0x7F}}}},
       // Table: 0 blue, 1 white, 2 red, 3 green.
       {"8 bits", {40, 8, 2, 0, {}, bgr0, {{2, 3, 0, 0}, {0, 1, 0, 0}}}},
       {"4 bits", {40, 4, 2, 0, {}, bgr0, {{0x23, 0, 0, 0}, {0x01, 0, 0, 0}}}},
-      {"1 bit", {40, 1, 2, 0, {}, {0, 0, 255, 0, 255, 255, 255, 0}, {{0x80, 0, 0, 0}, {0x40, 0, 0, 0}}}},
-      {"old 12-byte header", {12, 24, 2, 0, {}, {}, {{0, 0, 255, 0, 255, 0, 0, 0}, {255, 0, 0, 255, 255, 255, 0, 0}}}},
+      {"1 bit",
+       {40, 1, 2, 0, {}, {0, 0, 255, 0, 255, 255, 255, 0}, {{0x80, 0, 0, 0}, {0x40, 0, 0, 0}}}},
+      {"old 12-byte header",
+       {12, 24, 2, 0, {}, {}, {{0, 0, 255, 0, 255, 0, 0, 0}, {255, 0, 0, 255, 255, 255, 0, 0}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,7 +306,8 @@ TEST(PictureDecodeTest, BmpLayoutsAllGiveTheSamePixels) {
     EXPECT_EQ(out.height, 2);
     if (std::string(c.what) == "1 bit") {
       // 0 is red, 1 is white; top row "01", bottom row "10".
-      EXPECT_EQ(out.rgb, (std::vector<uint8_t>{255, 0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0}));
+      EXPECT_EQ(out.rgb,
+                (std::vector<uint8_t>{255, 0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0}));
     } else {
       EXPECT_EQ(out.rgb, expected);
     }

@@ -27,7 +27,8 @@ class PictureFilesTest : public ::testing::Test {
   }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.push_back(entry.path().filename().string());
     return names;
   }
   fs::path dir_;
@@ -56,12 +57,23 @@ TEST_F(PictureFilesTest, PngWrittenThenLoadedRoundTripsExactly) {
 TEST_F(PictureFilesTest, BmpRowsAndChannelOrderAreRead) {
   // 2x2, 24 bits, stored bottom row first, blue-green-red, rows padded to 4 bytes.
   std::string bmp("BM", 2);
-  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u32 = [](uint32_t v) {
+    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+  };
   auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
   bmp += u32(54 + 16) + u32(0) + u32(54);
-  bmp += u32(40) + u32(2) + u32(2) + u16(1) + u16(24) + u32(0) + u32(16) + u32(2835) + u32(2835) + u32(0) + u32(0);
-  bmp += std::string("\x00\x00\xff" "\x00\xff\x00" "\x00\x00", 8);  // bottom: red, green
-  bmp += std::string("\xff\x00\x00" "\x10\x20\x30" "\x00\x00", 8);  // top: blue, (0x30,0x20,0x10)
+  bmp += u32(40) + u32(2) + u32(2) + u16(1) + u16(24) + u32(0) + u32(16) + u32(2835) + u32(2835) +
+         u32(0) + u32(0);
+  bmp += std::string(
+      "\x00\x00\xff"
+      "\x00\xff\x00"
+      "\x00\x00",
+      8);  // bottom: red, green
+  bmp += std::string(
+      "\xff\x00\x00"
+      "\x10\x20\x30"
+      "\x00\x00",
+      8);  // top: blue, (0x30,0x20,0x10)
   WriteBytes("tiny.bmp", bmp);
   RgbImage loaded;
   std::string error;

@@ -38,7 +38,8 @@ TEST(PictureScaleTest, CoversTheTargetKeepingAspectAndCroppingEvenly) {
   };
   for (Case c : {Case{200, 100, 100, 100}, Case{100, 100, 50, 200}, Case{160, 120, 320, 180},
                  Case{256, 256, 640, 480}, Case{640, 480, 123, 77}}) {
-    SCOPED_TRACE(::testing::Message() << c.inW << "x" << c.inH << " -> " << c.outW << "x" << c.outH);
+    SCOPED_TRACE(::testing::Message()
+                 << c.inW << "x" << c.inH << " -> " << c.outW << "x" << c.outH);
     RgbImage out = ScaleToCover(Ramp(c.inW, c.inH), c.outW, c.outH);
     ASSERT_EQ(out.width, c.outW);
     ASSERT_EQ(out.height, c.outH);

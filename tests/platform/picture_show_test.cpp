@@ -62,7 +62,8 @@ TEST(PictureShowTest, DepthEightKeepsStaticColoursAndDithersClosely) {
                 std::make_tuple(was.peRed, was.peGreen, was.peBlue, was.peFlags))
           << "static slot " << StaticColourSlot(i);
     }
-    for (int slot = 10; slot < 246; ++slot) EXPECT_EQ(screen.systemPalette()[size_t(slot)].peFlags, 0);
+    for (int slot = 10; slot < 246; ++slot)
+      EXPECT_EQ(screen.systemPalette()[size_t(slot)].peFlags, 0);
     EXPECT_GT(screen.paletteVersion(), version);
     EXPECT_EQ(screen.dirty().right, picture.width);
     EXPECT_EQ(screen.dirty().bottom, picture.height);
@@ -75,7 +76,8 @@ TEST(PictureShowTest, DepthEightKeepsStaticColoursAndDithersClosely) {
 
 TEST(PictureShowTest, DepthEightShowsAFewColoursExactly) {
   RgbImage picture{40, 30, std::vector<uint8_t>(40 * 30 * 3)};
-  for (size_t i = 0; i < picture.rgb.size(); ++i) picture.rgb[i] = uint8_t((i / 3 % 100) * 37 + i % 3 * 90);
+  for (size_t i = 0; i < picture.rgb.size(); ++i)
+    picture.rgb[i] = uint8_t((i / 3 % 100) * 37 + i % 3 * 90);
   Screen screen;
   ASSERT_TRUE(screen.Reset(40, 30, 8));
   ShowPictureOnScreen(picture, screen);
@@ -113,7 +115,8 @@ TEST(PictureShowTest, APreparedPictureShowsAsTheDirectWayDoes) {
     EXPECT_EQ(CaptureScreen(prepared).rgb, CaptureScreen(direct).rgb);
     for (size_t slot = 0; slot < 256; ++slot) {
       const PALETTEENTRY &a = prepared.systemPalette()[slot], &b = direct.systemPalette()[slot];
-      ASSERT_EQ(std::tie(a.peRed, a.peGreen, a.peBlue, a.peFlags), std::tie(b.peRed, b.peGreen, b.peBlue, b.peFlags))
+      ASSERT_EQ(std::tie(a.peRed, a.peGreen, a.peBlue, a.peFlags),
+                std::tie(b.peRed, b.peGreen, b.peBlue, b.peFlags))
           << "slot " << slot;
     }
     EXPECT_EQ(prepared.dirty().right, std::min(c.width, c.picture.width));

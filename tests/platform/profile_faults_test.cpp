@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/replacement_file.h"
 #include "core/session.h"
+#include "kernel/replacement_file.h"
 #include "user/help_file.h"
 #include "w16/kernel.h"
 
@@ -36,7 +36,9 @@ class ProfileFaultsTest : public testing::Test {
     w16::CurrentSession().profileDir.clear();
     fs::remove_all(root_);
   }
-  static void UseFolder(const fs::path& folder) { w16::CurrentSession().profileDir = folder.string(); }
+  static void UseFolder(const fs::path& folder) {
+    w16::CurrentSession().profileDir = folder.string();
+  }
   static std::string Text(const char* section, const char* key) {
     char buffer[64];
     GetPrivateProfileString(section, key, "default", buffer, sizeof buffer, "control.ini");
@@ -50,7 +52,8 @@ class ProfileFaultsTest : public testing::Test {
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(root_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -69,7 +72,8 @@ TEST_F(ProfileFaultsTest, SomethingOtherThanAFileReadsAsEmptyAndIsNeverReplaced)
        [](const fs::path& p) { return fs::is_fifo(p); }},
       {"folder", [](const fs::path& p) { fs::create_directory(p); },
        [](const fs::path& p) { return fs::is_directory(p); }},
-      {"link to a FIFO", [](const fs::path& p) {
+      {"link to a FIFO",
+       [](const fs::path& p) {
          ASSERT_EQ(mkfifo((p.string() + ".fifo").c_str(), 0600), 0);
          fs::create_symlink(p.filename().string() + ".fifo", p);
        },
@@ -129,7 +133,8 @@ TEST_F(ProfileFaultsTest, TwoFoldersLinkedToOneFileLoseNoUpdateFromTwoWriters) {
   int lost = 0;
   for (const char* section : sections)
     for (int i = 0; i < kRounds; ++i)
-      lost += GetPrivateProfileInt(section, ("k" + std::to_string(i)).c_str(), -1, "control.ini") != i;
+      lost +=
+          GetPrivateProfileInt(section, ("k" + std::to_string(i)).c_str(), -1, "control.ini") != i;
   EXPECT_EQ(lost, 0);
   EXPECT_EQ(GetPrivateProfileInt("Keep", "this", 0, "control.ini"), 1);
   EXPECT_TRUE(fs::is_symlink(root_ / "a" / "control.ini"));
@@ -151,7 +156,8 @@ TEST_F(ProfileFaultsTest, WritersKilledMidWriteLeaveTheFileWholeAndNoCopies) {
       ASSERT_GE(child, 0);
       if (child == 0) {
         for (int i = 0;; ++i)
-          WritePrivateProfileString("Busy", "value", (std::to_string(i) + padding).c_str(), "control.ini");
+          WritePrivateProfileString("Busy", "value", (std::to_string(i) + padding).c_str(),
+                                    "control.ini");
       }
       usleep(2000 + round * 3000);
       kill(child, SIGKILL);
@@ -161,7 +167,8 @@ TEST_F(ProfileFaultsTest, WritersKilledMidWriteLeaveTheFileWholeAndNoCopies) {
       std::string whole = Get(root_ / "control.ini");
       EXPECT_EQ(whole.back(), '\n') << "a part-written file";
     }
-    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Done", named ? "named" : "unnamed", "control.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Done", named ? "named" : "unnamed",
+                                          "control.ini"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"control.ini", "control.ini.lock"}));
   }
 }

@@ -23,7 +23,7 @@ TEST(PresentConvert, RecolourTouchesOnlyGroupsHoldingAFreeSlot) {
     uint8_t value;  // one pixel of an otherwise black group of eight
     bool converted;
   };
-  const Case cases[] = {{0, false}, {9, false}, {10, true}, {128, true},
+  const Case cases[] = {{0, false},  {9, false},   {10, true},  {128, true},
                         {245, true}, {246, false}, {255, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int{c.value});

@@ -50,12 +50,15 @@ TEST(PresentPlan, SentSpansMergeAcrossShortGapsAndDownIdenticalBands) {
   };
   const int gap = w16::x11::kPutGapArea / w16::x11::kPutBandHeight;
   const Case cases[] = {
-      {"a short gap is sent along", {{0, 0, 16, 1}, {16 + gap, 0, 32 + gap, 1}},
+      {"a short gap is sent along",
+       {{0, 0, 16, 1}, {16 + gap, 0, 32 + gap, 1}},
        {{0, 0, 32 + gap, 8}}},
-      {"a long gap splits", {{0, 0, 16, 1}, {32 + gap, 0, 48 + gap, 1}},
+      {"a long gap splits",
+       {{0, 0, 16, 1}, {32 + gap, 0, 48 + gap, 1}},
        {{0, 0, 16, 8}, {32 + gap, 0, 48 + gap, 8}}},
       {"the same span in the next band extends it", {{32, 0, 48, 20}}, {{32, 0, 48, 24}}},
-      {"a different span below starts another", {{32, 0, 48, 8}, {32, 8, 64, 9}},
+      {"a different span below starts another",
+       {{32, 0, 48, 8}, {32, 8, 64, 9}},
        {{32, 0, 48, 8}, {32, 8, 64, 16}}},
   };
   for (const Case& c : cases) {
@@ -133,17 +136,23 @@ TEST(PresentPlan, ReadingOnlyTheChangedRowsPlansWhatReadingAllRowsPlans) {
       int x = int(random() % 280), y = int(random() % 180);
       int w = 1 + int(random() % 20), h = 1 + int(random() % 20);
       switch (random() % 3) {
-        case 0: t.MarkChanged(DirtyRect{x, y, x + w, y + h}); break;
-        case 1: t.MarkPixel(x, y, 0); break;
-        default: t.MarkMoved(DirtyRect{x, y, x + w, y + h}, x + 1, y + 1); break;
+        case 0:
+          t.MarkChanged(DirtyRect{x, y, x + w, y + h});
+          break;
+        case 1:
+          t.MarkPixel(x, y, 0);
+          break;
+        default:
+          t.MarkMoved(DirtyRect{x, y, x + w, y + h}, x + 1, y + 1);
+          break;
       }
     }
-    w16::x11::PlanPresent(t, nullptr, 300, 200, &rows,
-                          w16::x11::ImageState{&staleRows, &noneForced, frame % 2 == 0, nullptr,
-                                               true, false});
-    w16::x11::PlanPresent(t, nullptr, 300, 200, &all,
-                          w16::x11::ImageState{&staleAll, &noneForced, frame % 2 == 0, nullptr,
-                                               true, true});
+    w16::x11::PlanPresent(
+        t, nullptr, 300, 200, &rows,
+        w16::x11::ImageState{&staleRows, &noneForced, frame % 2 == 0, nullptr, true, false});
+    w16::x11::PlanPresent(
+        t, nullptr, 300, 200, &all,
+        w16::x11::ImageState{&staleAll, &noneForced, frame % 2 == 0, nullptr, true, true});
     ASSERT_EQ(rows.convert, all.convert);
     ASSERT_EQ(rows.put, all.put);
     ASSERT_EQ(rows.anyPoints, all.anyPoints);

@@ -25,7 +25,8 @@ TEST_F(WindowTest, DrawingStopsAtWindowsAbove) {
   HWND front = CreateWindowEx(0, "Recorder", "", WS_POPUP | WS_VISIBLE, 100, 100, 50, 40, back, 0,
                               instance_, nullptr);
   ASSERT_TRUE(front);
-  EXPECT_EQ(VisibleArea(back), 640 * 480 - 50 * 40) << "an owned popup goes above its topmost owner";
+  EXPECT_EQ(VisibleArea(back), 640 * 480 - 50 * 40)
+      << "an owned popup goes above its topmost owner";
   EXPECT_EQ(VisibleArea(front), 50 * 40);
   DestroyWindow(front);
   EXPECT_EQ(VisibleArea(back), 640 * 480);
@@ -33,7 +34,8 @@ TEST_F(WindowTest, DrawingStopsAtWindowsAbove) {
 
 TEST_F(WindowTest, TopmostWindowsStayAboveOthers) {
   HWND topmost = RecorderWindow(WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST);
-  HWND plain = CreateWindowEx(0, "Recorder", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, 0, 0, instance_, nullptr);
+  HWND plain = CreateWindowEx(0, "Recorder", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, 0, 0,
+                              instance_, nullptr);
   EXPECT_EQ(VisibleArea(plain), 0);
   EXPECT_EQ(WindowFromPoint(POINT{5, 5}), topmost);
 }
@@ -52,7 +54,8 @@ TEST_F(WindowTest, ShowingAWindowErasesWithTheClassBrushThenPaints) {
 
 TEST_F(WindowTest, CloseDestroysAndDestroyReachesChildrenAfterTheParent) {
   HWND parent = RecorderWindow();
-  HWND child = CreateWindowEx(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 1, 1, 5, 5, parent, 0, instance_, nullptr);
+  HWND child = CreateWindowEx(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 1, 1, 5, 5, parent, 0,
+                              instance_, nullptr);
   RecordedMessages().clear();
   SendMessage(parent, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(parent));
@@ -67,7 +70,8 @@ TEST_F(WindowTest, CloseDestroysAndDestroyReachesChildrenAfterTheParent) {
 
 TEST_F(WindowTest, ActivationTellsBothWindows) {
   HWND a = RecorderWindow();
-  HWND b = CreateWindowEx(0, "Recorder", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, 0, 0, instance_, nullptr);
+  HWND b = CreateWindowEx(0, "Recorder", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, 0, 0, instance_,
+                          nullptr);
   EXPECT_EQ(GetActiveWindow(), b);
   bool aDeactivated = false;
   for (const Recorded& r : RecordedMessages())

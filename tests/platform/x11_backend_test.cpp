@@ -48,7 +48,10 @@ class X11BackendTest : public ::testing::Test {
   static void TearDownTestSuite() {
     delete server_;
     server_ = nullptr;
-    if (savedDisplay_) setenv("DISPLAY", savedDisplay_->c_str(), 1); else unsetenv("DISPLAY");
+    if (savedDisplay_)
+      setenv("DISPLAY", savedDisplay_->c_str(), 1);
+    else
+      unsetenv("DISPLAY");
   }
 
   void SetUp() override {
@@ -101,8 +104,10 @@ class X11BackendTest : public ::testing::Test {
   bool Eventually(const std::function<bool()>& condition) {
     for (int i = 0; i < 300; ++i) {
       if (condition()) return true;
-      if (backend_) backend_->WaitUntil(backend_->Now() + 10);
-      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (backend_)
+        backend_->WaitUntil(backend_->Now() + 10);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return condition();
   }
@@ -162,8 +167,8 @@ TEST_F(X11BackendTest, FullScreenCoversTheDesktopAndHoldsInput) {
   // Nobody else can take the keyboard or the pointer while it runs.
   EXPECT_EQ(XGrabKeyboard(probe_, root_, True, GrabModeAsync, GrabModeAsync, CurrentTime),
             AlreadyGrabbed);
-  EXPECT_EQ(XGrabPointer(probe_, root_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
-                         None, None, CurrentTime),
+  EXPECT_EQ(XGrabPointer(probe_, root_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
+                         None, CurrentTime),
             AlreadyGrabbed);
 }
 
@@ -198,7 +203,9 @@ TEST_F(X11BackendTest, ScaleComesFromTheEnvironmentWhenNotGiven) {
 TEST_F(X11BackendTest, PresentShowsTheScreenWithAndWithoutSharedMemory) {
   enum Memory { kShared, kPrepared, kPlain };
   for (Memory memory : {kShared, kPrepared, kPlain}) {
-    SCOPED_TRACE(memory == kShared ? "shared memory" : memory == kPrepared ? "prepared memory" : "plain puts");
+    SCOPED_TRACE(memory == kShared     ? "shared memory"
+                 : memory == kPrepared ? "prepared memory"
+                                       : "plain puts");
     X11Options options;
     options.scale = 2;
     options.sharedMemory = memory != kPlain;
@@ -312,7 +319,10 @@ TEST_F(X11BackendTest, FullScreenPaletteGoesThroughAColormapWhereAllowed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.setting) setenv("W16_COLORMAP", c.setting, 1); else unsetenv("W16_COLORMAP");
+    if (c.setting)
+      setenv("W16_COLORMAP", c.setting, 1);
+    else
+      unsetenv("W16_COLORMAP");
     Window owner = 0;
     Atom cm = XInternAtom(probe_, "_NET_WM_CM_S0", False);
     if (c.compositor) {
@@ -400,7 +410,8 @@ TEST_F(X11BackendTest, MovesAreRepeatedOnTheWindowAndTheImageCatchesUp) {
 // way each part reached it: sent as image, repeated by the server, drawn as
 // points or recoloured; and again after part of it was covered and
 // uncovered.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): one table of random runs, read top down
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one table of random runs, read top
+// down
 TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
   struct Case {
     const char* name;
@@ -409,9 +420,9 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
     int depth;
   };
   // Scaled up, a lone pixel is a square of points or (from 3) of lines.
-  for (const Case& c : {Case{"scale 1", 1, false, 8}, Case{"scale 2", 2, false, 8},
-                        Case{"scale 3", 3, false, 8}, Case{"colormap", 1, true, 8},
-                        Case{"depth 24", 1, false, 24}}) {
+  for (const Case& c :
+       {Case{"scale 1", 1, false, 8}, Case{"scale 2", 2, false, 8}, Case{"scale 3", 3, false, 8},
+        Case{"colormap", 1, true, 8}, Case{"depth 24", 1, false, 24}}) {
     SCOPED_TRACE(c.name);
     int scale = c.scale;
     X11Options options;
@@ -529,8 +540,8 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
         XDestroyImage(image);
         return wrong == 0;
       };
-      ASSERT_TRUE(Eventually(shown)) << wrong << " pixels wrong, the first at window pixel "
-                                     << firstX << "," << firstY;
+      ASSERT_TRUE(Eventually(shown))
+          << wrong << " pixels wrong, the first at window pixel " << firstX << "," << firstY;
       if (frame % 5 == 4) {
         int cx = below(width * scale - 60), cy = below(height * scale - 60);
         Window cover = MakeWindow(cx, cy, 60, 60, 0x123456, true);
@@ -655,10 +666,10 @@ TEST_F(X11BackendTest, KeysArriveAsVirtualKeysAndCharacters) {
     uint16_t vk;
     uint8_t ch;
   } cases[] = {
-      {"a", 'A', 'a'},           {"shift+a", 'A', 'A'},      {"5", '5', '5'},
+      {"a", 'A', 'a'},           {"shift+a", 'A', 'A'},       {"5", '5', '5'},
       {"space", VK_SPACE, ' '},  {"Return", VK_RETURN, '\r'}, {"BackSpace", VK_BACK, '\b'},
-      {"Escape", VK_ESCAPE, 27}, {"Tab", VK_TAB, '\t'},      {"F1", VK_F1, 0},
-      {"F12", 0x7B, 0},          {"Left", VK_LEFT, 0},       {"Home", VK_HOME, 0},
+      {"Escape", VK_ESCAPE, 27}, {"Tab", VK_TAB, '\t'},       {"F1", VK_F1, 0},
+      {"F12", 0x7B, 0},          {"Left", VK_LEFT, 0},        {"Home", VK_HOME, 0},
       {"Delete", VK_DELETE, 0},  {"ctrl+c", 'C', 3},
   };
   for (const auto& c : cases) {
@@ -694,11 +705,11 @@ TEST_F(X11BackendTest, ModifiersAreKeysOfTheirOwn) {
   for (const InputEvent& e : events) seen.emplace_back(e.kind, e.vk);
   using K = InputEvent::Kind;
   EXPECT_EQ(seen, (std::vector<std::pair<K, uint16_t>>{{K::KeyDown, VK_SHIFT},
-                                                      {K::KeyDown, VK_CONTROL},
-                                                      {K::KeyDown, VK_MENU},
-                                                      {K::KeyUp, VK_MENU},
-                                                      {K::KeyUp, VK_CONTROL},
-                                                      {K::KeyUp, VK_SHIFT}}));
+                                                       {K::KeyDown, VK_CONTROL},
+                                                       {K::KeyDown, VK_MENU},
+                                                       {K::KeyUp, VK_MENU},
+                                                       {K::KeyUp, VK_CONTROL},
+                                                       {K::KeyUp, VK_SHIFT}}));
 }
 
 TEST_F(X11BackendTest, HeldKeyRepeatsAsKeyDownsAndIsReleasedOnce) {

@@ -105,12 +105,17 @@ TEST(ChangeRecord, APresentLeavesTheSameRecordUnderHeadlessAndX11) {
   std::unique_ptr<X11Backend> display = CreateX11Backend(x, &error);
   ASSERT_NE(display, nullptr) << error;
   Recording x11 = RunFrames(std::move(display));
-  if (savedDisplay) setenv("DISPLAY", savedDisplay->c_str(), 1); else unsetenv("DISPLAY");
+  if (savedDisplay)
+    setenv("DISPLAY", savedDisplay->c_str(), 1);
+  else
+    unsetenv("DISPLAY");
 
   ASSERT_EQ(headless.before.size(), kFrames.size());
   for (size_t f = 0; f < kFrames.size(); ++f) {
-    EXPECT_EQ(headless.before[f], x11.before[f]) << "frame " << f << ": the copies were recorded differently";
-    EXPECT_EQ(headless.after[f], x11.after[f]) << "frame " << f << ": the present left a different record";
+    EXPECT_EQ(headless.before[f], x11.before[f])
+        << "frame " << f << ": the copies were recorded differently";
+    EXPECT_EQ(headless.after[f], x11.after[f])
+        << "frame " << f << ": the present left a different record";
     EXPECT_TRUE(headless.after[f].dirtyEmpty && headless.after[f].moves == 0) << "frame " << f;
   }
 }

@@ -22,8 +22,9 @@ TEST(X11ColormapTakes, PutsBackUntilTakenTooOftenInTheWindow) {
       {"eight takes in a second", {0, 1, 2, 3, 4, 5, 6, 7}, true},
       {"the ninth inside two seconds", {0, 1, 2, 3, 4, 5, 6, 7, 2 * kSecond - 1}, false},
       {"the ninth just after two seconds", {0, 1, 2, 3, 4, 5, 6, 7, 2 * kSecond}, true},
-      {"a take every second for ever", {0, kSecond, 2 * kSecond, 3 * kSecond, 4 * kSecond, 5 * kSecond,
-                                        6 * kSecond, 7 * kSecond, 8 * kSecond, 9 * kSecond, 10 * kSecond},
+      {"a take every second for ever",
+       {0, kSecond, 2 * kSecond, 3 * kSecond, 4 * kSecond, 5 * kSecond, 6 * kSecond, 7 * kSecond,
+        8 * kSecond, 9 * kSecond, 10 * kSecond},
        true},
       {"nine in a burst long after a quiet start",
        {0, 10 * kSecond, 10 * kSecond + 1, 10 * kSecond + 2, 10 * kSecond + 3, 10 * kSecond + 4,
@@ -47,8 +48,9 @@ TEST(X11ColormapSetting, AutoOrOffAndNothingElse) {
   const struct {
     const char* env;
     bool ok, allowed;
-  } cases[] = {{nullptr, true, true}, {"", true, true}, {"auto", true, true}, {"off", true, false},
-               {"on", false, false}, {"OFF", false, false}, {"off ", false, false}};
+  } cases[] = {{nullptr, true, true}, {"", true, true},     {"auto", true, true},
+               {"off", true, false},  {"on", false, false}, {"OFF", false, false},
+               {"off ", false, false}};
   for (const auto& c : cases) {
     bool allowed = !c.allowed;
     std::string error;

@@ -56,8 +56,7 @@ TEST(X11Convert, DirectPixelsFollowTheVisualsLayout) {
     uint32_t (*expect)(uint32_t rgb);
   } cases[] = {
       {"rgb", plain, [](uint32_t c) { return c; }},
-      {"bgr with alpha",
-       bgr,
+      {"bgr with alpha", bgr,
        [](uint32_t c) {
          return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
        }},

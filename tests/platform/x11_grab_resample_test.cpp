@@ -16,12 +16,11 @@ struct Case {
 TEST(BandResamplerTest, AnyCutIntoBandsMatchesTheWholeResample) {
   const PixelFormat rgb565{0xF800, 0x07E0, 0x001F, 0};
   const Case cases[] = {
-      {64, 48, 64, 48, {}},    // copied
-      {64, 48, 32, 24, {}},    // halved
-      {64, 48, 32, 24, rgb565},
-      {63, 47, 20, 13, {}},    // shrunk by odd amounts
-      {10, 7, 23, 19, {}},     // enlarged
-      {64, 48, 64, 24, {}},    // halved one way only
+      {64, 48, 64, 48, {}},                            // copied
+      {64, 48, 32, 24, {}},                            // halved
+      {64, 48, 32, 24, rgb565}, {63, 47, 20, 13, {}},  // shrunk by odd amounts
+      {10, 7, 23, 19, {}},                             // enlarged
+      {64, 48, 64, 24, {}},                            // halved one way only
       {64, 48, 31, 48, rgb565},
   };
   std::mt19937 random(3);
@@ -39,7 +38,8 @@ TEST(BandResamplerTest, AnyCutIntoBandsMatchesTheWholeResample) {
         ASSERT_LE(resampler.SourceBottom(y1 - 1), c.h);
         resampler.Rows(pixels.data() + size_t(top) * c.w, c.w, top, y0, y1);
       }
-      ASSERT_EQ(rgb, whole) << c.w << "x" << c.h << " to " << c.dstW << "x" << c.dstH << " in bands of " << band;
+      ASSERT_EQ(rgb, whole) << c.w << "x" << c.h << " to " << c.dstW << "x" << c.dstH
+                            << " in bands of " << band;
     }
   }
 }

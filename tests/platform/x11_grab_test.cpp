@@ -67,7 +67,10 @@ TEST(X11GrabTest, ADesktopOfManyStripsIsReadWholeAndHalved) {
     ASSERT_EQ(p[1], ((a >> 8 & 0xFF) + (b >> 8 & 0xFF) + 1) / 2) << "row " << y;
   }
   XCloseDisplay(probe);
-  if (saved) setenv("DISPLAY", saved->c_str(), 1); else unsetenv("DISPLAY");
+  if (saved)
+    setenv("DISPLAY", saved->c_str(), 1);
+  else
+    unsetenv("DISPLAY");
 }
 
 }  // namespace

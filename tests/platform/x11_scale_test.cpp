@@ -9,8 +9,8 @@ TEST(X11Scale, AutomaticScaleKeepsTheScreenNearDesktopSize) {
   const struct {
     int width;
     int scale;
-  } cases[] = {{640, 1}, {1920, 1}, {2559, 1}, {2560, 2}, {3840, 2}, {5119, 2}, {5120, 3},
-               {7680, 4}, {0, 1}, {1000000, kMaxScale}};
+  } cases[] = {{640, 1},  {1920, 1}, {2559, 1}, {2560, 2}, {3840, 2},
+               {5119, 2}, {5120, 3}, {7680, 4}, {0, 1},    {1000000, kMaxScale}};
   for (const auto& c : cases) EXPECT_EQ(AutoScale(c.width), c.scale) << c.width;
 }
 
@@ -20,8 +20,8 @@ TEST(X11Scale, RequestWinsThenEnvironmentThenAutomatic) {
     const char* env;
     int width;
     int scale;
-  } cases[] = {{3, "2", 1920, 3}, {0, "2", 1920, 2}, {0, nullptr, 3840, 2}, {0, "", 3840, 2},
-               {0, "16", 640, 16}, {99, nullptr, 640, kMaxScale}};
+  } cases[] = {{3, "2", 1920, 3}, {0, "2", 1920, 2},  {0, nullptr, 3840, 2},
+               {0, "", 3840, 2},  {0, "16", 640, 16}, {99, nullptr, 640, kMaxScale}};
   for (const auto& c : cases) {
     int scale = 0;
     std::string error;

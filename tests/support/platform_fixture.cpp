@@ -30,8 +30,9 @@ HINSTANCE PlatformTest::Start(SessionOptions options) {
 }
 
 HWND PlatformTest::RecorderWindow(DWORD style, DWORD exStyle) {
-  return CreateWindowEx(exStyle, "Recorder", "", style, 0, 0, static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN)),
-                        static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN)), 0, 0, instance_, nullptr);
+  return CreateWindowEx(
+      exStyle, "Recorder", "", style, 0, 0, static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN)),
+      static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN)), 0, 0, instance_, nullptr);
 }
 
 void PlatformTest::PumpUntilStopped() {
@@ -45,7 +46,8 @@ void PlatformTest::PumpUntilStopped() {
 std::vector<UINT> PlatformTest::MessagesFor(HWND hwnd, std::initializer_list<UINT> only) const {
   std::vector<UINT> out;
   for (const Recorded& r : RecordedMessages())
-    if (r.hwnd == hwnd && std::find(only.begin(), only.end(), r.message) != only.end()) out.push_back(r.message);
+    if (r.hwnd == hwnd && std::find(only.begin(), only.end(), r.message) != only.end())
+      out.push_back(r.message);
   return out;
 }
 

@@ -59,7 +59,11 @@ int ElfMachine(const char* path) {
   if (fd < 0) return -1;
   ssize_t n = read(fd, header, sizeof header);
   close(fd);
-  if (n != sizeof header || std::memcmp(header, "\x7f" "ELF", 4) != 0) return -1;
+  if (n != sizeof header || std::memcmp(header,
+                                        "\x7f"
+                                        "ELF",
+                                        4) != 0)
+    return -1;
   return header[5] == 1 ? header[18] | header[19] << 8 : header[18] << 8 | header[19];
 }
 #endif

@@ -9,8 +9,8 @@ namespace w16::testing {
 
 struct EntryOption {
   std::string id;
-  bool number = false;  // a <number>; else a <boolean>
-  std::string arg;      // "--speed %" for a number; a boolean's arg-set or arg-unset
+  bool number = false;    // a <number>; else a <boolean>
+  std::string arg;        // "--speed %" for a number; a boolean's arg-set or arg-unset
   bool unsetArg = false;  // a boolean passing its argument when cleared (default on)
   long low = 0, high = 0, defaultValue = 0;
 };

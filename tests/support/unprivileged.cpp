@@ -1,9 +1,9 @@
 #include "support/unprivileged.h"
 
 #include <grp.h>
-#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace w16::testing {
 

@@ -20,7 +20,8 @@ Xvfb::Started Xvfb::Start() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return Started::Failed;
   std::string fd = std::to_string(fds[1]);
-  std::string screen = std::to_string(width_) + "x" + std::to_string(height_) + "x" + std::to_string(depth_);
+  std::string screen =
+      std::to_string(width_) + "x" + std::to_string(height_) + "x" + std::to_string(depth_);
   pid_ = fork();
   if (pid_ < 0) {
     close(fds[0]);
@@ -34,8 +35,8 @@ Xvfb::Started Xvfb::Start() {
     dup2(devnull, 0);
     dup2(devnull, 1);
     dup2(devnull, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-           "-noreset", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

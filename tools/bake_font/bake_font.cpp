@@ -43,17 +43,20 @@ std::string FaceSource(const Face& face, size_t f) {
   std::string glyphs;
   for (int ch = 0; ch < 256; ++ch) {
     const w16::gdi::Glyph& g = face.font->GlyphFor(static_cast<uint8_t>(ch));
-    glyphs += "{" + std::to_string(g.advance) + "," + std::to_string(g.left) + "," + std::to_string(g.top) + "," +
-              std::to_string(g.width) + "," + std::to_string(g.height) + "," + std::to_string(bit) + "},\n";
+    glyphs += "{" + std::to_string(g.advance) + "," + std::to_string(g.left) + "," +
+              std::to_string(g.top) + "," + std::to_string(g.width) + "," +
+              std::to_string(g.height) + "," + std::to_string(bit) + "},\n";
     for (uint8_t ink : g.ink) {
       if (bit % 8 == 0) bits.push_back(0);
       if (ink) bits.back() |= static_cast<uint8_t>(0x80 >> (bit % 8));
       ++bit;
     }
   }
-  std::string out = "constexpr BakedGlyph kGlyphs" + std::to_string(f) + "[256] = {\n" + glyphs + "};\n";
+  std::string out =
+      "constexpr BakedGlyph kGlyphs" + std::to_string(f) + "[256] = {\n" + glyphs + "};\n";
   out += "constexpr uint8_t kBits" + std::to_string(f) + "[] = {";
-  for (size_t i = 0; i < bits.size(); ++i) out += (i % 24 ? "" : "\n") + std::to_string(bits[i]) + ",";
+  for (size_t i = 0; i < bits.size(); ++i)
+    out += (i % 24 ? "" : "\n") + std::to_string(bits[i]) + ",";
   out += "0};\n\n";
   return out;
 }
@@ -67,18 +70,20 @@ int main(int argc, char** argv) {
   }
   std::vector<Face> faces = LoadFaces();
 
-  std::string out = "// Made by tools/bake_font from this machine's font files; do not edit.\n"
-                    "#include \"gdi/font_baked.h\"\n\nnamespace w16::gdi {\nnamespace {\n\n";
+  std::string out =
+      "// Made by tools/bake_font from this machine's font files; do not edit.\n"
+      "#include \"gdi/font_baked.h\"\n\nnamespace w16::gdi {\nnamespace {\n\n";
   for (size_t f = 0; f < faces.size(); ++f) out += FaceSource(faces[f], f);
   out += "}  // namespace\n\nconst BakedFace kBakedFaces[] = {\n";
   for (size_t f = 0; f < faces.size(); ++f) {
     const Face& face = faces[f];
-    out += "    {\"" + face.file + "\", " + std::to_string(face.pixelSize) + ", " + std::to_string(face.font->ascent()) +
-           ", " + std::to_string(face.font->descent()) + ", kGlyphs" + std::to_string(f) + ", kBits" +
-           std::to_string(f) + "},\n";
+    out += "    {\"" + face.file + "\", " + std::to_string(face.pixelSize) + ", " +
+           std::to_string(face.font->ascent()) + ", " + std::to_string(face.font->descent()) +
+           ", kGlyphs" + std::to_string(f) + ", kBits" + std::to_string(f) + "},\n";
   }
   if (faces.empty()) out += "    {\"\", 0, 0, 0, nullptr, nullptr},\n";
-  out += "};\nconst int kBakedFaceCount = " + std::to_string(faces.size()) + ";\n\n}  // namespace w16::gdi\n";
+  out += "};\nconst int kBakedFaceCount = " + std::to_string(faces.size()) +
+         ";\n\n}  // namespace w16::gdi\n";
 
   std::string temp = std::string(argv[1]) + ".part";
   FILE* file = std::fopen(temp.c_str(), "w");

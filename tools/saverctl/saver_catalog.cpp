@@ -17,17 +17,18 @@ namespace {
 std::string Marker() { return std::string("SCRNSAVE") + " :"; }
 
 bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
 }  // namespace
 
 std::optional<std::string> ReadSaverName(const std::string& path) {
-  struct stat st{};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) return std::nullopt;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0)
+    return std::nullopt;
   // Programs are a few megabytes; anything far larger is not one of ours.
   if (st.st_size > (256 << 20)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
@@ -40,7 +41,8 @@ std::optional<std::string> ReadSaverName(const std::string& path) {
            std::isprint(static_cast<unsigned char>(bytes[end])))
       ++end;
     // The description is a whole string of its own, ended by its terminator.
-    if (end > start && end < bytes.size() && bytes[end] == '\0' && (at == 0 || bytes[at - 1] == '\0'))
+    if (end > start && end < bytes.size() && bytes[end] == '\0' &&
+        (at == 0 || bytes[at - 1] == '\0'))
       return bytes.substr(start, end - start);
   }
   return std::nullopt;
@@ -59,10 +61,12 @@ std::vector<Saver> FindSavers(const std::vector<std::string>& folders) {
     std::sort(names.begin(), names.end());
     for (const std::string& n : names) {
       std::string path = folder + "/" + n;
-      if (auto name = ReadSaverName(path); name && !FindSaver(found, *name)) found.push_back({*name, path});
+      if (auto name = ReadSaverName(path); name && !FindSaver(found, *name))
+        found.push_back({*name, path});
     }
   }
-  std::sort(found.begin(), found.end(), [](const Saver& a, const Saver& b) { return a.name < b.name; });
+  std::sort(found.begin(), found.end(),
+            [](const Saver& a, const Saver& b) { return a.name < b.name; });
   return found;
 }
 

@@ -68,7 +68,8 @@ bool WantsHelp(const std::vector<std::string>& args) {
 
 // Runs the program in place of this process.
 int Exec(const Saver& saver, const std::string& switchText) {
-  std::vector<char*> argv{const_cast<char*>(saver.path.c_str()), const_cast<char*>(switchText.c_str()), nullptr};
+  std::vector<char*> argv{const_cast<char*>(saver.path.c_str()),
+                          const_cast<char*>(switchText.c_str()), nullptr};
   execv(saver.path.c_str(), argv.data());
   std::fprintf(stderr, "saverctl: cannot run %s: %s\n", saver.path.c_str(), std::strerror(errno));
   return 1;
@@ -80,7 +81,8 @@ int Exec(const Saver& saver, const std::string& switchText) {
 int Record(const Saver& saver, const std::string& gif) {
   pid_t pid = fork();
   if (pid < 0) {
-    std::fprintf(stderr, "saverctl: cannot start %s: %s\n", saver.path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "saverctl: cannot start %s: %s\n", saver.path.c_str(),
+                 std::strerror(errno));
     return 1;
   }
   if (pid == 0) _exit(Exec(saver, "/s"));
@@ -88,9 +90,10 @@ int Record(const Saver& saver, const std::string& gif) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 124) return 0;
-  std::string how = WIFEXITED(status) ? "it exited with status " + std::to_string(WEXITSTATUS(status))
-                    : WIFSIGNALED(status) ? std::string("it was killed by ") + strsignal(WTERMSIG(status))
-                                          : std::string("it stopped");
+  std::string how =
+      WIFEXITED(status)     ? "it exited with status " + std::to_string(WEXITSTATUS(status))
+      : WIFSIGNALED(status) ? std::string("it was killed by ") + strsignal(WTERMSIG(status))
+                            : std::string("it stopped");
   // The program has said what went wrong on stderr, above this line.
   std::fprintf(stderr, "saverctl: %s was not recorded: %s\n", gif.c_str(), how.c_str());
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
@@ -123,19 +126,24 @@ bool ValidSize(const std::string& s) {
   if (s.empty()) return false;
   int x = 0;
   for (char c : s) {
-    if (c == 'x') ++x;
-    else if (c < '0' || c > '9') return false;
+    if (c == 'x')
+      ++x;
+    else if (c < '0' || c > '9')
+      return false;
   }
   return x == 1 || x == 2;
 }
 
 int List(const std::vector<std::string>& args) {
-  if (WantsHelp(args)) return std::puts("usage: saverctl list\n  prints each installed saver's name and program"), 0;
-  for (const Saver& s : saverctl::FindSavers(SearchFolders())) std::printf("%-12s %s\n", s.name.c_str(), s.path.c_str());
+  if (WantsHelp(args))
+    return std::puts("usage: saverctl list\n  prints each installed saver's name and program"), 0;
+  for (const Saver& s : saverctl::FindSavers(SearchFolders()))
+    std::printf("%-12s %s\n", s.name.c_str(), s.path.c_str());
   return 0;
 }
 
-int RunOrConfigure(const std::vector<std::string>& args, const char* command, const char* switchText) {
+int RunOrConfigure(const std::vector<std::string>& args, const char* command,
+                   const char* switchText) {
   if (WantsHelp(args) || args.size() != 1) {
     std::printf("usage: saverctl %s NAME\n", command);
     return WantsHelp(args) ? 0 : 2;
@@ -146,7 +154,11 @@ int RunOrConfigure(const std::vector<std::string>& args, const char* command, co
 
 int Preview(std::vector<std::string> args) {
   std::string size = "640x480";
-  if (WantsHelp(args)) return std::puts("usage: saverctl preview NAME [--size WxH[xD]]\n  runs NAME in a window of that size"), 0;
+  if (WantsHelp(args))
+    return std::puts(
+               "usage: saverctl preview NAME [--size WxH[xD]]\n  runs NAME in a window of that "
+               "size"),
+           0;
   if (!TakeOption(args, "--size", &size) || !ValidSize(size) || args.size() != 1) {
     std::fputs("usage: saverctl preview NAME [--size WxH[xD]]\n", stderr);
     return 2;
@@ -161,10 +173,13 @@ int Preview(std::vector<std::string> args) {
 int RecordCommand(std::vector<std::string> args) {
   std::string seconds = "20", size = "640x480x8";
   if (WantsHelp(args))
-    return std::puts("usage: saverctl record NAME FILE.gif [--seconds N] [--size WxH[xD]]\n"
-                     "  runs NAME headless for N seconds of virtual time (20) and writes the GIF"), 0;
-  if (!TakeOption(args, "--seconds", &seconds) || !TakeOption(args, "--size", &size) || args.size() != 2 ||
-      !ValidSize(size) || seconds.empty() || seconds.find_first_not_of("0123456789") != std::string::npos) {
+    return std::puts(
+               "usage: saverctl record NAME FILE.gif [--seconds N] [--size WxH[xD]]\n"
+               "  runs NAME headless for N seconds of virtual time (20) and writes the GIF"),
+           0;
+  if (!TakeOption(args, "--seconds", &seconds) || !TakeOption(args, "--size", &size) ||
+      args.size() != 2 || !ValidSize(size) || seconds.empty() ||
+      seconds.find_first_not_of("0123456789") != std::string::npos) {
     std::fputs("usage: saverctl record NAME FILE.gif [--seconds N] [--size WxH[xD]]\n", stderr);
     return 2;
   }

@@ -28,7 +28,17 @@ namespace {
 // How long a virtual run keeps the page without handing it a turn.
 constexpr double kVirtualSliceMs = 50;
 
-enum EventKind { kNone, kMouseMove, kButtonDown, kButtonUp, kKeyDown, kKeyUp, kDeactivate, kActivate, kClose };
+enum EventKind {
+  kNone,
+  kMouseMove,
+  kButtonDown,
+  kButtonUp,
+  kKeyDown,
+  kKeyUp,
+  kDeactivate,
+  kActivate,
+  kClose
+};
 
 class WebBackend final : public DisplayBackend {
  public:
@@ -67,10 +77,13 @@ class WebBackend final : public DisplayBackend {
       event->x = static_cast<int16_t>(fields[0]);
       event->y = static_cast<int16_t>(fields[1]);
       switch (kind) {
-        case kMouseMove: event->kind = InputEvent::Kind::MouseMove; return true;
+        case kMouseMove:
+          event->kind = InputEvent::Kind::MouseMove;
+          return true;
         case kButtonDown:
         case kButtonUp:
-          event->kind = kind == kButtonDown ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+          event->kind =
+              kind == kButtonDown ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
           event->button = static_cast<uint8_t>(fields[2]);
           return true;
         case kKeyDown:
@@ -82,10 +95,17 @@ class WebBackend final : public DisplayBackend {
           event->ch = kind == kKeyDown ? m.ch : 0;
           return true;
         }
-        case kDeactivate: event->kind = InputEvent::Kind::Deactivate; return true;
-        case kActivate: event->kind = InputEvent::Kind::Activate; return true;
-        case kClose: event->kind = InputEvent::Kind::Close; return true;
-        default: continue;
+        case kDeactivate:
+          event->kind = InputEvent::Kind::Deactivate;
+          return true;
+        case kActivate:
+          event->kind = InputEvent::Kind::Activate;
+          return true;
+        case kClose:
+          event->kind = InputEvent::Kind::Close;
+          return true;
+        default:
+          continue;
       }
     }
   }

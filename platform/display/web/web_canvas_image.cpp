@@ -23,7 +23,8 @@ DirtyRect Union(const DirtyRect& a, const DirtyRect& b) {
 DirtyRect CanvasImage::Update(Screen& screen) {
   const Surface& surface = std::as_const(screen).surface();
   DirtyRect changed = screen.dirty();
-  bool reshaped = surface.width() != width_ || surface.height() != height_ || surface.depth() != depth_;
+  bool reshaped =
+      surface.width() != width_ || surface.height() != height_ || surface.depth() != depth_;
   if (reshaped) {
     width_ = surface.width();
     height_ = surface.height();
@@ -37,8 +38,10 @@ DirtyRect CanvasImage::Update(Screen& screen) {
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t colour = Rgba(screen.ColourOf(i));
       if (colour == lut_[i]) continue;
-      if (IsStaticSlot(i)) all = true;
-      else moved[i / 64] |= uint64_t{1} << (i % 64);
+      if (IsStaticSlot(i))
+        all = true;
+      else
+        moved[i / 64] |= uint64_t{1} << (i % 64);
       lut_[i] = colour;
     }
     lutVersion_ = screen.paletteVersion();
@@ -65,7 +68,7 @@ DirtyRect CanvasImage::ConvertRegionsShowing(const Screen& screen, const SlotSet
     for (int rx = 0; rx < tiles.regionsX(); ++rx) {
       if (!Intersects(tiles.regionSlots(rx, ry), moved)) continue;
       DirtyRect r = Intersect(DirtyRect{rx * side, ry * side, (rx + 1) * side, (ry + 1) * side},
-                            DirtyRect{0, 0, width_, height_});
+                              DirtyRect{0, 0, width_, height_});
       if (r.empty()) continue;
       Convert(std::as_const(screen).surface(), r);
       bounds = bounds.empty() ? r : Union(bounds, r);

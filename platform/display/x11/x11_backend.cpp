@@ -26,8 +26,8 @@ std::unique_ptr<X11Backend> CreateX11Backend(const X11Options& options, std::str
 namespace w16::x11 {
 
 int64_t X11BackendImpl::NowMicros() const {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now() - start_)
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start_)
       .count();
 }
 

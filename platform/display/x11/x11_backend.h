@@ -93,7 +93,6 @@ bool X11GrabUnderWindow(unsigned long window, int width, int height, std::vector
 // The desktop picture a screen saver host leaves in the _SCREENSAVER_SCREENSHOT
 // property of the window (or else of the root), resampled like X11GrabRoot;
 // false when there is none.
-bool X11GrabHostScreenshot(unsigned long window, int width, int height,
-                           std::vector<uint8_t>* rgb);
+bool X11GrabHostScreenshot(unsigned long window, int width, int height, std::vector<uint8_t>* rgb);
 
 }  // namespace w16

@@ -109,7 +109,6 @@ class X11BackendImpl final : public X11Backend {
   bool detectableRepeat_ = false;
   bool takeInput_ = true;
 
-
   int scale_ = 1;
   int windowWidth_ = 0;  // display pixels
   int windowHeight_ = 0;
@@ -127,8 +126,8 @@ class X11BackendImpl final : public X11Backend {
   // Tiles of the screen's record: shown right, not held right in the image
   // (moved by the server); to be converted and sent with the next frame.
   std::vector<uint64_t> stale_, forced_;
-  bool forcedPending_ = false;  // forced_ may hold a tile
-  std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
+  bool forcedPending_ = false;                      // forced_ may hold a tile
+  std::vector<uint64_t> recoloured_;                // tiles of listed pixels recoloured this frame
   std::vector<uint64_t> pointKeys_, groupScratch_;  // DrawPoints' working memory
   std::vector<XPoint> points_;
   std::vector<XSegment> rows_;
@@ -136,7 +135,7 @@ class X11BackendImpl final : public X11Backend {
   std::vector<DirtyRect> fills_;
   std::vector<XRectangle> squares_;
   int staleShiftX_ = 0, staleShiftY_ = 0, staleWords_ = 0;
-  bool movesInvalid_ = false;  // the window may not show what the moves expect
+  bool movesInvalid_ = false;            // the window may not show what the moves expect
   const Screen* shownScreen_ = nullptr;  // the program's screen, once shown
 
   std::deque<InputEvent> input_;

@@ -24,8 +24,7 @@ void ClearRecord::Painted(const DirtyRect& r) {
   }
 }
 
-void ClearRecord::ToFill(int width, int height, uint32_t pixel,
-                         std::vector<DirtyRect>* out) const {
+void ClearRecord::ToFill(int width, int height, uint32_t pixel, std::vector<DirtyRect>* out) const {
   if (width <= 0 || height <= 0) return;
   if (!known_ || width != width_ || height != height_ || pixel != pixel_) {
     out->push_back(DirtyRect{0, 0, width, height});

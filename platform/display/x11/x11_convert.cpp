@@ -112,8 +112,7 @@ void PrefetchLines(const Surface& src, const DirtyRect& rect, uint32_t* out, ptr
 }  // namespace
 
 uint32_t PixelFormat::Pack(uint8_t r, uint8_t g, uint8_t b) const {
-  return PackChannel(r, redMask) | PackChannel(g, greenMask) | PackChannel(b, blueMask) |
-         fillBits;
+  return PackChannel(r, redMask) | PackChannel(g, greenMask) | PackChannel(b, blueMask) | fillBits;
 }
 
 uint32_t PixelFormat::Unpack(uint32_t pixel) const {
@@ -140,8 +139,8 @@ bool ChangedSlots(const IndexLut& before, const IndexLut& after, SlotSet* change
   return anyStatic;
 }
 
-void ConvertIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* lut,
-                    uint32_t* out, ptrdiff_t outStride, int scale) {
+void ConvertIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* lut, uint32_t* out,
+                    ptrdiff_t outStride, int scale) {
   int n = rect.right - rect.left;
   // Large rectangles are long rows, which the hardware fetches ahead itself.
   constexpr int64_t kPrefetchPixels = 4096;
@@ -208,8 +207,8 @@ bool AnyFreeSlot(uint64_t v) {
   return ((((y | kHigh) - kTwenty) | y) & kHigh) != 0;
 }
 
-void RecolourRect(const Surface& src, const DirtyRect& rect, const uint32_t* lut,
-                  uint32_t* out, ptrdiff_t outStride, int scale) {
+void RecolourRect(const Surface& src, const DirtyRect& rect, const uint32_t* lut, uint32_t* out,
+                  ptrdiff_t outStride, int scale) {
   for (int y = rect.top; y < rect.bottom; ++y) {
     const uint8_t* in = src.row8(y);
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride;
@@ -243,8 +242,8 @@ void Prefetch(const Surface& src, const DirtyRect& rect, uint32_t* out, ptrdiff_
 }
 }  // namespace
 
-void RecolourIndexed(const Surface& src, const std::vector<DirtyRect>& rects,
-                     const uint32_t* lut, uint32_t* out, ptrdiff_t outStride, int scale) {
+void RecolourIndexed(const Surface& src, const std::vector<DirtyRect>& rects, const uint32_t* lut,
+                     uint32_t* out, ptrdiff_t outStride, int scale) {
   constexpr size_t kAhead = 16;
   size_t n = rects.size();
   for (size_t i = 0; i < std::min(n, kAhead); ++i) Prefetch(src, rects[i], out, outStride, scale);
@@ -254,8 +253,8 @@ void RecolourIndexed(const Surface& src, const std::vector<DirtyRect>& rects,
   }
 }
 
-void ConvertPixels(const Surface& src, const std::vector<uint32_t>& pixels, int width,
-                   int height, const uint32_t* lut, const PixelFormat& format, uint32_t* out,
+void ConvertPixels(const Surface& src, const std::vector<uint32_t>& pixels, int width, int height,
+                   const uint32_t* lut, const PixelFormat& format, uint32_t* out,
                    ptrdiff_t outStride, int scale) {
   bool indexed = src.depth() == 8;
   bool plain = !indexed && format.rgb888();
@@ -272,8 +271,8 @@ void ConvertPixels(const Surface& src, const std::vector<uint32_t>& pixels, int 
       pixel = format.Pack(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
                           static_cast<uint8_t>(c));
     }
-    uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride +
-                    static_cast<ptrdiff_t>(x) * scale;
+    uint32_t* row =
+        out + static_cast<ptrdiff_t>(y) * scale * outStride + static_cast<ptrdiff_t>(x) * scale;
     if (scale == 1) {
       *row = pixel;
     } else {

@@ -41,8 +41,8 @@ bool ChangedSlots(const IndexLut& before, const IndexLut& after, SlotSet* change
 // Converts the rect (screen pixels) of an 8-bit surface through lut into out,
 // which is the whole image (pixel 0,0), outStride pixels a row, each screen
 // pixel becoming scale x scale image pixels. The caller clips rect to both.
-void ConvertIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* lut,
-                    uint32_t* out, ptrdiff_t outStride, int scale);
+void ConvertIndexed(const Surface& src, const DirtyRect& rect, const uint32_t* lut, uint32_t* out,
+                    ptrdiff_t outStride, int scale);
 // The same for a 24-bit surface (0x00RRGGBB pixels).
 void ConvertDirect(const Surface& src, const DirtyRect& rect, const PixelFormat& format,
                    uint32_t* out, ptrdiff_t outStride, int scale);
@@ -66,12 +66,12 @@ inline void ConvertRect(const Surface& src, const DirtyRect& rect, const uint32_
 // when only free palette slots did: pixels in groups of eight of the static
 // colours alone are skipped, so a black background costs a read of it. The
 // rects are small and scattered: their rows are fetched a few rects ahead.
-void RecolourIndexed(const Surface& src, const std::vector<DirtyRect>& rects,
-                     const uint32_t* lut, uint32_t* out, ptrdiff_t outStride, int scale);
+void RecolourIndexed(const Surface& src, const std::vector<DirtyRect>& rects, const uint32_t* lut,
+                     uint32_t* out, ptrdiff_t outStride, int scale);
 // Converts single pixels (PackPixel positions) of an 8-bit (lut) or 24-bit
 // (format) surface; those outside width x height are left out.
-void ConvertPixels(const Surface& src, const std::vector<uint32_t>& pixels, int width,
-                   int height, const uint32_t* lut, const PixelFormat& format, uint32_t* out,
+void ConvertPixels(const Surface& src, const std::vector<uint32_t>& pixels, int width, int height,
+                   const uint32_t* lut, const PixelFormat& format, uint32_t* out,
                    ptrdiff_t outStride, int scale);
 // After a palette change: converts the record's listed pixels (set one by
 // one with a free slot) of an 8-bit surface whose slot is in moved, within

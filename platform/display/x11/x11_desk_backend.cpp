@@ -83,7 +83,8 @@ bool X11DeskBackend::Open(const X11Options& options, std::string* error) {
 X11DeskBackend::~X11DeskBackend() {
   if (!context_.display) return;
   windows_.clear();
-  if (context_.colormap && context_.colormap != DefaultColormap(context_.display, DefaultScreen(context_.display)))
+  if (context_.colormap &&
+      context_.colormap != DefaultColormap(context_.display, DefaultScreen(context_.display)))
     XFreeColormap(context_.display, context_.colormap);
   XCloseDisplay(context_.display);
 }
@@ -177,8 +178,10 @@ void X11DeskBackend::TopLevelWindowsChanged(const std::vector<TopLevelWindow>& w
     active_ = active;
     DeskWindow* w = Find(active);
     if (w && w->window() != xFocus_) {
-      if (w->mapped()) AskFocus(*w);
-      else focusWanted_ = active;
+      if (w->mapped())
+        AskFocus(*w);
+      else
+        focusWanted_ = active;
     }
   }
   XFlush(context_.display);

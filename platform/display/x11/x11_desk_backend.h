@@ -63,7 +63,7 @@ class X11DeskBackend final : public X11Backend {
   uintptr_t focusWanted_ = 0;  // to be focused once it is mapped
   Window xFocus_ = 0;          // which of ours has the X focus
   Window focusReported_ = 0;
-  bool appActive_ = true;      // as the program believes
+  bool appActive_ = true;  // as the program believes
 
   IndexLut lut_{};
   uint64_t lutVersion_ = 0;

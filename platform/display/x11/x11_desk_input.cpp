@@ -86,16 +86,20 @@ void X11DeskBackend::Pointer(InputEvent::Kind kind, const DeskWindow& w, int x, 
                              uint8_t button) {
   InputEvent e{.kind = kind, .button = button, .window = w.emulated().id};
   // A held button keeps reporting outside the window: keep to the screen.
-  e.x = static_cast<int16_t>(std::clamp(w.ScreenX(std::max(x, 0)), 0, std::max(screenWidth_ - 1, 0)));
-  e.y = static_cast<int16_t>(std::clamp(w.ScreenY(std::max(y, 0)), 0, std::max(screenHeight_ - 1, 0)));
+  e.x =
+      static_cast<int16_t>(std::clamp(w.ScreenX(std::max(x, 0)), 0, std::max(screenWidth_ - 1, 0)));
+  e.y = static_cast<int16_t>(
+      std::clamp(w.ScreenY(std::max(y, 0)), 0, std::max(screenHeight_ - 1, 0)));
   Push(e);
 }
 
 void X11DeskBackend::FocusChanged(const XFocusChangeEvent& focus) {
   if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab) return;
   if (focus.detail == NotifyPointer || focus.detail == NotifyInferior) return;
-  if (focus.type == FocusIn) xFocus_ = focus.window;
-  else if (xFocus_ == focus.window) xFocus_ = 0;
+  if (focus.type == FocusIn)
+    xFocus_ = focus.window;
+  else if (xFocus_ == focus.window)
+    xFocus_ = 0;
 }
 
 void X11DeskBackend::ReportFocus() {

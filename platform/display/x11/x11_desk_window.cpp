@@ -40,12 +40,11 @@ DeskWindow::DeskWindow(const DeskContext& context, const TopLevelWindow& t, Wind
   // A menu opens and closes on its own, where it was asked to.
   a.override_redirect = t.framed ? False : True;
   a.save_under = t.framed ? False : True;
-  window_ = XCreateWindow(d, context_.root, t.left * context_.scale + offsetX_,
-                          t.top * context_.scale + offsetY_, std::max(width(), 1),
-                          std::max(height(), 1), 0, context_.depth, InputOutput, context_.visual,
-                          CWBackPixel | CWBorderPixel | CWColormap | CWEventMask |
-                              CWOverrideRedirect | CWSaveUnder,
-                          &a);
+  window_ = XCreateWindow(
+      d, context_.root, t.left * context_.scale + offsetX_, t.top * context_.scale + offsetY_,
+      std::max(width(), 1), std::max(height(), 1), 0, context_.depth, InputOutput, context_.visual,
+      CWBackPixel | CWBorderPixel | CWColormap | CWEventMask | CWOverrideRedirect | CWSaveUnder,
+      &a);
   gc_ = XCreateGC(d, window_, 0, nullptr);
 
   XClassHint classHint;
@@ -123,8 +122,10 @@ void DeskWindow::Update(const TopLevelWindow& t, Window transientFor) {
   shown_ = t;
   if (t.caption != before.caption) SetCaption(t.caption);
   if (t.owner != before.owner) {
-    if (transientFor) XSetTransientForHint(d, window_, transientFor);
-    else XDeleteProperty(d, window_, XA_WM_TRANSIENT_FOR);
+    if (transientFor)
+      XSetTransientForHint(d, window_, transientFor);
+    else
+      XDeleteProperty(d, window_, XA_WM_TRANSIENT_FOR);
   }
   bool moved = t.left != before.left || t.top != before.top;
   bool sized = t.right - t.left != before.right - before.left ||
@@ -143,7 +144,8 @@ void DeskWindow::Show(const Screen& screen, const uint32_t* lut, const DirtyRect
   if (!image_) return;
   const Surface& surface = screen.surface();
   DirtyRect area{std::max(shown_.left, 0), std::max(shown_.top, 0),
-                 std::min(shown_.right, surface.width()), std::min(shown_.bottom, surface.height())};
+                 std::min(shown_.right, surface.width()),
+                 std::min(shown_.bottom, surface.height())};
   if (converted_) {
     area = DirtyRect{std::max(area.left, r.left), std::max(area.top, r.top),
                      std::min(area.right, r.right), std::min(area.bottom, r.bottom)};
@@ -162,8 +164,8 @@ void DeskWindow::Show(const Screen& screen, const uint32_t* lut, const DirtyRect
   converted_ = true;
   if (!mapped_) return;  // the first expose sends it
   XPutImage(context_.display, window_, gc_, image_, (area.left - shown_.left) * s,
-            (area.top - shown_.top) * s, (area.left - shown_.left) * s,
-            (area.top - shown_.top) * s, static_cast<unsigned>((area.right - area.left) * s),
+            (area.top - shown_.top) * s, (area.left - shown_.left) * s, (area.top - shown_.top) * s,
+            static_cast<unsigned>((area.right - area.left) * s),
             static_cast<unsigned>((area.bottom - area.top) * s));
 }
 

@@ -32,8 +32,8 @@ class DeskWindow {
   // Creates (unmapped) the X window for t; offsetX/Y (display pixels) are
   // added to where the emulated window stands, so that a dialog opened from
   // a window the user moved opens where its owner now is.
-  DeskWindow(const DeskContext& context, const TopLevelWindow& t, Window transientFor,
-             int offsetX, int offsetY);
+  DeskWindow(const DeskContext& context, const TopLevelWindow& t, Window transientFor, int offsetX,
+             int offsetY);
   ~DeskWindow();
   DeskWindow(const DeskWindow&) = delete;
   DeskWindow& operator=(const DeskWindow&) = delete;

@@ -30,10 +30,9 @@ bool FpsReadout::Open(Display* display, Window parent, int parentHeight, unsigne
   attributes.border_pixel = black;
   attributes.override_redirect = True;  // a child of the root under -root
   attributes.event_mask = ExposureMask;
-  window_ = XCreateWindow(display, parent, 0, parentHeight - height_, width_, height_, 0,
-                          CopyFromParent, InputOutput, CopyFromParent,
-                          CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask,
-                          &attributes);
+  window_ = XCreateWindow(
+      display, parent, 0, parentHeight - height_, width_, height_, 0, CopyFromParent, InputOutput,
+      CopyFromParent, CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask, &attributes);
   XGCValues values{};
   values.foreground = white;
   values.background = black;

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/quoted.h"
 #include "display/x11/x11_backend.h"
 #include "display/x11/x11_convert.h"
 #include "display/x11/x11_errors.h"
@@ -18,7 +19,6 @@
 #include "display/x11/x11_pages.h"
 #include "display/x11/x11_scale.h"
 #include "display/x11/x11_shm_strip.h"
-#include "core/quoted.h"
 
 namespace w16 {
 
@@ -55,8 +55,8 @@ constexpr size_t kStripBytes = 1 << 20;
 // Reads the drawable a strip of rows at a time through shared memory, into
 // two strips in turn: while the server fills one, a thread resamples the
 // other, still in cache. False when memory cannot be shared with the server.
-bool GrabInStrips(Display* display, Visual* visual, Drawable drawable, int originX, int originY, int w, int h,
-                  int width, int height, std::vector<uint8_t>* rgb) {
+bool GrabInStrips(Display* display, Visual* visual, Drawable drawable, int originX, int originY,
+                  int w, int h, int width, int height, std::vector<uint8_t>* rgb) {
   size_t bytes = size_t(width) * height * 3;
   // Huge pages make the first touch of a 4K desktop's picture a few times cheaper.
   rgb->clear();
@@ -181,8 +181,7 @@ bool X11GrabRoot(int width, int height, std::vector<uint8_t>* rgb, std::string* 
   return true;
 }
 
-bool X11GrabHostScreenshot(unsigned long window, int width, int height,
-                           std::vector<uint8_t>* rgb) {
+bool X11GrabHostScreenshot(unsigned long window, int width, int height, std::vector<uint8_t>* rgb) {
   if (width <= 0 || height <= 0) return false;
   DisplayPtr display = OpenDisplay(nullptr);
   if (!display) return false;
@@ -197,8 +196,8 @@ bool X11GrabHostScreenshot(unsigned long window, int width, int height,
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, property, 0, 1, False, XA_PIXMAP, &type, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(d, w, property, 0, 1, False, XA_PIXMAP, &type, &format, &count, &after,
+                           &data) == Success &&
         trap.Check() == 0 && type == XA_PIXMAP && format == 32 && count == 1 && data) {
       // Format 32 properties come as longs.
       pixmap = static_cast<Pixmap>(*reinterpret_cast<unsigned long*>(data));
@@ -218,7 +217,8 @@ bool X11GrabHostScreenshot(unsigned long window, int width, int height,
     }
   }
   if (static_cast<int>(depth) != DefaultDepth(d, DefaultScreen(d))) return false;
-  return GrabDrawable(d, pixmap, 0, 0, static_cast<int>(w), static_cast<int>(h), width, height, rgb);
+  return GrabDrawable(d, pixmap, 0, 0, static_cast<int>(w), static_cast<int>(h), width, height,
+                      rgb);
 }
 
 bool X11GrabArea(int x, int y, int w, int h, int width, int height, std::vector<uint8_t>* rgb,
@@ -229,7 +229,8 @@ bool X11GrabArea(int x, int y, int w, int h, int width, int height, std::vector<
   }
   DisplayPtr display = OpenDisplay(error);
   if (!display) return false;
-  if (!GrabDrawable(display.get(), DefaultRootWindow(display.get()), x, y, w, h, width, height, rgb)) {
+  if (!GrabDrawable(display.get(), DefaultRootWindow(display.get()), x, y, w, h, width, height,
+                    rgb)) {
     if (error) *error = "cannot read the desktop's pixels";
     return false;
   }
@@ -253,8 +254,8 @@ bool X11GrabUnderWindow(unsigned long window, int width, int height, std::vector
   {
     x11::ErrorTrap trap(d);
     Window child;
-    if (!XGetWindowAttributes(d, w, &a) || !XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child) ||
-        trap.Check() != 0) {
+    if (!XGetWindowAttributes(d, w, &a) ||
+        !XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child) || trap.Check() != 0) {
       if (error) *error = "the window is gone";
       return false;
     }

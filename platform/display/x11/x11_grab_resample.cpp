@@ -26,7 +26,9 @@ struct UnpackAny {
 };
 
 struct UnpackRgb888 {
-  void operator()(uint32_t p, uint32_t* c) const { c[0] = p >> 16 & 0xFF, c[1] = p >> 8 & 0xFF, c[2] = p & 0xFF; }
+  void operator()(uint32_t p, uint32_t* c) const {
+    c[0] = p >> 16 & 0xFF, c[1] = p >> 8 & 0xFF, c[2] = p & 0xFF;
+  }
 };
 
 // A row at its own size.
@@ -52,7 +54,8 @@ void HalveRowsRgb888(const uint32_t* row, const uint32_t* next, int width, uint8
 
 // Two rows halved both ways into width pixels, a channel at a time.
 template <typename Unpack>
-void HalveRows(const Unpack& unpack, const uint32_t* row, const uint32_t* next, int width, uint8_t* out) {
+void HalveRows(const Unpack& unpack, const uint32_t* row, const uint32_t* next, int width,
+               uint8_t* out) {
   uint32_t c[3], d[3];
   for (int x = 0; x < width; ++x, out += 3) {
     uint32_t s[3];
@@ -66,8 +69,9 @@ void HalveRows(const Unpack& unpack, const uint32_t* row, const uint32_t* next, 
 // Any shrink: each output pixel the mean of source columns [x0, x1) of
 // rows rows, summed in sums (three a pixel).
 template <typename Unpack>
-void AverageRows(const Unpack& unpack, const uint32_t* row, ptrdiff_t stride, int rows, const std::vector<int>& x0,
-                 const std::vector<int>& x1, std::vector<uint32_t>* sums, uint8_t* out) {
+void AverageRows(const Unpack& unpack, const uint32_t* row, ptrdiff_t stride, int rows,
+                 const std::vector<int>& x0, const std::vector<int>& x1,
+                 std::vector<uint32_t>* sums, uint8_t* out) {
   uint32_t c[3];
   const size_t width = x0.size();
   std::fill(sums->begin(), sums->end(), 0);
@@ -87,8 +91,16 @@ void AverageRows(const Unpack& unpack, const uint32_t* row, ptrdiff_t stride, in
 
 }  // namespace
 
-BandResampler::BandResampler(int w, int h, const PixelFormat& format, int dstW, int dstH, uint8_t* rgb)
-    : w_(w), h_(h), dstW_(dstW), dstH_(dstH), format_(format), rgb_(rgb), x0_(size_t(dstW)), x1_(size_t(dstW)),
+BandResampler::BandResampler(int w, int h, const PixelFormat& format, int dstW, int dstH,
+                             uint8_t* rgb)
+    : w_(w),
+      h_(h),
+      dstW_(dstW),
+      dstH_(dstH),
+      format_(format),
+      rgb_(rgb),
+      x0_(size_t(dstW)),
+      x1_(size_t(dstW)),
       sums_(size_t(dstW) * 3) {
   for (int x = 0; x < dstW; ++x) {
     x0_[size_t(x)] = int(int64_t{x} * w / dstW);
@@ -98,20 +110,23 @@ BandResampler::BandResampler(int w, int h, const PixelFormat& format, int dstW, 
 
 int BandResampler::SourceTop(int y) const { return int(int64_t{y} * h_ / dstH_); }
 
-int BandResampler::SourceBottom(int y) const { return std::max(SourceTop(y) + 1, int(int64_t{y + 1} * h_ / dstH_)); }
+int BandResampler::SourceBottom(int y) const {
+  return std::max(SourceTop(y) + 1, int(int64_t{y + 1} * h_ / dstH_));
+}
 
 void BandResampler::Rows(const uint32_t* pixels, ptrdiff_t stride, int top, int y0, int y1) {
   if (format_.redMask == 0xFF0000 && format_.greenMask == 0xFF00 && format_.blueMask == 0xFF) {
     RowsWith(UnpackRgb888{}, pixels, stride, top, y0, y1);
   } else {
-    RowsWith(UnpackAny{Channel(format_.redMask), Channel(format_.greenMask), Channel(format_.blueMask)}, pixels,
-             stride, top, y0, y1);
+    RowsWith(
+        UnpackAny{Channel(format_.redMask), Channel(format_.greenMask), Channel(format_.blueMask)},
+        pixels, stride, top, y0, y1);
   }
 }
 
 template <typename Unpack>
-void BandResampler::RowsWith(const Unpack& unpack, const uint32_t* pixels, ptrdiff_t stride, int top, int y0,
-                             int y1) {
+void BandResampler::RowsWith(const Unpack& unpack, const uint32_t* pixels, ptrdiff_t stride,
+                             int top, int y0, int y1) {
   for (int y = y0; y < y1; ++y) {
     const int sy0 = SourceTop(y), sy1 = SourceBottom(y);
     const uint32_t* row = pixels + (sy0 - top) * stride;

@@ -26,7 +26,8 @@ class BandResampler {
 
  private:
   template <typename Unpack>
-  void RowsWith(const Unpack& unpack, const uint32_t* pixels, ptrdiff_t stride, int top, int y0, int y1);
+  void RowsWith(const Unpack& unpack, const uint32_t* pixels, ptrdiff_t stride, int top, int y0,
+                int y1);
 
   int w_, h_, dstW_, dstH_;
   PixelFormat format_;

@@ -33,7 +33,8 @@ bool X11Image::Create(Display* display, Visual* visual, int depth, int width, in
     if (error) *error = "the window has no area";
     return false;
   }
-  if (tryShared && XShmQueryExtension(display) && CreateShared(visual, depth, prepared)) return true;
+  if (tryShared && XShmQueryExtension(display) && CreateShared(visual, depth, prepared))
+    return true;
   return CreatePlain(visual, depth, error);
 }
 
@@ -93,8 +94,8 @@ bool X11Image::CreateShared(Visual* visual, int depth, ImageMemory* prepared) {
 }
 
 bool X11Image::CreatePlain(Visual* visual, int depth, std::string* error) {
-  XImage* image = XCreateImage(display_, visual, depth, ZPixmap, 0, nullptr, width_, height_,
-                               32, 0);
+  XImage* image =
+      XCreateImage(display_, visual, depth, ZPixmap, 0, nullptr, width_, height_, 32, 0);
   if (!image || image->bits_per_pixel != 32) {
     if (image) DestroyImage(image);
     if (error) *error = "the display's pixel format is not 32 bits a pixel";

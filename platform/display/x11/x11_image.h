@@ -25,8 +25,8 @@ class X11Image {
 
   // A zeroed width x height image for drawables of this visual and depth;
   // shared, it lives in prepared when that is large enough.
-  bool Create(Display* display, Visual* visual, int depth, int width, int height,
-              bool tryShared, std::string* error, ImageMemory* prepared = nullptr);
+  bool Create(Display* display, Visual* visual, int depth, int width, int height, bool tryShared,
+              std::string* error, ImageMemory* prepared = nullptr);
   void Reset();
 
   bool empty() const { return image_ == nullptr; }

@@ -28,7 +28,9 @@ ImageMemory::ImageMemory(size_t bytes) {
   shmid_ = id;
   address_ = static_cast<char*>(address);
   bytes_ = bytes;
-  auto touch = [address = address_, bytes] { TouchZeroedPages(address, bytes, ImageTouchers(bytes)); };
+  auto touch = [address = address_, bytes] {
+    TouchZeroedPages(address, bytes, ImageTouchers(bytes));
+  };
   try {
     toucher_ = std::thread(touch);
   } catch (const std::system_error&) {

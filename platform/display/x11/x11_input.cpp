@@ -26,7 +26,8 @@ void X11BackendImpl::Pump(bool readConnection) {
   }
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): one case an X event, as a dispatch reads
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one case an X event, as a dispatch
+// reads
 void X11BackendImpl::Handle(XEvent& event) {
   using Kind = InputEvent::Kind;
   if (event.type == image_.completionEvent() && event.type != 0) {
@@ -35,7 +36,8 @@ void X11BackendImpl::Handle(XEvent& event) {
   }
   switch (event.type) {
     case Expose:
-      if (fps_.open() && event.xexpose.window == fps_.window() && event.xexpose.count == 0) fps_.Draw();
+      if (fps_.open() && event.xexpose.window == fps_.window() && event.xexpose.count == 0)
+        fps_.Draw();
       if (event.xexpose.window == window_) {
         const XExposeEvent& e = event.xexpose;
         Exposed(DirtyRect{e.x, e.y, e.x + e.width, e.y + e.height}, e.count);
@@ -140,7 +142,8 @@ void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
   // Put back it would only be taken again: the window's pixels become
   // colours, which show right whichever colormap is installed, ours holding
   // each channel's value as itself.
-  std::fprintf(stderr, "x11: the window manager keeps taking the colormap; converting colours instead\n");
+  std::fprintf(stderr,
+               "x11: the window manager keeps taking the colormap; converting colours instead\n");
   colormapPalette_ = false;
   colours_.Store(display_, colormap_, format_, IdentityRamp());
   lutValid_ = false;

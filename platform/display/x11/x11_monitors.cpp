@@ -36,7 +36,8 @@ std::vector<MonitorArea> XineramaHeads(Display* display) {
   XineramaScreenInfo* heads = XineramaQueryScreens(display, &count);
   // The first head is the one hosts treat as the main one.
   for (int i = 0; i < count; ++i)
-    found.push_back(MonitorArea{heads[i].x_org, heads[i].y_org, heads[i].width, heads[i].height, i == 0});
+    found.push_back(
+        MonitorArea{heads[i].x_org, heads[i].y_org, heads[i].width, heads[i].height, i == 0});
   if (heads) XFree(heads);
   return found;
 }
@@ -47,7 +48,8 @@ std::vector<MonitorArea> ArrangeMonitors(const std::vector<MonitorArea>& found, 
                                          int screenHeight) {
   std::vector<MonitorArea> out;
   for (MonitorArea m : found) {
-    int right = std::min(m.x + m.width, screenWidth), bottom = std::min(m.y + m.height, screenHeight);
+    int right = std::min(m.x + m.width, screenWidth),
+        bottom = std::min(m.y + m.height, screenHeight);
     m.x = std::max(m.x, 0);
     m.y = std::max(m.y, 0);
     m.width = right - m.x;
@@ -64,7 +66,8 @@ std::vector<MonitorArea> ArrangeMonitors(const std::vector<MonitorArea>& found, 
     out.push_back(m);
   }
   if (out.empty()) return {MonitorArea{0, 0, screenWidth, screenHeight, true}};
-  auto primary = std::find_if(out.begin(), out.end(), [](const MonitorArea& m) { return m.primary; });
+  auto primary =
+      std::find_if(out.begin(), out.end(), [](const MonitorArea& m) { return m.primary; });
   if (primary == out.end()) primary = out.begin();
   std::rotate(out.begin(), primary, primary + 1);
   for (size_t i = 0; i < out.size(); ++i) out[i].primary = i == 0;

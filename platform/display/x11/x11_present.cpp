@@ -35,7 +35,8 @@ bool X11BackendImpl::UpdateLut(const Screen& screen, SlotSet* changed) {
   return all;
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): a frame's steps in the order the server needs them
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): a frame's steps in the order the
+// server needs them
 void X11BackendImpl::Present(Screen& screen) {
   // The server's note that it has read the last frame is usually in by now.
   // Taken first: the events may also resize the image.
@@ -213,8 +214,8 @@ void X11BackendImpl::PutExposed() {
     onScreen = Intersect(onScreen, DirtyRect{0, 0, shownWidth_, shownHeight_});
     // Only the program's own screen lives long enough to be read here.
     const Screen* screen = shownScreen_;
-    bool current = screen && screen->width() == shownWidth_ &&
-                   screen->height() == shownHeight_ && screen->depth() == shownDepth_;
+    bool current = screen && screen->width() == shownWidth_ && screen->height() == shownHeight_ &&
+                   screen->depth() == shownDepth_;
     if (!onScreen.empty() && TakeStale(onScreen, current ? screen : nullptr)) {
       movesInvalid_ = true;
     }

@@ -14,7 +14,6 @@ constexpr int kMaxScale = 16;
 int AutoScale(int displayWidth);
 // requested > 0 wins; else env (W16_SCALE's value, may be null); else
 // automatic. False with a message when env is not a valid scale.
-bool ResolveScale(int requested, const char* env, int displayWidth, int* scale,
-                  std::string* error);
+bool ResolveScale(int requested, const char* env, int displayWidth, int* scale, std::string* error);
 
 }  // namespace w16::x11

@@ -8,19 +8,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/quoted.h"
 #include "display/x11/x11_backend_impl.h"
 #include "display/x11/x11_colormap.h"
 #include "display/x11/x11_errors.h"
 #include "display/x11/x11_scale.h"
-#include "core/quoted.h"
 
 namespace w16::x11 {
 
 namespace {
 
-constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                            ButtonReleaseMask | PointerMotionMask | FocusChangeMask |
-                            ExposureMask | StructureNotifyMask | ColormapChangeMask;
+constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | FocusChangeMask | ExposureMask |
+                            StructureNotifyMask | ColormapChangeMask;
 // A copy on another monitor than the primary one only draws.
 constexpr long kDrawOnlyMask = ExposureMask | StructureNotifyMask | ColormapChangeMask;
 // Larger than any display; keeps a wild W16_SCREEN from asking for gigabytes.
@@ -45,15 +45,14 @@ bool X11BackendImpl::Open(const X11Options& options, std::string* error) {
   }
   InstallErrorHandlers();
   sharedMemory_ = options.sharedMemory;
-  bool ok = options.hostWindow
-                ? OpenHosted(*options.hostWindow == kX11RootWindow
-                                 ? DefaultRootWindow(display_)
-                                 : static_cast<Window>(*options.hostWindow),
-                             options, error)
-                : OpenOwnWindow(options, error);
+  bool ok = options.hostWindow ? OpenHosted(*options.hostWindow == kX11RootWindow
+                                                ? DefaultRootWindow(display_)
+                                                : static_cast<Window>(*options.hostWindow),
+                                            options, error)
+                               : OpenOwnWindow(options, error);
   if (!ok) return false;
-  if (!image_.Create(display_, visual_, depth_, windowWidth_, windowHeight_, sharedMemory_,
-                     error, options.imageMemory.get())) {
+  if (!image_.Create(display_, visual_, depth_, windowWidth_, windowHeight_, sharedMemory_, error,
+                     options.imageMemory.get())) {
     return false;
   }
   // The server's first read of a shared image faults in its own mapping of
@@ -184,11 +183,9 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
   attributes.colormap = colormap_ ? colormap_ : DefaultColormap(display_, screen);
   attributes.override_redirect = fullscreen ? True : False;
   attributes.event_mask = takeInput_ ? kInputMask : kDrawOnlyMask;
-  window_ = XCreateWindow(display_, root, area.x, area.y, windowWidth_, windowHeight_, 0, depth,
-                          InputOutput, visual,
-                          CWBackPixel | CWBorderPixel | CWColormap | CWOverrideRedirect |
-                              CWEventMask,
-                          &attributes);
+  window_ = XCreateWindow(
+      display_, root, area.x, area.y, windowWidth_, windowHeight_, 0, depth, InputOutput, visual,
+      CWBackPixel | CWBorderPixel | CWColormap | CWOverrideRedirect | CWEventMask, &attributes);
   if (!window_) {
     if (error) *error = "cannot create a window";
     return false;

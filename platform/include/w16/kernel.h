@@ -31,7 +31,7 @@ int16_t LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int16_t bufferSize
 int16_t lstrlen(LPCSTR text);
 int16_t lstrcmpi(LPCSTR a, LPCSTR b);  // code page 1252 letters compared without case
 LPSTR lstrcpy(LPSTR dest, LPCSTR src);
-LPSTR AnsiUpper(LPSTR text);  // in place
+LPSTR AnsiUpper(LPSTR text);                         // in place
 int16_t wsprintf(LPSTR buffer, LPCSTR format, ...);  // %u %d %i %x %X %s %c %lu %ld
 
 // Local memory: a heap of the module's declared size

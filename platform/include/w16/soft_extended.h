@@ -69,8 +69,7 @@ class SoftExtended {
   friend constexpr bool operator==(const SoftExtended& a, const SoftExtended& b) {
     return (a <=> b) == 0;
   }
-  friend constexpr std::partial_ordering operator<=>(const SoftExtended& a,
-                                                     const SoftExtended& b);
+  friend constexpr std::partial_ordering operator<=>(const SoftExtended& a, const SoftExtended& b);
 
   // Toward zero, like a C cast. A value outside I's range (or a NaN) gives
   // I's lowest value, where a C cast of a hardware real would be undefined.
@@ -107,9 +106,7 @@ class SoftExtended {
   constexpr bool IsInf() const { return Exponent() == kMaxExponent && sig_ == kIntegerBit; }
   constexpr bool IsZero() const { return Exponent() == 0 && sig_ == 0; }
 
-  static constexpr SoftExtended Zero(bool negative) {
-    return FromBits(negative ? kSignBit : 0, 0);
-  }
+  static constexpr SoftExtended Zero(bool negative) { return FromBits(negative ? kSignBit : 0, 0); }
   static constexpr SoftExtended Infinity(bool negative) {
     return FromBits(static_cast<uint16_t>((negative ? kSignBit : 0) | kMaxExponent), kIntegerBit);
   }
@@ -146,7 +143,8 @@ struct SoftExtendedRounding {
   __extension__ typedef unsigned __int128 U128;
   static constexpr int BitLength(U128 m) {
     const auto high = static_cast<uint64_t>(m >> 64);
-    return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<uint64_t>(m));
+    return high != 0 ? 128 - std::countl_zero(high)
+                     : 64 - std::countl_zero(static_cast<uint64_t>(m));
   }
   struct Result {
     uint64_t significand;  // below 2^digits; below 2^(digits-1) only at minExponent
@@ -211,8 +209,8 @@ constexpr SoftExtended::SoftExtended(double value) {
     return;
   }
   // A normal double: the same value with the exponent rebiased.
-  *this = FromBits(static_cast<uint16_t>(sign | (e - 1023 + kBias)),
-                   kIntegerBit | (fraction << 11));
+  *this =
+      FromBits(static_cast<uint16_t>(sign | (e - 1023 + kBias)), kIntegerBit | (fraction << 11));
 }
 
 constexpr SoftExtended SoftExtended::Add(const SoftExtended& a, SoftExtended b, bool subtract) {
@@ -332,18 +330,21 @@ constexpr SoftExtended::operator I() const {
 constexpr SoftExtended::operator double() const {
   const bool negative = Negative();
   const uint64_t sign = negative ? uint64_t{1} << 63 : 0;
-  if (IsNaN()) return soft_extended_detail::BitCast<double>(sign | (uint64_t{0x7FF} << 52) | (uint64_t{1} << 51) |
-                                            ((sig_ >> 11) & ((uint64_t{1} << 52) - 1)));
+  if (IsNaN())
+    return soft_extended_detail::BitCast<double>(sign | (uint64_t{0x7FF} << 52) |
+                                                 (uint64_t{1} << 51) |
+                                                 ((sig_ >> 11) & ((uint64_t{1} << 52) - 1)));
   if (IsInf()) return soft_extended_detail::BitCast<double>(sign | (uint64_t{0x7FF} << 52));
   if (IsZero()) return soft_extended_detail::BitCast<double>(sign);
   const auto u = Normalized();
   const auto r = SoftExtendedRounding::Round(u.exponent, u.significand, false, 53, -1074);
   if (r.significand == 0) return soft_extended_detail::BitCast<double>(sign);
-  if ((r.significand >> 52) == 0) return soft_extended_detail::BitCast<double>(sign | r.significand);
+  if ((r.significand >> 52) == 0)
+    return soft_extended_detail::BitCast<double>(sign | r.significand);
   const int biased = r.exponent + 1075;
   if (biased >= 0x7FF) return soft_extended_detail::BitCast<double>(sign | (uint64_t{0x7FF} << 52));
   return soft_extended_detail::BitCast<double>(sign | (uint64_t(biased) << 52) |
-                               (r.significand & ((uint64_t{1} << 52) - 1)));
+                                               (r.significand & ((uint64_t{1} << 52) - 1)));
 }
 
 }  // namespace w16
@@ -358,7 +359,9 @@ struct std::numeric_limits<w16::SoftExtended> {
   static constexpr int digits = 64;
   static constexpr int max_exponent = 16384;
   static constexpr int min_exponent = -16381;
-  static constexpr w16::SoftExtended infinity() { return w16::SoftExtended::FromBits(0x7FFF, kTop); }
+  static constexpr w16::SoftExtended infinity() {
+    return w16::SoftExtended::FromBits(0x7FFF, kTop);
+  }
   static constexpr w16::SoftExtended quiet_NaN() {
     return w16::SoftExtended::FromBits(0x7FFF, kTop | (kTop >> 1));
   }

@@ -122,6 +122,4 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>(c >> 16); }
 inline LPCSTR MAKEINTRESOURCE(WORD id) {
   return reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(id));
 }
-inline bool IS_INTRESOURCE(LPCSTR name) {
-  return (reinterpret_cast<uintptr_t>(name) >> 16) == 0;
-}
+inline bool IS_INTRESOURCE(LPCSTR name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }

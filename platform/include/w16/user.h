@@ -352,5 +352,5 @@ void MapDialogRect(HWND dialog, RECT* rect);
 int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);  // returns the previous state
-HICON LoadIcon(HINSTANCE instance, LPCSTR name);        // instance 0: the stock icons
+HICON LoadIcon(HINSTANCE instance, LPCSTR name);         // instance 0: the stock icons
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);

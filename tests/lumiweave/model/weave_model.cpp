@@ -8,12 +8,12 @@ namespace weave_model {
 namespace {
 
 // sin and cos of 2 pi / n, to nine decimals, by n.
-constexpr double kSin[14] = {0, 0, 0, 0.866025403, 1.0, 0.951056516, 0.866025403,
-                             0.781831482, 0.707106781, 0.642787609, 0.587785252,
-                             0.540640817, 0.5, 0.464723172};
-constexpr double kCos[14] = {1, 1, -1.0, -0.5, 0.0, 0.309016994, 0.5, 0.623489801,
-                             0.707106781, 0.766044443, 0.809016994, 0.841253532,
-                             0.866025403, 0.885456025};
+constexpr double kSin[14] = {0,           0,           0,           0.866025403, 1.0,
+                             0.951056516, 0.866025403, 0.781831482, 0.707106781, 0.642787609,
+                             0.587785252, 0.540640817, 0.5,         0.464723172};
+constexpr double kCos[14] = {1,           1,           -1.0,        -0.5,        0.0,
+                             0.309016994, 0.5,         0.623489801, 0.707106781, 0.766044443,
+                             0.809016994, 0.841253532, 0.866025403, 0.885456025};
 constexpr double kFanCos = 0.999390827;
 constexpr double kFanSin = 0.034899496;
 
@@ -37,9 +37,12 @@ Model::Model(const Options& options) : o_(options) {
   pixels_.assign(static_cast<size_t>(o_.width) * o_.height, o_.paletteMode ? -1 : 0);
   for (int i = 0; i < 110; ++i) {
     Rgb c{0, 0, 0};
-    if (i <= 17) c = {255, 0, 0};
-    else if (i >= 37 && i <= 54) c = {0, 255, 0};
-    else if (i >= 74 && i <= 90) c = {0, 0, 255};
+    if (i <= 17)
+      c = {255, 0, 0};
+    else if (i >= 37 && i <= 54)
+      c = {0, 255, 0};
+    else if (i >= 74 && i <= 90)
+      c = {0, 0, 255};
     palette_[i] = c;
     working_[i] = c;
   }

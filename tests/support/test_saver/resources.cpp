@@ -19,11 +19,10 @@ const int16_t NoticeIconHeight = 20;
 
 namespace {
 
-
 constexpr auto kStrings = SaverStringTable(
-    "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.",
+    "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try "
+    "again.",
     "ScreenSaver.TestSaver");
-
 
 constexpr W16DLGITEM kConfigureItems[] = {
     {kNoId, "STATIC", "&Name:", 6, 8, 30, 10, kChild | SS_LEFT | WS_GROUP},
