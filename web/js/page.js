@@ -193,6 +193,7 @@ class Gallery {
     if (full) await full.leave();
     this.overlay.hidden = true;
     if (status !== 0 && stderr) say(`${card.name}: ${stderr}`);
+    await this.store.settled();
     if (this.store.problem) say(`Settings cannot be kept: ${this.store.problem}.`);
     this.busy = false;
     document.body.dataset.overlayRuns = String(Number(document.body.dataset.overlayRuns || 0) + 1);
