@@ -82,6 +82,20 @@ const CASES = [
     says: /^This browser cannot take a still of the screen\.$/,
     then: async (page) => assert.equal(await page.evaluate(() => window.w16gallery.cards[0].picture), null),
   },
+  {
+    what: 'full screen is refused',
+    browser: () => { Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('Permissions check failed')); },
+    act: (page) => page.locator('.saver[data-saver=lumiweave] [data-action=fullscreen]').click(),
+    says: /^Full screen was refused; the saver runs over the page instead\.$/,
+    then: async (page) => {
+      await overlayRunning(page);
+      const words = await page.locator('#w16-message').boundingBox();
+      const viewport = page.viewportSize();
+      assert.ok(words.y >= 0 && words.y + words.height <= viewport.height, 'the words are in view over the saver');
+      await page.keyboard.press('KeyQ');
+      await overlayEnded(page, 1);
+    },
+  },
 ];
 
 describe('clear words where something is not possible', () => {
