@@ -141,6 +141,8 @@ class FullScreenRun {
   }
 
   wokenOutOfFullScreen() {
+    // The canvas outlives the run: its size as it was comes back at the end.
+    this.style = { width: this.canvas.style.width, height: this.canvas.style.height };
     this.refit = () => shrinkToFit(this.canvas, this.box);
     window.addEventListener('resize', this.refit);
     this.refit();
@@ -149,7 +151,10 @@ class FullScreenRun {
 
   async leave() {
     document.removeEventListener('fullscreenchange', this.onChange);
-    if (this.refit) window.removeEventListener('resize', this.refit);
+    if (this.refit) {
+      window.removeEventListener('resize', this.refit);
+      Object.assign(this.canvas.style, this.style);
+    }
     if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     if (document.fullscreenElement) await document.exitFullscreen().catch(() => {});
   }

@@ -109,6 +109,12 @@ describe('full screen', () => {
     await overlayEnded(page, 1);
     assert.equal(await page.evaluate(() => window.w16run.status), 0);
     assert.equal(await page.locator('#overlay').isVisible(), false);
+
+    await page.setViewportSize({ width: 800, height: 600 });
+    await page.locator('.saver[data-saver=dripfall] [data-action=fullscreen]').click();
+    await overlayRunning(page);
+    const again = await page.locator('#overlay canvas').boundingBox();
+    assert.deepEqual([again.width, again.height], [800, 600], 'the next run fills the screen again');
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });
