@@ -17,6 +17,12 @@ async function configureAndOk(page) {
   await overlayEnded(page, 1);
 }
 
+// Dripfall's picture, and the list that shows it, stay as they were.
+async function keepsItsPicture(page) {
+  assert.equal(await page.evaluate(() => window.w16gallery.cards[0].picture), null);
+  assert.equal(await page.locator('[data-action=picture]').inputValue(), 'builtin');
+}
+
 const CASES = [
   {
     what: 'WebAssembly is missing',
@@ -73,14 +79,14 @@ const CASES = [
     },
     act: (page) => page.locator('[data-action=picture]').selectOption('screen'),
     says: /^Screen capture was not allowed, so Dripfall keeps its picture\.$/,
-    then: async (page) => assert.equal(await page.evaluate(() => window.w16gallery.cards[0].picture), null),
+    then: keepsItsPicture,
   },
   {
     what: 'the browser cannot capture the screen',
     browser: () => { delete MediaDevices.prototype.getDisplayMedia; },
     act: (page) => page.locator('[data-action=picture]').selectOption('screen'),
     says: /^This browser cannot take a still of the screen\.$/,
-    then: async (page) => assert.equal(await page.evaluate(() => window.w16gallery.cards[0].picture), null),
+    then: keepsItsPicture,
   },
   {
     what: 'full screen is refused',
