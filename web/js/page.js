@@ -115,6 +115,61 @@ class SaverCard {
   }
 }
 
+// A saver run in full screen. Where the browser lets the page have the Esc
+// key (Keyboard Lock), Esc reaches the saver as it does natively. Where the
+// browser still leaves full screen (a long Esc, F11, no Keyboard Lock), the
+// saver is woken as by a key: without a password it ends; with one it goes
+// on over the page and asks for it, ending only on the right one.
+class FullScreenRun {
+  constructor() {
+    this.run = null;
+    this.left = false;
+    this.onChange = () => {
+      if (document.fullscreenElement || this.left) return;
+      this.left = true;
+      if (this.run) this.wokenOutOfFullScreen();
+    };
+    document.addEventListener('fullscreenchange', this.onChange);
+    if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
+  }
+
+  attach(run, canvas, box) {
+    this.run = run;
+    this.canvas = canvas;
+    this.box = box;
+    if (this.left) this.wokenOutOfFullScreen();
+  }
+
+  wokenOutOfFullScreen() {
+    // The canvas outlives the run: its size as it was comes back at the end.
+    this.style = { width: this.canvas.style.width, height: this.canvas.style.height };
+    this.refit = () => shrinkToFit(this.canvas, this.box);
+    window.addEventListener('resize', this.refit);
+    this.refit();
+    this.run.wake();
+  }
+
+  async leave() {
+    document.removeEventListener('fullscreenchange', this.onChange);
+    if (this.refit) {
+      window.removeEventListener('resize', this.refit);
+      Object.assign(this.canvas.style, this.style);
+    }
+    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    if (document.fullscreenElement) await document.exitFullscreen().catch(() => {});
+  }
+}
+
+// Out of full screen the page may be smaller than the saver's screen: the
+// canvas shrinks to fit, keeping its shape, so the password prompt stays in
+// view and pointer positions still map onto the screen.
+function shrinkToFit(canvas, box) {
+  if (!canvas.width || !canvas.height) return;
+  const scale = Math.min(1, box.clientWidth / canvas.width, box.clientHeight / canvas.height);
+  canvas.style.width = `${canvas.width * scale}px`;
+  canvas.style.height = `${canvas.height * scale}px`;
+}
+
 class Gallery {
   constructor(store) {
     this.store = store;
@@ -132,32 +187,34 @@ class Gallery {
     const canvas = this.overlay.querySelector('canvas');
     const box = this.overlay.querySelector('.screen-box');
     this.overlay.hidden = false;
-    let wentFull = false;
-    if (fullScreen) {
-      // Asked for at once: the browser grants it only during the click.
-      try {
-        await this.overlay.requestFullscreen();
-        wentFull = true;
-      } catch (e) {
-        say('Full screen was refused; the saver runs over the page instead.');
-      }
-    }
+    const full = fullScreen ? await this.enterFullScreen() : null;
     await Promise.all(this.cards.map((c) => c.stopPreview()));
     const size = screen || `${Math.max(1, box.clientWidth)}x${Math.max(1, box.clientHeight)}x8`;
     const run = await startRun({ program: card.program, canvas, args, store: this.store, input: true,
       env: { W16_SCREEN: size, ...card.pictureEnv() }, files: card.files(), fitTo: box });
     window.w16run = run;
-    const leave = () => { if (!document.fullscreenElement) run.stop(); };
-    if (wentFull) document.addEventListener('fullscreenchange', leave);
+    if (full) full.attach(run, canvas, box);
     const { status, stderr } = await run.finished;
-    document.removeEventListener('fullscreenchange', leave);
-    if (document.fullscreenElement) await document.exitFullscreen().catch(() => {});
+    if (full) await full.leave();
     this.overlay.hidden = true;
     if (status !== 0 && stderr) say(`${card.name}: ${stderr}`);
+    await this.store.settled();
     if (this.store.problem) say(`Settings cannot be kept: ${this.store.problem}.`);
     this.busy = false;
     document.body.dataset.overlayRuns = String(Number(document.body.dataset.overlayRuns || 0) + 1);
     this.start();
+  }
+
+  // Takes the overlay full screen; gives null when the browser refuses.
+  async enterFullScreen() {
+    try {
+      // Asked for at once: the browser grants it only during the click.
+      await this.overlay.requestFullscreen();
+    } catch (e) {
+      say('Full screen was refused; the saver runs over the page instead.');
+      return null;
+    }
+    return new FullScreenRun();
   }
 
   fullScreen(card) { return this.runInOverlay(card, '/s', null, true); }

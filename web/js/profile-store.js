@@ -41,17 +41,27 @@ export class ProfileStore {
     }
   }
 
+  // Once every write made so far has landed or been refused.
+  settled() { return this.chain; }
+
   save(name, bytes) {
     if (!this.db) return this.chain;
     const copy = new Uint8Array(bytes);
+    const refused = (resolve) => {
+      this.problem = 'the browser refused to store the settings';
+      resolve();
+    };
     this.chain = this.chain.then(() => new Promise((resolve) => {
-      const t = this.db.transaction(STORE, 'readwrite');
-      t.objectStore(STORE).put(copy, name);
-      t.oncomplete = () => resolve();
-      t.onerror = t.onabort = () => {
-        this.problem = 'the browser refused to store the settings';
-        resolve();
-      };
+      // A closed connection or a full disk may refuse at once, not only
+      // through the transaction's events; the chain goes on either way.
+      try {
+        const t = this.db.transaction(STORE, 'readwrite');
+        t.oncomplete = () => resolve();
+        t.onerror = t.onabort = () => refused(resolve);
+        t.objectStore(STORE).put(copy, name);
+      } catch (e) {
+        refused(resolve);
+      }
     }));
     return this.chain;
   }

@@ -201,6 +201,16 @@ class Run {
 
   stop() { if (!this.done) this.push({ kind: KIND.close }); }
 
+  // The person pressed something the browser kept for itself (Esc or F11
+  // leaving full screen). The program gets a key press, so its own wake-up
+  // decides: it ends, or it asks for the password. Shift means nothing to a
+  // dialog, so a password prompt already open stays as it is.
+  wake() {
+    if (this.done) return;
+    this.push({ kind: KIND.keydown, code: 'ShiftLeft', key: 'Shift', ctrl: false });
+    this.push({ kind: KIND.keyup, code: 'ShiftLeft', key: 'Shift', ctrl: false });
+  }
+
   ended(status) {
     if (this.done) return;
     this.done = true;

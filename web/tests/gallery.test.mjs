@@ -1,5 +1,6 @@
 // The page as a person first sees it: both savers running in their
-// previews, and Dripfall's picture taken from a file or refused clearly.
+// previews, and Dripfall's picture taken from a file (a still of the screen
+// is in capture.test.mjs, its refusal in clear-words.test.mjs).
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { launch, makePng, startServer, tempDir, watchedPage } from './support.mjs';
@@ -56,21 +57,6 @@ describe('the gallery', () => {
     await (await notAPicture).setFiles({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('not a picture') });
     await page.waitForFunction(() => document.getElementById('w16-message').textContent !== '');
     assert.match(await page.textContent('#w16-message'), /notes\.txt is not a picture/);
-    await page.context().close();
-  });
-
-  it('says so when a still of the screen is not allowed', async () => {
-    const page = await watchedPage(await browser.newContext());
-    // What the browser answers when the person says no (headless, the
-    // browser has no picker to ask with).
-    await page.addInitScript(() => {
-      navigator.mediaDevices.getDisplayMedia = () => Promise.reject(new DOMException('Permission denied', 'NotAllowedError'));
-    });
-    await page.goto(server.url);
-    await page.locator('[data-action=picture]').selectOption('screen');
-    await page.waitForFunction(() => document.getElementById('w16-message').textContent !== '');
-    assert.match(await page.textContent('#w16-message'), /Screen capture was not allowed/);
-    assert.equal(await page.evaluate(() => window.w16gallery.cards[0].picture), null, 'the picture stays as it was');
     await page.context().close();
   });
 });

@@ -2,44 +2,9 @@
 // keyboard and mouse events keeps its settings across a reload, and a
 // full-screen run with a password set ends only on the right password.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launch, nativeRun, startServer, tempDir, watchedPage } from './support.mjs';
-
-// Reads or writes the page's stored control.ini, as the page itself keeps it.
-async function storedProfile(page, text) {
-  return page.evaluate(async (text) => {
-    const db = await new Promise((resolve, reject) => {
-      const open = indexedDB.open('w16-profile', 1);
-      open.onupgradeneeded = () => open.result.createObjectStore('files');
-      open.onsuccess = () => resolve(open.result);
-      open.onerror = () => reject(open.error);
-    });
-    const store = db.transaction('files', text === undefined ? 'readonly' : 'readwrite').objectStore('files');
-    const r = text === undefined ? store.get('control.ini')
-                                 : store.put(Uint8Array.from(text, (c) => c.charCodeAt(0)), 'control.ini');
-    const value = await new Promise((resolve, reject) => { r.onsuccess = () => resolve(r.result); r.onerror = () => reject(r.error); });
-    db.close();
-    return text === undefined && value ? String.fromCharCode(...value) : null;
-  }, text);
-}
-
-// Waits until the overlay's run has shown its first frame.
-async function overlayRunning(page) {
-  await page.waitForFunction(() => window.w16run && window.w16run.frames > 0 && !document.getElementById('overlay').hidden);
-  await page.waitForTimeout(300);
-}
-
-// Clicks at a pixel of the emulated screen, through the canvas's scaling.
-async function clickScreen(page, x, y) {
-  const box = await page.locator('#overlay canvas').boundingBox();
-  const width = await page.locator('#overlay canvas').evaluate((c) => c.width);
-  const scale = box.width / width;
-  await page.mouse.click(box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale);
-}
-
-function overlayRuns(page) { return page.evaluate(() => Number(document.body.dataset.overlayRuns || 0)); }
+import { clickScreen, overlayRunning, overlayRuns, passwordProfile, storedProfile } from './page-helpers.mjs';
+import { launch, startServer, tempDir, watchedPage } from './support.mjs';
 
 describe('a person at the page', () => {
   let browser, server;
@@ -106,16 +71,7 @@ describe('a person at the page', () => {
   }
 
   it('a full-screen run with a password refuses a wrong one and ends on the right one', async () => {
-    // The password set natively, through the same dialogs, in a profile of its own.
-    const dir = tempDir('password');
-    const script = path.join(dir, 'set-password.txt');
-    fs.writeFileSync(script, '100 key Alt+P\n150 key Shift+Tab\n200 key Space\n300 type Secret9\n'
-                             + '400 key Tab\n500 type Secret9\n600 key Enter\n700 key Enter\n');
-    const set = nativeRun('sludger', '/c', { W16_INPUT: script, W16_RUN: '2000' }, dir);
-    assert.equal(set.status, 1, set.stderr);
-    const profile = fs.readFileSync(path.join(dir, 'control.ini'), 'latin1');
-    assert.match(profile, /PWProtected=1/);
-
+    const profile = passwordProfile();
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     const page = await watchedPage(context);
     await page.goto(server.url);

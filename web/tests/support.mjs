@@ -38,10 +38,11 @@ export async function startServer(fixtures) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
 }
 
-export async function launch() {
+// Debian's chromium, headless, with these command-line switches added.
+export async function launch(switches = []) {
   // The sandbox needs user namespaces a root process does not get.
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-  return chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+  return chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: [...args, ...switches] });
 }
 
 // A page that records what it logs as errors; the tests expect none.

@@ -1,0 +1,128 @@
+// Where the browser cannot do something the page needs, the page says so in
+// plain words and goes on with what it can: previews run on without
+// storage, Dripfall keeps its picture without screen capture.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { overlayEnded, overlayRunning } from './page-helpers.mjs';
+import { launch, startServer, tempDir, watchedPage } from './support.mjs';
+
+const previewsRun = (page) => page.waitForFunction(
+  () => window.w16gallery && window.w16gallery.cards.every((c) => c.preview && c.preview.frames > 2));
+
+// A configure dialog closed with OK, which writes control.ini.
+async function configureAndOk(page) {
+  await page.locator('.saver[data-saver=dripfall] [data-action=configure]').click();
+  await overlayRunning(page);
+  await page.keyboard.press('Enter');
+  await overlayEnded(page, 1);
+}
+
+const CASES = [
+  {
+    what: 'WebAssembly is missing',
+    browser: () => { delete window.WebAssembly; },
+    says: /^This browser cannot run WebAssembly, which the savers need\.$/,
+    then: async (page) => assert.equal(await page.locator('#gallery').isVisible(), false),
+  },
+  {
+    what: 'IndexedDB is missing',
+    browser: () => { delete window.indexedDB; },
+    says: /^Settings cannot be kept: this browser has no IndexedDB\.$/,
+    then: previewsRun,
+  },
+  {
+    what: 'storage is refused at once',
+    browser: () => {
+      IDBFactory.prototype.open = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+    },
+    says: /^Settings cannot be kept: the browser refused storage \(SecurityError\)\.$/,
+    then: previewsRun,
+  },
+  {
+    what: 'storage is refused when opened',
+    browser: () => {
+      IDBFactory.prototype.open = function () {
+        const request = {};
+        setTimeout(() => { request.error = new DOMException('Access denied', 'UnknownError'); request.onerror(); });
+        return request;
+      };
+    },
+    says: /^Settings cannot be kept: the browser refused storage \(UnknownError\)\.$/,
+    then: previewsRun,
+  },
+  {
+    what: 'a write of the settings is refused',
+    browser: () => { IDBObjectStore.prototype.put = function () { this.transaction.abort(); }; },
+    act: configureAndOk,
+    says: /^Settings cannot be kept: the browser refused to store the settings\.$/,
+    then: previewsRun,
+  },
+  {
+    what: 'a write of the settings throws',
+    browser: () => { IDBObjectStore.prototype.put = () => { throw new DOMException('The disk is full.', 'QuotaExceededError'); }; },
+    act: configureAndOk,
+    says: /^Settings cannot be kept: the browser refused to store the settings\.$/,
+    then: previewsRun,
+  },
+  {
+    what: 'screen capture is not allowed',
+    // What the browser answers when the person says no (headless, the
+    // browser has no picker to ask with).
+    browser: () => {
+      navigator.mediaDevices.getDisplayMedia = () => Promise.reject(new DOMException('Permission denied', 'NotAllowedError'));
+    },
+    act: (page) => page.locator('[data-action=picture]').selectOption('screen'),
+    says: /^Screen capture was not allowed, so Dripfall keeps its picture\.$/,
+    then: async (page) => assert.equal(await page.evaluate(() => window.w16gallery.cards[0].picture), null),
+  },
+  {
+    what: 'the browser cannot capture the screen',
+    browser: () => { delete MediaDevices.prototype.getDisplayMedia; },
+    act: (page) => page.locator('[data-action=picture]').selectOption('screen'),
+    says: /^This browser cannot take a still of the screen\.$/,
+    then: async (page) => assert.equal(await page.evaluate(() => window.w16gallery.cards[0].picture), null),
+  },
+  {
+    what: 'full screen is refused',
+    browser: () => { Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('Permissions check failed')); },
+    act: (page) => page.locator('.saver[data-saver=lumiweave] [data-action=fullscreen]').click(),
+    says: /^Full screen was refused; the saver runs over the page instead\.$/,
+    then: async (page) => {
+      await overlayRunning(page);
+      const words = await page.locator('#w16-message').boundingBox();
+      const viewport = page.viewportSize();
+      assert.ok(words.y >= 0 && words.y + words.height <= viewport.height, 'the words are in view over the saver');
+      await page.keyboard.press('KeyQ');
+      await overlayEnded(page, 1);
+    },
+  },
+];
+
+describe('clear words where something is not possible', () => {
+  let browser, server;
+  before(async () => {
+    server = await startServer(tempDir('fixtures'));
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  for (const { what, browser: setUp, act, says, then } of CASES) {
+    it(`when ${what}`, async () => {
+      const page = await watchedPage(await browser.newContext());
+      await page.addInitScript(setUp);
+      await page.goto(server.url);
+      if (act) {
+        await page.waitForFunction(() => window.w16gallery && window.w16gallery.cards[0].preview);
+        await act(page);
+      }
+      await page.waitForFunction(() => document.getElementById('w16-message').textContent !== '');
+      assert.match(await page.textContent('#w16-message'), says);
+      await then(page);
+      assert.deepEqual(page.problems, []);
+      await page.context().close();
+    });
+  }
+});
