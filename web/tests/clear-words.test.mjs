@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { overlayEnded, overlayRunning } from './page-helpers.mjs';
-import { launch, startServer, tempDir, watchedPage } from './support.mjs';
+import { launch, launchWithPreferences, startServer, tempDir, watchedPage } from './support.mjs';
 
 const previewsRun = (page) => page.waitForFunction(
   () => window.w16gallery && window.w16gallery.cards.every((c) => c.preview && c.preview.frames > 2));
@@ -15,6 +15,12 @@ async function configureAndOk(page) {
   await overlayRunning(page);
   await page.keyboard.press('Enter');
   await overlayEnded(page, 1);
+}
+
+// Dripfall's picture, and the list that shows it, stay as they were.
+async function keepsItsPicture(page) {
+  assert.equal(await page.evaluate(() => window.w16gallery.cards[0].picture), null);
+  assert.equal(await page.locator('[data-action=picture]').inputValue(), 'builtin');
 }
 
 const CASES = [
@@ -39,14 +45,8 @@ const CASES = [
     then: previewsRun,
   },
   {
-    what: 'storage is refused when opened',
-    browser: () => {
-      IDBFactory.prototype.open = function () {
-        const request = {};
-        setTimeout(() => { request.error = new DOMException('Access denied', 'UnknownError'); request.onerror(); });
-        return request;
-      };
-    },
+    what: 'the person has the browser keep no site data',
+    preferences: { profile: { default_content_setting_values: { cookies: 2 } } },
     says: /^Settings cannot be kept: the browser refused storage \(UnknownError\)\.$/,
     then: previewsRun,
   },
@@ -73,14 +73,14 @@ const CASES = [
     },
     act: (page) => page.locator('[data-action=picture]').selectOption('screen'),
     says: /^Screen capture was not allowed, so Dripfall keeps its picture\.$/,
-    then: async (page) => assert.equal(await page.evaluate(() => window.w16gallery.cards[0].picture), null),
+    then: keepsItsPicture,
   },
   {
     what: 'the browser cannot capture the screen',
     browser: () => { delete MediaDevices.prototype.getDisplayMedia; },
     act: (page) => page.locator('[data-action=picture]').selectOption('screen'),
     says: /^This browser cannot take a still of the screen\.$/,
-    then: async (page) => assert.equal(await page.evaluate(() => window.w16gallery.cards[0].picture), null),
+    then: keepsItsPicture,
   },
   {
     what: 'full screen is refused',
@@ -109,10 +109,11 @@ describe('clear words where something is not possible', () => {
     await server?.close();
   });
 
-  for (const { what, browser: setUp, act, says, then } of CASES) {
+  for (const { what, browser: setUp, preferences, act, says, then } of CASES) {
     it(`when ${what}`, async () => {
-      const page = await watchedPage(await browser.newContext());
-      await page.addInitScript(setUp);
+      const context = preferences ? await launchWithPreferences(preferences) : await browser.newContext();
+      const page = await watchedPage(context);
+      if (setUp) await page.addInitScript(setUp);
       await page.goto(server.url);
       if (act) {
         await page.waitForFunction(() => window.w16gallery && window.w16gallery.cards[0].preview);

@@ -47,6 +47,16 @@ export async function launch({ switches = [], display } = {}) {
                            ...(display ? { headless: false, env: { ...process.env, DISPLAY: display } } : {}) });
 }
 
+// A browser of its own whose profile starts with these preferences (as
+// chrome://settings would write them); gives its one context.
+export async function launchWithPreferences(preferences) {
+  const dir = tempDir('chromium-profile');
+  fs.mkdirSync(path.join(dir, 'Default'));
+  fs.writeFileSync(path.join(dir, 'Default', 'Preferences'), JSON.stringify(preferences));
+  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  return chromium.launchPersistentContext(dir, { executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+}
+
 // A page that records what it logs as errors; the tests expect none.
 export async function watchedPage(context) {
   const page = await context.newPage();
