@@ -57,6 +57,11 @@ class DisplayBackend {
   virtual bool PollInput(InputEvent* event) = 0;
   // Shows the screen as it is now, then clears its change record.
   virtual void Present(Screen& screen) = 0;
+  // The program presents no more: its run stopped, or its WinMain returned.
+  // A backend that shows presented frames late (when its page gets a turn)
+  // shows the last one now, before the program's windows go away. Default:
+  // nothing, as for backends that show each frame in Present.
+  virtual void LastFramePresented() {}
 
   // True for a clock that moves only in WaitUntil (headless runs, which
   // then never wait for the next frame time). Default: a real clock.

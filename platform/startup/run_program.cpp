@@ -327,7 +327,7 @@ int RunWinMain(Run& run, HINSTANCE instance) {
   if (user::RunStopped())
     status = user::RunExitCode();
   else
-    user::PresentIfChanged();  // a stopped run already showed its last frame
+    user::PresentLastFrame();  // a stopped run already showed its last frame
   return status;
 }
 

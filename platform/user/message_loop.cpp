@@ -215,7 +215,7 @@ bool Fetch(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
 void StopRun(int exitCode) {
   LoopState& st = State();
   if (st.stopped) return;
-  PresentIfChanged();
+  PresentLastFrame();
   st.stopped = true;
   st.exitCode = exitCode;
   Session& s = CurrentSession();
@@ -244,6 +244,11 @@ void PresentIfChanged() {
   if (s.onFrame) s.onFrame(screen, Now());
   Backend().Present(screen);
   st.lastPresent = Now();
+}
+
+void PresentLastFrame() {
+  PresentIfChanged();
+  Backend().LastFramePresented();
 }
 
 void RemoveTimersOf(HWND hwnd) {

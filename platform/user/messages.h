@@ -28,6 +28,9 @@ int RunEndSignal();  // 0 unless a signal ended the run
 
 // Shows the screen if anything changed since it was last shown.
 void PresentIfChanged();
+// The same for the program's last frame, which the backend is told is the
+// last (DisplayBackend::LastFramePresented).
+void PresentLastFrame();
 // Tells the backend about the visible top-level windows if anything about
 // them changed since it was last told.
 void ReportTopLevels();

@@ -1,6 +1,6 @@
 // The canvas image follows the screen: RGBA bytes in memory order, only the
-// changed part converted, and after a palette change only where the moved
-// slots may show.
+// changed part converted (what the frames noted since the last image), and
+// after a palette change only where the moved slots may show.
 #include "display/web/web_canvas_image.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +13,47 @@ std::array<uint8_t, 4> At(const CanvasImage& image, int x, int y) {
   return {p[0], p[1], p[2], p[3]};
 }
 
+// What a backend does with a frame: note it, then clear the screen's record.
+void Frame(CanvasImage& image, Screen& screen) {
+  image.Note(screen);
+  screen.ClearDirty();
+}
+
 TEST(WebCanvasImage, TrueColourPixelsBecomeRgbaBytes) {
   Screen screen;
   ASSERT_TRUE(screen.Reset(4, 3, 24));
   CanvasImage image;
+  Frame(image, screen);
   EXPECT_EQ(image.Update(screen), (DirtyRect{0, 0, 4, 3})) << "the first frame is all of it";
   screen.surface().Set(1, 2, 0x123456);
   screen.MarkDirty(1, 2, 2, 3);
+  Frame(image, screen);
   EXPECT_EQ(image.Update(screen), (DirtyRect{1, 2, 2, 3}));
   EXPECT_EQ(At(image, 1, 2), (std::array<uint8_t, 4>{0x12, 0x34, 0x56, 0xFF}));
   EXPECT_EQ(At(image, 0, 0), (std::array<uint8_t, 4>{0, 0, 0, 0xFF}));
   EXPECT_TRUE(image.Update(screen).empty()) << "nothing changed, nothing to show";
+}
+
+TEST(WebCanvasImage, FramesBetweenImagesAreShownTogetherAsTheScreenIsNow) {
+  Screen screen;
+  ASSERT_TRUE(screen.Reset(8, 6, 24));
+  CanvasImage image;
+  Frame(image, screen);
+  image.Update(screen);
+  // Three frames, each with its record cleared, before the page has a turn.
+  screen.surface().Set(1, 1, 0x111111);
+  screen.MarkDirty(1, 1, 2, 2);
+  Frame(image, screen);
+  screen.surface().Set(6, 4, 0x222222);
+  screen.MarkDirty(6, 4, 7, 5);
+  Frame(image, screen);
+  screen.surface().Set(1, 1, 0x333333);
+  screen.MarkDirty(1, 1, 2, 2);
+  Frame(image, screen);
+  EXPECT_EQ(image.Update(screen), (DirtyRect{1, 1, 7, 5})) << "the union of the three";
+  EXPECT_EQ(At(image, 1, 1), (std::array<uint8_t, 4>{0x33, 0x33, 0x33, 0xFF})) << "the last frame";
+  EXPECT_EQ(At(image, 6, 4), (std::array<uint8_t, 4>{0x22, 0x22, 0x22, 0xFF}));
+  EXPECT_TRUE(image.Update(screen).empty());
 }
 
 // A screen of 3 x 2 regions of 64 x 64 pixels; one pixel of slot 100 is drawn

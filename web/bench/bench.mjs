@@ -1,20 +1,32 @@
-// Measures the page against the native programs (./web/bench.sh runs it):
-// CPU time a frame of each benchmark case in the page (bench.html) and
-// natively, the page's download size compressed, and the time from loading
-// the page to its first frame. Prints a table.
-import { spawnSync } from 'node:child_process';
+// Measures the page against the native programs (./web/bench.sh runs it),
+// and prints the tables of docs/performance.md:
+// - on the virtual clock, the CPU time a frame of each case in the page
+//   (every process of the browser, less its idle rate) and in the native
+//   headless program, as a long run less a short one over the frames between;
+// - on the real clock, the page at the display's frame rate against the
+//   native program in a window on Xvfb (program plus X server), in % of a core;
+// - the page's download size compressed, and the time from loading the page
+//   to its first frame.
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, nativeBuild, site, startServer, tempDir } from '../tests/support.mjs';
+import { pidsCpu, spent, treeCpu } from './cpu.mjs';
 
 const CASES = [
   ['Dripfall 640x480', 'sludger', '640x480x8'], ['Dripfall 1920x1080', 'sludger', '1920x1080x8'],
   ['Lumiweave 640x480', 'loomer', '640x480x8'], ['Lumiweave 1920x1080', 'loomer', '1920x1080x8'],
 ];
 const REPEATS = 3;
+const SHORT = '40s', LONG = '400s';
+const WARM_MS = 3000, MEASURE_MS = Number(process.env.BENCH_SECONDS || 10) * 1000;
+const DISPLAY = 201;  // the X server of the native real-time runs
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const least = (xs) => xs.reduce((a, b) => (a.cpuMs <= b.cpuMs ? a : b));
+const viewport = (screen) => { const [width, height] = screen.split('x').map(Number); return { width, height: height + 200 }; };
 
-// Native CPU time (user + system) of a run, the least of a few.
+// Native CPU time (user + system) of a headless run, the least of a few.
 function nativeCpuMs(program, screen, length) {
   const probe = 'import resource,subprocess,sys\n'
     + 'subprocess.run(sys.argv[1:], check=False)\n'
@@ -28,6 +40,82 @@ function nativeCpuMs(program, screen, length) {
     best = Math.min(best, Number(out.stdout.trim()));
   }
   return best;
+}
+
+// The browser's CPU ms a second with a blank page open.
+async function idleRate(browser) {
+  const context = await browser.newContext({ viewport: viewport('1920x1080') });
+  const page = await context.newPage();
+  await page.goto('about:blank');
+  await sleep(1000);
+  const before = treeCpu(process.pid);
+  await sleep(4000);
+  const rate = spent(before, treeCpu(process.pid)) / 4000;
+  await context.close();
+  return rate;
+}
+
+// One virtual-clock run of a case in the page.
+async function pageVirtual(browser, server, index, screen, length) {
+  const context = await browser.newContext({ viewport: viewport(screen) });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const before = treeCpu(process.pid);
+  const t0 = performance.now();
+  await page.goto(`${server.url}bench.html?case=${index}&run=${length}`);
+  await page.waitForFunction(() => window.benchResults, null, { timeout: 600000 });
+  const wallMs = performance.now() - t0;
+  const cpuMs = spent(before, treeCpu(process.pid));
+  const [r] = await page.evaluate(() => window.benchResults);
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  const taskMs = 1000 * metrics.find((m) => m.name === 'TaskDuration').value;
+  await context.close();
+  if (r.status !== 124) throw new Error(`the page's run of case ${index} ended with ${r.status}`);
+  return { cpuMs, taskMs, wallMs, frames: r.presents };
+}
+
+// A case on the real clock in the page: CPU ms a second over MEASURE_MS.
+async function pageRealtime(browser, server, index, screen, idle) {
+  const context = await browser.newContext({ viewport: viewport(screen) });
+  const page = await context.newPage();
+  await page.goto(`${server.url}bench.html?case=${index}&realtime=1`);
+  await page.waitForFunction(() => window.benchRun && window.benchRun.frames > 0, null, { timeout: 30000 });
+  await sleep(WARM_MS);
+  const counts = () => page.evaluate(() => [window.benchRun.presents, window.benchRun.frames]);
+  const [p0, f0] = await counts();
+  const before = treeCpu(process.pid);
+  await sleep(MEASURE_MS);
+  const cpuMs = spent(before, treeCpu(process.pid));
+  const [p1, f1] = await counts();
+  await context.close();
+  const seconds = MEASURE_MS / 1000;
+  return { pct: (cpuMs / MEASURE_MS - idle) * 100, presents: (p1 - p0) / seconds, puts: (f1 - f0) / seconds };
+}
+
+// The same case natively, full screen on a private Xvfb of the screen's
+// size: program plus X server, CPU ms a second over MEASURE_MS.
+async function nativeRealtime(program, screen) {
+  const [w, h] = screen.split('x');
+  const xvfb = spawn('Xvfb', [`:${DISPLAY}`, '-screen', '0', `${w}x${h}x24`, '-nolisten', 'tcp'], { stdio: 'ignore' });
+  try {
+    for (let i = 0; i < 100 && !fs.existsSync(`/tmp/.X11-unix/X${DISPLAY}`); ++i) await sleep(50);
+    const saver = spawn(path.join(nativeBuild, program), ['/s'], { stdio: 'ignore', env: {
+      PATH: process.env.PATH, DISPLAY: `:${DISPLAY}`, W16_DISPLAY: 'x11', W16_SCREEN: screen, W16_EPOCH: '1000',
+      W16_PROFILE_DIR: tempDir('bench-x11') } });
+    try {
+      await sleep(WARM_MS);
+      const pids = [xvfb.pid, saver.pid];
+      const before = pidsCpu(pids);
+      await sleep(MEASURE_MS);
+      return spent(before, pidsCpu(pids)) / MEASURE_MS * 100;
+    } finally {
+      saver.kill();
+    }
+  } finally {
+    xvfb.kill();
+    await new Promise((r) => (xvfb.exitCode !== null ? r() : xvfb.once('exit', r)));
+  }
 }
 
 function compressedSize() {
@@ -47,26 +135,34 @@ function compressedSize() {
   return { raw, total };
 }
 
+const server = await startServer(tempDir('fixtures'));
+const browser = await launch();
+const idle = await idleRate(browser);
+const virtual = [];
 const native = {};
-// A long run's cost less a short one's, a frame: what the frames cost
-// without starting the program. Frames come at a steady rate, so the long
-// run has ten times the short one's.
-for (const [name, program, screen] of CASES) {
-  native[name] = { frameCpuMs: (nativeCpuMs(program, screen, '200s') - nativeCpuMs(program, screen, '20s')) / 9 };
+for (const [k, [name, program, screen]] of CASES.entries()) {
+  const runs = {};
+  for (const length of [SHORT, LONG]) {
+    const tries = [];
+    for (let i = 0; i < REPEATS; ++i) tries.push(await pageVirtual(browser, server, k, screen, length));
+    runs[length] = least(tries);
+  }
+  const [a, b] = [runs[SHORT], runs[LONG]];
+  const frames = b.frames - a.frames;
+  const page = (b.cpuMs - a.cpuMs - idle * (b.wallMs - a.wallMs)) / frames;
+  const mainThread = (b.taskMs - a.taskMs) / frames;
+  const nativeMs = (nativeCpuMs(program, screen, LONG) - nativeCpuMs(program, screen, SHORT)) / frames;
+  native[name] = { frameCpuMs: nativeMs };
+  virtual.push({ name, frames, page, mainThread, nativeMs });
 }
 fs.writeFileSync(path.join(site, 'native-bench.json'), JSON.stringify(native, null, 2));
 
-const server = await startServer(tempDir('fixtures'));
-const browser = await launch();
-let best = null;
-for (let i = 0; i < REPEATS; ++i) {
-  const page = await (await browser.newContext()).newPage();
-  await page.goto(`${server.url}bench.html`);
-  await page.waitForFunction(() => window.benchResults, null, { timeout: 300000 });
-  const results = await page.evaluate(() => window.benchResults);
-  best = best ? best.map((b, k) => (results[k].pageMsPerFrame < b.pageMsPerFrame ? results[k] : b)) : results;
-  await page.context().close();
+const realtime = [];
+for (const [k, [name, program, screen]] of CASES.entries()) {
+  const page = await pageRealtime(browser, server, k, screen, idle);
+  realtime.push({ name, page, nativePct: await nativeRealtime(program, screen) });
 }
+
 const firstFrames = [];
 for (let i = 0; i < 5; ++i) {
   const context = await browser.newContext();
@@ -79,10 +175,17 @@ for (let i = 0; i < 5; ++i) {
 await browser.close();
 await server.close();
 
-console.log('| case | frames | page, ms a frame | native, ms a frame | ratio |');
+console.log(`On the virtual clock, ${LONG} less ${SHORT}; the browser idles at ${(idle * 100).toFixed(1)} % of a core, taken off`);
+console.log('| case | frames | page, CPU ms a frame (all processes) | renderer main thread | native headless | ratio |');
+console.log('|---|---|---|---|---|---|');
+for (const r of virtual) {
+  console.log(`| ${r.name} | ${r.frames} | ${r.page.toFixed(4)} | ${r.mainThread.toFixed(4)} | ${r.nativeMs.toFixed(4)} | ${(r.page / r.nativeMs).toFixed(2)}x |`);
+}
+console.log(`\nOn the real clock, CPU in % of a core over ${MEASURE_MS / 1000} s after ${WARM_MS / 1000} s`);
+console.log('| case | page (all processes) | frames / puts a second | native on Xvfb (program + server) | ratio |');
 console.log('|---|---|---|---|---|');
-for (const r of best) {
-  console.log(`| ${r.name} | ${r.frames} | ${r.pageMsPerFrame.toFixed(3)} | ${r.nativeMsPerFrame.toFixed(3)} | ${(r.pageMsPerFrame / r.nativeMsPerFrame).toFixed(2)}x |`);
+for (const r of realtime) {
+  console.log(`| ${r.name} | ${r.page.pct.toFixed(2)} % | ${r.page.presents.toFixed(0)} / ${r.page.puts.toFixed(0)} | ${r.nativePct.toFixed(2)} % | ${(r.page.pct / r.nativePct).toFixed(2)}x |`);
 }
 const size = compressedSize();
 firstFrames.sort((a, b) => a - b);

@@ -1,6 +1,10 @@
-// The benchmark page: CPU time a frame of each saver in the page, next to
-// the native figure for the same run (native-bench.json, written by
-// ./web/bench.sh). Results go into the table and window.benchResults.
+// The benchmark page. ./web/bench.sh opens it once a run and measures the
+// browser's CPU time from outside; opened by a person it runs every case on
+// the virtual clock and shows the wall time a frame, next to the native
+// figure when ./web/bench.sh has left one (native-bench.json).
+//   ?case=N&run=LENGTH   one case, on the virtual clock, for LENGTH
+//   ?case=N&realtime=1   one case on the page's clock, until the page closes
+// Results go into the table and window.benchResults.
 import { startRun } from './saver-run.js';
 
 export const CASES = [
@@ -9,8 +13,8 @@ export const CASES = [
   { name: 'Lumiweave 640x480', program: 'loomer', screen: '640x480x8' },
   { name: 'Lumiweave 1920x1080', program: 'loomer', screen: '1920x1080x8' },
 ];
-export const RUN = '20s';
-export const EPOCH = '1000';
+const RUN = '20s';
+const EPOCH = '1000';
 
 async function nativeFigures() {
   try {
@@ -21,33 +25,40 @@ async function nativeFigures() {
   }
 }
 
+function addRow(cells) {
+  const row = document.createElement('tr');
+  for (const text of cells) {
+    const td = document.createElement('td');
+    td.textContent = String(text);
+    row.appendChild(td);
+  }
+  document.querySelector('#results tbody').appendChild(row);
+}
+
+async function runCase(c, run, canvas) {
+  const env = { W16_SCREEN: c.screen, W16_EPOCH: EPOCH };
+  if (run) env.W16_RUN = run;
+  const started = await startRun({ program: c.program, canvas, args: '/s', env });
+  window.benchRun = started;  // the measuring side reads its counts while it runs
+  const { status } = await started.finished;
+  return { name: c.name, status, presents: started.presents, frames: started.frames,
+           wallMs: started.endedAt - started.startedAt };
+}
+
 async function main() {
-  const native = await nativeFigures();
-  const body = document.querySelector('#results tbody');
+  const params = new URLSearchParams(location.search);
   const canvas = document.getElementById('bench-canvas');
+  const chosen = params.has('case') ? [CASES[Number(params.get('case'))]] : CASES;
+  if (chosen.some((c) => !c)) throw new Error(`no case ${params.get('case')}`);
+  const native = await nativeFigures();
   const results = [];
-  // From the first frame to the end: what the frames cost, without loading
-  // and starting the program.
-  for (const c of CASES) {
-    const run = await startRun({ program: c.program, canvas, args: '/s',
-      env: { W16_SCREEN: c.screen, W16_EPOCH: EPOCH, W16_RUN: RUN } });
-    const { status } = await run.finished;
-    const frames = Math.max(1, run.presents - 1);
-    const perFrame = (run.endedAt - run.firstPresentAt) / frames;
+  for (const c of chosen) {
+    const r = await runCase(c, params.get('realtime') ? null : params.get('run') || RUN, canvas);
+    results.push(r);
     const n = native[c.name];
-    const result = { name: c.name, status, frames, pageMsPerFrame: perFrame,
-                     nativeMsPerFrame: n ? n.frameCpuMs / frames : null };
-    results.push(result);
-    const row = document.createElement('tr');
-    const cells = [c.name, frames, perFrame.toFixed(3),
-                   result.nativeMsPerFrame === null ? '–' : result.nativeMsPerFrame.toFixed(3),
-                   result.nativeMsPerFrame ? `${(perFrame / result.nativeMsPerFrame).toFixed(2)}x` : '–'];
-    for (const text of cells) {
-      const td = document.createElement('td');
-      td.textContent = String(text);
-      row.appendChild(td);
-    }
-    body.appendChild(row);
+    const perFrame = r.wallMs / Math.max(1, r.presents);
+    const nativePerFrame = n ? n.frameCpuMs : null;
+    addRow([c.name, r.presents, perFrame.toFixed(3), nativePerFrame === null ? '–' : nativePerFrame.toFixed(3)]);
   }
   window.benchResults = results;
 }

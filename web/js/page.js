@@ -86,21 +86,30 @@ class SaverCard {
 
   wirePicture(select) {
     const input = this.element.querySelector('input[type=file]');
-    const use = async (promise) => {
+    let inUse = 'builtin';  // what the list shows once a choice fails or is cancelled
+    const use = async (kind, promise) => {
       try {
         this.picture = await promise;
+        inUse = kind;
         say('');
         await this.startPreview();
       } catch (e) {
+        select.value = inUse;
         say(e.message);
       }
     };
     select.addEventListener('change', () => {
-      if (select.value === 'builtin') use(Promise.resolve(null));
+      if (select.value === 'builtin') use('builtin', Promise.resolve(null));
       else if (select.value === 'file') input.click();
-      else if (select.value === 'screen') use(pictureFromScreen());
+      else if (select.value === 'screen') use('screen', pictureFromScreen());
     });
-    input.addEventListener('change', () => { if (input.files[0]) use(pictureFromFile(input.files[0])); });
+    input.addEventListener('cancel', () => { select.value = inUse; });
+    input.addEventListener('change', () => {
+      const file = input.files[0];
+      input.value = '';  // so that picking the same file again is a change too
+      if (file) use('file', pictureFromFile(file));
+      else select.value = inUse;
+    });
     this.element.addEventListener('dragover', (e) => { e.preventDefault(); this.element.classList.add('dropping'); });
     this.element.addEventListener('dragleave', () => this.element.classList.remove('dropping'));
     this.element.addEventListener('drop', (e) => {
@@ -109,7 +118,7 @@ class SaverCard {
       const file = e.dataTransfer.files[0];
       if (file) {
         select.value = 'file';
-        use(pictureFromFile(file));
+        use('file', pictureFromFile(file));
       }
     });
   }

@@ -49,7 +49,7 @@ class Run {
     this.canvas = options.canvas;
     this.ctx = this.canvas.getContext('2d');
     this.queue = [];
-    this.frames = 0;    // frames put on the canvas
+    this.frames = 0;    // images put on the canvas
     this.presents = 0;  // frames the program showed
     this.pendingWake = null;
     this.timer = 0;
@@ -81,11 +81,10 @@ class Run {
 
   nextEvent() { return this.queue.shift() || null; }
 
-  // The program's image changed in (x, y, w, h). It is put on the canvas
-  // once a display frame, however often the program presents: a run on the
-  // virtual clock presents far more often than a screen can show.
-  present(heap, ptr, width, height, x, y, w, h) {
-    if (this.presents++ === 0) this.firstPresentAt = performance.now();
+  // The program's image changed in (x, y, w, h) over its last `frames`
+  // frames. It is put on the canvas once a display frame at most.
+  present(heap, ptr, width, height, x, y, w, h, frames) {
+    this.presents += frames;
     this.source = { heap, ptr, width, height };
     const d = this.damage;
     this.damage = d ? { x0: Math.min(d.x0, x), y0: Math.min(d.y0, y), x1: Math.max(d.x1, x + w), y1: Math.max(d.y1, y + h) }
@@ -273,6 +272,7 @@ export async function startRun(options) {
   if (options.input) run.takeInput();
   const args = (options.args || '').split(' ').filter((a, i, all) => a !== '' || all.length > 1);
   nextTurn(() => {
+    run.startedAt = performance.now();
     try {
       module.callMain(args);
     } catch (e) {

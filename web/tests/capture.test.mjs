@@ -39,7 +39,7 @@ describe('a still of the screen', () => {
     const fixtures = tempDir('capture');
     fs.writeFileSync(path.join(fixtures, 'source.html'), SOURCE);
     server = await startServer(fixtures);
-    browser = await launch([`--auto-select-tab-capture-source-by-title=${CAPTURED}`]);
+    browser = await launch({ switches: [`--auto-select-tab-capture-source-by-title=${CAPTURED}`] });
   });
   after(async () => {
     await browser?.close();

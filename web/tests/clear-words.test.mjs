@@ -1,10 +1,13 @@
 // Where the browser cannot do something the page needs, the page says so in
 // plain words and goes on with what it can: previews run on without
-// storage, Dripfall keeps its picture without screen capture.
+// storage, Dripfall keeps its picture without screen capture. Where
+// chromium itself can be made to refuse (a preference, a switch), it is;
+// the other cases put a stand-in for the browser's answer in place before
+// the page loads.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { overlayEnded, overlayRunning } from './page-helpers.mjs';
-import { launch, startServer, tempDir, watchedPage } from './support.mjs';
+import { launch, launchWithPreferences, startServer, tempDir, watchedPage } from './support.mjs';
 
 const previewsRun = (page) => page.waitForFunction(
   () => window.w16gallery && window.w16gallery.cards.every((c) => c.preview && c.preview.frames > 2));
@@ -15,6 +18,12 @@ async function configureAndOk(page) {
   await overlayRunning(page);
   await page.keyboard.press('Enter');
   await overlayEnded(page, 1);
+}
+
+// Dripfall's picture, and the list that shows it, stay as they were.
+async function keepsItsPicture(page) {
+  assert.equal(await page.evaluate(() => window.w16gallery.cards[0].picture), null);
+  assert.equal(await page.locator('[data-action=picture]').inputValue(), 'builtin');
 }
 
 const CASES = [
@@ -39,14 +48,8 @@ const CASES = [
     then: previewsRun,
   },
   {
-    what: 'storage is refused when opened',
-    browser: () => {
-      IDBFactory.prototype.open = function () {
-        const request = {};
-        setTimeout(() => { request.error = new DOMException('Access denied', 'UnknownError'); request.onerror(); });
-        return request;
-      };
-    },
+    what: 'the person has the browser keep no site data',
+    preferences: { profile: { default_content_setting_values: { cookies: 2 } } },
     says: /^Settings cannot be kept: the browser refused storage \(UnknownError\)\.$/,
     then: previewsRun,
   },
@@ -66,21 +69,18 @@ const CASES = [
   },
   {
     what: 'screen capture is not allowed',
-    // What the browser answers when the person says no (headless, the
-    // browser has no picker to ask with).
-    browser: () => {
-      navigator.mediaDevices.getDisplayMedia = () => Promise.reject(new DOMException('Permission denied', 'NotAllowedError'));
-    },
+    // The browser's picker, told to answer no as a person would.
+    switches: ['--use-fake-ui-for-media-stream=deny'],
     act: (page) => page.locator('[data-action=picture]').selectOption('screen'),
     says: /^Screen capture was not allowed, so Dripfall keeps its picture\.$/,
-    then: async (page) => assert.equal(await page.evaluate(() => window.w16gallery.cards[0].picture), null),
+    then: keepsItsPicture,
   },
   {
     what: 'the browser cannot capture the screen',
     browser: () => { delete MediaDevices.prototype.getDisplayMedia; },
     act: (page) => page.locator('[data-action=picture]').selectOption('screen'),
     says: /^This browser cannot take a still of the screen\.$/,
-    then: async (page) => assert.equal(await page.evaluate(() => window.w16gallery.cards[0].picture), null),
+    then: keepsItsPicture,
   },
   {
     what: 'full screen is refused',
@@ -109,10 +109,13 @@ describe('clear words where something is not possible', () => {
     await server?.close();
   });
 
-  for (const { what, browser: setUp, act, says, then } of CASES) {
+  for (const { what, browser: setUp, preferences, switches, act, says, then } of CASES) {
     it(`when ${what}`, async () => {
-      const page = await watchedPage(await browser.newContext());
-      await page.addInitScript(setUp);
+      // A case with switches or preferences of its own gets a browser of its own.
+      const own = switches ? await launch({ switches }) : null;
+      const context = preferences ? await launchWithPreferences(preferences) : await (own || browser).newContext();
+      const page = await watchedPage(context);
+      if (setUp) await page.addInitScript(setUp);
       await page.goto(server.url);
       if (act) {
         await page.waitForFunction(() => window.w16gallery && window.w16gallery.cards[0].preview);
@@ -122,7 +125,8 @@ describe('clear words where something is not possible', () => {
       assert.match(await page.textContent('#w16-message'), says);
       await then(page);
       assert.deepEqual(page.problems, []);
-      await page.context().close();
+      await context.close();
+      await own?.close();
     });
   }
 });

@@ -1,9 +1,12 @@
-// Full screen in the page: Esc reaches the saver as it does natively, and a
-// saver with a password set ends only on the right one, even when the
-// browser leaves full screen by itself.
+// Full screen in the page, in a browser with a window on an X server of its
+// own, with Esc pressed through that server as a person presses it: Esc
+// reaches the saver as it does natively where the page can take it from the
+// browser (Keyboard Lock); where the browser leaves full screen instead (a
+// browser without Keyboard Lock, or Esc held down), a saver with a password
+// goes on over the page and ends only on the right password.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { overlayEnded, overlayRunning, overlayRuns, passwordProfile, storedProfile } from './page-helpers.mjs';
+import { overlayEnded, overlayRunning, overlayRuns, passwordProfile, startXvfb, storedProfile, xKeys } from './page-helpers.mjs';
 import { launch, startServer, tempDir, watchedPage } from './support.mjs';
 
 // Whether the password prompt is up: most of the middle of the screen, where
@@ -26,51 +29,61 @@ function promptShown(page) {
 
 const running = (page) => page.evaluate(() => window.w16run.done !== true);
 const fullScreen = (page) => page.evaluate(() => document.fullscreenElement !== null);
-// What the browser does on a long Esc or F11: it leaves full screen itself.
-const browserLeavesFullScreen = (page) => page.evaluate(() => document.exitFullscreen());
 
 describe('full screen', () => {
-  let browser, server, profile;
+  let browser, server, x, profile;
   before(async () => {
     server = await startServer(tempDir('fixtures'));
-    browser = await launch();
+    x = await startXvfb();
+    browser = await launch({ display: x.display });
     profile = passwordProfile();
   });
   after(async () => {
     await browser?.close();
     await server?.close();
+    await x?.stop();
   });
 
-  async function fullScreenRun(withPassword) {
+  // Dripfall in full screen, with or without the password set, in a browser
+  // with or without Keyboard Lock.
+  async function fullScreenRun({ password, keyboardLock }) {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     const page = await watchedPage(context);
-    // Headless, the browser never leaves full screen on Esc; what the page
-    // asks of Keyboard Lock is recorded to show it asks for Esc.
-    await page.addInitScript(() => {
-      window.keyboardLocks = [];
-      const lock = navigator.keyboard.lock.bind(navigator.keyboard);
-      navigator.keyboard.lock = (keys) => {
-        window.keyboardLocks.push({ keys, fullScreen: document.fullscreenElement !== null });
-        return lock(keys);
-      };
-    });
+    if (!keyboardLock) await page.addInitScript(() => { delete Navigator.prototype.keyboard; });
     await page.goto(server.url);
-    if (withPassword) await storedProfile(page, profile);
+    if (password) await storedProfile(page, profile);
     await page.locator('.saver[data-saver=dripfall] [data-action=fullscreen]').click();
     await overlayRunning(page);
     assert.ok(await fullScreen(page), 'the page went full screen');
     return page;
   }
 
+  // With the prompt up, a wrong password is refused and the right one ends the run.
+  async function onlyTheRightPassword(page) {
+    await page.keyboard.type('wrong');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(500);
+    await page.keyboard.press('Enter');        // past the notice that it was wrong
+    await page.waitForTimeout(500);
+    assert.ok(await running(page), 'a wrong password keeps it running');
+    assert.equal(await overlayRuns(page), 0);
+    await page.keyboard.press('KeyA');         // wakes it again
+    await page.waitForTimeout(500);
+    await page.keyboard.type('Secret9');
+    await page.keyboard.press('Enter');
+    await overlayEnded(page, 1);
+    assert.equal(await page.evaluate(() => window.w16run.status), 0);
+    assert.equal(await page.locator('#overlay').isVisible(), false);
+  }
+
   it('with a password, Esc opens the prompt and Esc at the prompt goes back to the saver', async () => {
-    const page = await fullScreenRun(true);
-    assert.deepEqual(await page.evaluate(() => window.keyboardLocks), [{ keys: ['Escape'], fullScreen: true }],
-                     'the page takes the Esc key from the browser while in full screen');
+    const page = await fullScreenRun({ password: true, keyboardLock: true });
     assert.equal(await promptShown(page), false);
-    await page.keyboard.press('Escape');
+    xKeys(x.display, 'key', 'Escape');
     await page.waitForTimeout(500);
     assert.ok(await promptShown(page), 'Esc wakes the saver, which asks for the password');
-    await page.keyboard.press('Escape');
+    assert.ok(await fullScreen(page), 'the browser stays in full screen');
+    xKeys(x.display, 'key', 'Escape');
     await page.waitForTimeout(500);
     assert.equal(await promptShown(page), false, 'Esc at the prompt cancels it');
     assert.ok(await running(page), 'the saver goes on');
@@ -79,14 +92,15 @@ describe('full screen', () => {
     await page.context().close();
   });
 
-  it('with a password, leaving full screen asks for it, refuses a wrong one and ends on the right one', async () => {
-    const page = await fullScreenRun(true);
-    await browserLeavesFullScreen(page);
+  it('with a password, Esc in a browser without Keyboard Lock leaves full screen but not the saver', async () => {
+    const page = await fullScreenRun({ password: true, keyboardLock: false });
+    xKeys(x.display, 'key', 'Escape');
     await page.waitForTimeout(500);
-    assert.ok(await running(page), 'leaving full screen does not end the saver');
-    assert.equal(await fullScreen(page), false);
-    assert.equal(await page.locator('#overlay').isVisible(), true, 'the saver goes on over the page');
+    assert.equal(await fullScreen(page), false, 'the browser took Esc and left full screen');
+    assert.ok(await running(page), 'the saver goes on');
+    assert.equal(await page.locator('#overlay').isVisible(), true, 'over the page');
     assert.ok(await promptShown(page), 'and asks for the password at once');
+
     await page.setViewportSize({ width: 640, height: 400 });
     await page.waitForTimeout(200);
     const box = await page.locator('#overlay canvas').boundingBox();
@@ -94,22 +108,7 @@ describe('full screen', () => {
               `a smaller page shows the whole screen: ${JSON.stringify(box)}`);
     assert.ok(Math.abs(box.width / box.height - 800 / 600) < 0.01, 'in its own shape');
 
-    await page.keyboard.type('wrong');
-    await page.keyboard.press('Enter');
-    await page.waitForTimeout(500);
-    await page.keyboard.press('Enter');        // past the notice that it was wrong
-    await page.waitForTimeout(500);
-    assert.ok(await running(page), 'a wrong password keeps it running');
-    assert.equal(await overlayRuns(page), 0);
-
-    await page.keyboard.press('KeyA');
-    await page.waitForTimeout(500);
-    await page.keyboard.type('Secret9');
-    await page.keyboard.press('Enter');
-    await overlayEnded(page, 1);
-    assert.equal(await page.evaluate(() => window.w16run.status), 0);
-    assert.equal(await page.locator('#overlay').isVisible(), false);
-
+    await onlyTheRightPassword(page);
     await page.setViewportSize({ width: 800, height: 600 });
     await page.locator('.saver[data-saver=dripfall] [data-action=fullscreen]').click();
     await overlayRunning(page);
@@ -119,13 +118,27 @@ describe('full screen', () => {
     await page.context().close();
   });
 
-  for (const [how, leave] of [
-    ['Esc', (page) => page.keyboard.press('Escape')],
-    ['leaving full screen', browserLeavesFullScreen],
-  ]) {
-    it(`without a password, ${how} ends the saver`, async () => {
-      const page = await fullScreenRun(false);
-      await leave(page);
+  it('with a password, Esc held down until the browser leaves full screen does not end the saver', async () => {
+    const page = await fullScreenRun({ password: true, keyboardLock: true });
+    xKeys(x.display, 'keydown', 'Escape');
+    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 10000 });
+    xKeys(x.display, 'keyup', 'Escape');
+    await page.waitForTimeout(500);
+    assert.ok(await running(page), 'the saver goes on over the page');
+    // Each repeat of the held key woke the saver or cancelled its prompt,
+    // as natively; whichever came last, it still asks for the password.
+    if (!await promptShown(page)) await page.keyboard.press('KeyA');
+    await page.waitForTimeout(500);
+    assert.ok(await promptShown(page));
+    await onlyTheRightPassword(page);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
+  for (const keyboardLock of [true, false]) {
+    it(`without a password, Esc ends the saver (${keyboardLock ? 'with' : 'without'} Keyboard Lock)`, async () => {
+      const page = await fullScreenRun({ password: false, keyboardLock });
+      xKeys(x.display, 'key', 'Escape');
       await overlayEnded(page, 1);
       assert.equal(await page.evaluate(() => window.w16run.status), 0);
       assert.equal(await fullScreen(page), false);

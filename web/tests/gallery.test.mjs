@@ -57,6 +57,12 @@ describe('the gallery', () => {
     await (await notAPicture).setFiles({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('not a picture') });
     await page.waitForFunction(() => document.getElementById('w16-message').textContent !== '');
     assert.match(await page.textContent('#w16-message'), /notes\.txt is not a picture/);
+    assert.equal(await page.locator('[data-action=picture]').inputValue(), 'builtin', 'the list shows the picture in use');
+
+    const cancelled = page.waitForEvent('filechooser');
+    await page.locator('[data-action=picture]').selectOption('file');
+    await (await cancelled).setFiles([]);
+    await page.waitForFunction(() => document.querySelector('[data-action=picture]').value === 'builtin');
     await page.context().close();
   });
 });

@@ -38,11 +38,23 @@ export async function startServer(fixtures) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
 }
 
-// Debian's chromium, headless, with these command-line switches added.
-export async function launch(switches = []) {
+// Debian's chromium with these command-line switches added: headless, or
+// with a window on the X display given.
+export async function launch({ switches = [], display } = {}) {
   // The sandbox needs user namespaces a root process does not get.
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-  return chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: [...args, ...switches] });
+  return chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: [...args, ...switches],
+                           ...(display ? { headless: false, env: { ...process.env, DISPLAY: display } } : {}) });
+}
+
+// A browser of its own whose profile starts with these preferences (as
+// chrome://settings would write them); gives its one context.
+export async function launchWithPreferences(preferences) {
+  const dir = tempDir('chromium-profile');
+  fs.mkdirSync(path.join(dir, 'Default'));
+  fs.writeFileSync(path.join(dir, 'Default', 'Preferences'), JSON.stringify(preferences));
+  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  return chromium.launchPersistentContext(dir, { executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
 }
 
 // A page that records what it logs as errors; the tests expect none.

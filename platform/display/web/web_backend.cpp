@@ -14,7 +14,10 @@ void w16web_wait(double ms);
 // The next input event: its kind (0: none), fields x, y, button, ctrl, and
 // for keys the event's code and key strings.
 int w16web_next_event(int* fields, char* code, int codeSize, char* key, int keySize);
-void w16web_present(const uint8_t* rgba, int width, int height, int x, int y, int w, int h);
+// frames: how many of the program's frames this image brings (the ones the
+// page had no turn to show), for the benchmark's count.
+void w16web_present(const uint8_t* rgba, int width, int height, int x, int y, int w, int h,
+                    int frames);
 void w16web_set_cursor(int visible);
 // The image is going away: the page shows what it has not shown yet and
 // reads it no more.
@@ -56,6 +59,7 @@ class WebBackend final : public DisplayBackend {
       if (deadline != kForever && deadline > now_) now_ = deadline;
       // The clock does not move while the page has its turn.
       if (emscripten_get_now() - sliceStart_ >= kVirtualSliceMs) {
+        Show();
         w16web_wait(0);
         sliceStart_ = emscripten_get_now();
       }
@@ -63,6 +67,7 @@ class WebBackend final : public DisplayBackend {
     }
     uint32_t now = Now();
     double ms = deadline == kForever ? -1 : deadline > now ? deadline - now : 0;
+    Show();
     w16web_wait(ms);
   }
 
@@ -110,11 +115,23 @@ class WebBackend final : public DisplayBackend {
     }
   }
 
+  // Only notes what changed: the page sees the canvas only when it has its
+  // turn, so the image is made then (Show), from the screen as it is.
   void Present(Screen& screen) override {
-    DirtyRect r = image_.Update(screen);
+    image_.Note(screen);
+    screen.ClearDirty();
+    screen_ = &screen;
+    ++framesNoted_;
+  }
+  void LastFramePresented() override { Show(); }
+
+  void Show() {
+    if (!screen_) return;
+    DirtyRect r = image_.Update(*screen_);
     if (r.empty()) return;
     w16web_present(image_.rgba(), image_.width(), image_.height(), r.left, r.top, r.right - r.left,
-                   r.bottom - r.top);
+                   r.bottom - r.top, framesNoted_);
+    framesNoted_ = 0;
   }
 
   bool virtualClock() const override { return virtual_; }
@@ -126,6 +143,8 @@ class WebBackend final : public DisplayBackend {
   double sliceStart_;
   uint32_t now_ = 0;
   web::CanvasImage image_;
+  const Screen* screen_ = nullptr;  // the screen last presented
+  int framesNoted_ = 0;             // presented since the page last got an image
 };
 
 }  // namespace

@@ -20,9 +20,15 @@ DirtyRect Union(const DirtyRect& a, const DirtyRect& b) {
 
 }  // namespace
 
-DirtyRect CanvasImage::Update(Screen& screen) {
-  const Surface& surface = std::as_const(screen).surface();
-  DirtyRect changed = screen.dirty();
+void CanvasImage::Note(const Screen& screen) {
+  const DirtyRect& r = screen.dirty();
+  if (!r.empty()) pending_ = pending_.empty() ? r : Union(pending_, r);
+}
+
+DirtyRect CanvasImage::Update(const Screen& screen) {
+  const Surface& surface = screen.surface();
+  DirtyRect changed = pending_;
+  pending_ = DirtyRect{};
   bool reshaped =
       surface.width() != width_ || surface.height() != height_ || surface.depth() != depth_;
   if (reshaped) {
@@ -56,7 +62,6 @@ DirtyRect CanvasImage::Update(Screen& screen) {
       changed = changed.empty() ? recoloured : Union(changed, recoloured);
     }
   }
-  screen.ClearDirty();
   return changed;
 }
 
@@ -70,7 +75,7 @@ DirtyRect CanvasImage::ConvertRegionsShowing(const Screen& screen, const SlotSet
       DirtyRect r = Intersect(DirtyRect{rx * side, ry * side, (rx + 1) * side, (ry + 1) * side},
                               DirtyRect{0, 0, width_, height_});
       if (r.empty()) continue;
-      Convert(std::as_const(screen).surface(), r);
+      Convert(screen.surface(), r);
       bounds = bounds.empty() ? r : Union(bounds, r);
     }
   }

@@ -4,6 +4,10 @@
 // only the regions of the screen that may hold a slot whose colour moved
 // (the screen's tiles keep that record), all of it when a static colour
 // moved.
+//
+// The image is made only when the page can show it (a virtual-clock run
+// presents far more often than the page gets a turn): Note gathers what each
+// frame changed, Update makes the image from the screen as it is then.
 #pragma once
 
 #include <array>
@@ -16,9 +20,12 @@ namespace w16::web {
 
 class CanvasImage {
  public:
-  // Brings the image up to date with the screen and clears the screen's
-  // dirty record; returns the part that changed (empty: nothing to show).
-  DirtyRect Update(Screen& screen);
+  // Adds what the screen's change record holds to what the image has not
+  // taken up yet; the caller then clears the record.
+  void Note(const Screen& screen);
+  // Brings the image up to date with the screen; returns the part that
+  // changed since the last Update (empty: nothing to show).
+  DirtyRect Update(const Screen& screen);
 
   const uint8_t* rgba() const { return rgba_.data(); }
   int width() const { return width_; }
@@ -30,6 +37,7 @@ class CanvasImage {
   DirtyRect ConvertRegionsShowing(const Screen& screen, const SlotSet& moved);
 
   std::vector<uint8_t> rgba_;
+  DirtyRect pending_;  // changed since the last Update
   int width_ = 0, height_ = 0, depth_ = 0;
   std::array<uint32_t, 256> lut_{};  // slot -> RGBA as bytes in memory order
   uint64_t lutVersion_ = 0;

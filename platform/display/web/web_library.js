@@ -21,8 +21,8 @@ mergeInto(LibraryManager.library, {
     return e.kind;
   },
 
-  w16web_present: function (rgba, width, height, x, y, w, h) {
-    Module.w16host.present(HEAPU8, rgba, width, height, x, y, w, h);
+  w16web_present: function (rgba, width, height, x, y, w, h, frames) {
+    Module.w16host.present(HEAPU8, rgba, width, height, x, y, w, h, frames);
   },
 
   w16web_release: function () {
