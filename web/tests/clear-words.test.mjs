@@ -29,7 +29,8 @@ async function keepsItsPicture(page) {
 const CASES = [
   {
     what: 'WebAssembly is missing',
-    browser: () => { delete window.WebAssembly; },
+    // A JavaScript engine without its compilers, as in a browser's locked-down mode, has none.
+    switches: ['--js-flags=--jitless'],
     says: /^This browser cannot run WebAssembly, which the savers need\.$/,
     then: async (page) => assert.equal(await page.locator('#gallery').isVisible(), false),
   },
