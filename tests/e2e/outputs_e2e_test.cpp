@@ -2,7 +2,6 @@
 // the run when the path cannot take a file, written through links, and a
 // write that fails at the end makes the run fail instead of passing as done.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,28 +10,22 @@
 #include <fstream>
 
 #include "support/run_program.h"
+#include "support/temp_folder.h"
 
 namespace w16::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class RunOutputs : public ::testing::Test {
+class RunOutputs : public TempFolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "w16-outputs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::create_directory(dir_ / "profile");
+    TempFolderTest::SetUp();
+    if (!HasFatalFailure()) fs::create_directory(dir_ / "profile");
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  std::string At(const std::string& name) const { return (dir_ / name).string(); }
   std::vector<std::string> Environment(const std::vector<std::string>& settings) const {
     std::vector<std::string> environment = {"W16_DISPLAY=headless",
-                                            "W16_PROFILE_DIR=" + At("profile"), "W16_RUN=1s",
+                                            "W16_PROFILE_DIR=" + Path("profile"), "W16_RUN=1s",
                                             "W16_SCREEN=320x240x8"};
     for (const std::string& s : settings) {  // a setting given replaces the default
       std::string name = s.substr(0, s.find('=') + 1);
@@ -57,24 +50,22 @@ class RunOutputs : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(RunOutputs, PathsThatCannotTakeAFileStopTheRunBeforeItStarts) {
-  ASSERT_EQ(mkfifo(At("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
   fs::create_directory(dir_ / "folder");
   fs::create_symlink("fifo", dir_ / "to-fifo");
   const struct {
     std::string setting;
     const char* says;
   } cases[] = {
-      {"W16_SNAPSHOT=" + At("fifo"), "a FIFO"},
-      {"W16_SNAPSHOT=" + At("to-fifo"), "a FIFO"},
-      {"W16_SNAPSHOT=" + At("folder"), "a folder"},
+      {"W16_SNAPSHOT=" + Path("fifo"), "a FIFO"},
+      {"W16_SNAPSHOT=" + Path("to-fifo"), "a FIFO"},
+      {"W16_SNAPSHOT=" + Path("folder"), "a folder"},
       {"W16_SNAPSHOT=/dev/null", "a device"},  // looked at, never opened
-      {"W16_SNAPSHOT=" + At("no/folder/shot.png"), "no folder"},
-      {"W16_RECORD=" + At("fifo"), "a FIFO"},
+      {"W16_SNAPSHOT=" + Path("no/folder/shot.png"), "no folder"},
+      {"W16_RECORD=" + Path("fifo"), "a FIFO"},
       {"W16_RECORD=/dev/null", "a device"},
   };
   for (const auto& c : cases) {
@@ -85,21 +76,21 @@ TEST_F(RunOutputs, PathsThatCannotTakeAFileStopTheRunBeforeItStarts) {
     EXPECT_EQ(run.errors.rfind("w16: " + name + ": ", 0), 0u) << run.errors;
     EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
   }
-  EXPECT_TRUE(fs::is_fifo(At("fifo")));
-  EXPECT_TRUE(fs::is_symlink(At("to-fifo")));
+  EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+  EXPECT_TRUE(fs::is_symlink(Path("to-fifo")));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"fifo", "folder", "profile", "to-fifo"}));
 }
 
 TEST_F(RunOutputs, OutputsAreWrittenThroughLinksAndTheLinksKept) {
-  std::ofstream(At("old.png")) << "old";
+  std::ofstream(Path("old.png")) << "old";
   fs::create_symlink("old.png", dir_ / "shot.png");
   fs::create_symlink("made.gif", dir_ / "movie.gif");  // dangling: the file it names is made
-  ChildRun run = Run({"W16_SNAPSHOT=" + At("shot.png"), "W16_RECORD=" + At("movie.gif")});
+  ChildRun run = Run({"W16_SNAPSHOT=" + Path("shot.png"), "W16_RECORD=" + Path("movie.gif")});
   ASSERT_EQ(run.status, 124) << run.errors;
-  EXPECT_TRUE(fs::is_symlink(At("shot.png")));
-  EXPECT_TRUE(fs::is_symlink(At("movie.gif")));
-  std::ifstream png(At("old.png"), std::ios::binary), gif(At("made.gif"), std::ios::binary);
+  EXPECT_TRUE(fs::is_symlink(Path("shot.png")));
+  EXPECT_TRUE(fs::is_symlink(Path("movie.gif")));
+  std::ifstream png(Path("old.png"), std::ios::binary), gif(Path("made.gif"), std::ios::binary);
   std::string pngHead(8, '\0'), gifHead(6, '\0');
   png.read(pngHead.data(), 8);
   gif.read(gifHead.data(), 6);
@@ -112,31 +103,32 @@ TEST_F(RunOutputs, OutputsAreWrittenThroughLinksAndTheLinksKept) {
 TEST_F(RunOutputs, AnOutputThatCannotBeWrittenFailsTheRunAndLeavesNothing) {
   for (const char* setting : {"W16_SNAPSHOT", "W16_RECORD"}) {
     SCOPED_TRACE(setting);
-    ChildRun run = RunOnAFullDisk({std::string(setting) + "=" + At("out")});
+    ChildRun run = RunOnAFullDisk({std::string(setting) + "=" + Path("out")});
     EXPECT_EQ(run.status, 3) << run.errors;
-    EXPECT_NE(run.errors.find(std::string("w16: ") + setting + ": " + At("out") + ": cannot write"),
-              std::string::npos)
+    EXPECT_NE(
+        run.errors.find(std::string("w16: ") + setting + ": " + Path("out") + ": cannot write"),
+        std::string::npos)
         << run.errors;
     EXPECT_EQ(Names(), std::vector<std::string>{"profile"});
   }
 }
 
 TEST_F(RunOutputs, ARunKilledWhileRecordingLeavesNoPartOfTheFile) {
-  std::ofstream(At("old.gif")) << "the recording before";
+  std::ofstream(Path("old.gif")) << "the recording before";
   for (const char* name : {"new.gif", "old.gif"}) {
     SCOPED_TRACE(name);
     Child child;
     // Dripfall, whose ticks keep a long run busy recording.
     ASSERT_TRUE(
         child.Start(W16_BUILD_DIR "/sludger", {"/s"},
-                    Environment({"W16_RUN=100000s", std::string("W16_RECORD=") + At(name)})))
+                    Environment({"W16_RUN=100000s", std::string("W16_RECORD=") + Path(name)})))
         << child.errors();
     usleep(300 * 1000);  // well inside the run: frames are being written
     ASSERT_TRUE(child.Running()) << child.status() << ": " << child.errors();
     child.Kill();
     EXPECT_EQ(Names(), (std::vector<std::string>{"old.gif", "profile"}));
   }
-  std::ifstream in(At("old.gif"));
+  std::ifstream in(Path("old.gif"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the recording before");
 }
 

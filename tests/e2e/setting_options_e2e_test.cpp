@@ -1,30 +1,24 @@
 // Setting options given to a real program, headless: they change what the
 // run draws, and control.ini keeps what it held.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "support/run_program.h"
+#include "support/temp_folder.h"
 
 namespace w16::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SettingOptionsProgram : public ::testing::Test {
+class SettingOptionsProgram : public TempFolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "options-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::ofstream(dir_ / "control.ini") << kStored;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    TempFolderTest::SetUp();
+    if (!HasFatalFailure()) WriteFile("control.ini", kStored);
   }
 
   // The screen as Dripfall left it after `run`, as PNG bytes.
@@ -45,7 +39,6 @@ class SettingOptionsProgram : public ::testing::Test {
   }
 
   static constexpr char kStored[] = "[ScreenSaver.Dripfall]\nspeed=50\nMelt=1\n";
-  fs::path dir_;
 };
 
 // Every effect switched off and the block stopped: three seconds later the
