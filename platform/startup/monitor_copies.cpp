@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,12 +26,11 @@ int StatusOf(int wait) {
   return 1;
 }
 
-}  // namespace
-
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): FIXME: split start, wait and reap
-std::optional<MonitorCopy> RunCopyPerMonitor(const std::vector<MonitorArea>& monitors,
-                                             int* status) {
-  std::vector<pid_t> copies;
+// Forks a copy for each monitor, the primary first. In a copy: the monitor
+// it shows. In this process: nothing, with the copies started in copies;
+// when not even the first could be started, this process is the only copy.
+std::optional<MonitorCopy> StartCopies(const std::vector<MonitorArea>& monitors,
+                                       std::vector<pid_t>* copies) {
   pid_t parent = getpid();
   for (const MonitorArea& m : monitors) {
     pid_t pid = fork();
@@ -45,50 +45,64 @@ std::optional<MonitorCopy> RunCopyPerMonitor(const std::vector<MonitorArea>& mon
     }
     if (pid < 0) {
       std::fprintf(stderr, "w16: cannot start a copy for each monitor: %s\n", std::strerror(errno));
-      if (copies.empty())
-        return MonitorCopy{monitors.front(), {}};  // this process is the only copy
+      if (copies->empty()) return MonitorCopy{monitors.front(), {}};
       break;
     }
-    copies.push_back(pid);
+    copies->push_back(pid);
   }
-  // A host or a user ending the parent ends every copy.
+  return std::nullopt;
+}
+
+// A host or a user ending this process ends every copy.
+void EndCopiesOnSignals() {
   struct sigaction action {};
   action.sa_handler = RequestEnd;
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+}
 
-  *status = 1;
-  bool primaryRunning = true;
-  size_t running = copies.size();
-  auto endOthers = [&](int signal) {
-    for (pid_t pid : copies)
-      if (pid > 0) kill(pid, signal);
-  };
+void SignalCopies(const std::vector<pid_t>& copies, int signal) {
+  for (pid_t pid : copies)
+    if (pid > 0) kill(pid, signal);
+}
+
+// Reaps the copies until none runs; an ended copy's entry becomes -1. The
+// primary copy decides: its end (a key, the password, the run limit) is the
+// saver's, and ends the others. A signal to this process ends them all and
+// is the status.
+int ReapCopies(std::vector<pid_t>* copies) {
+  int status = 1;
+  size_t running = copies->size();
   while (running > 0) {
     int wait = 0;
     pid_t pid = waitpid(-1, &wait, 0);
     if (pid < 0) {
       if (errno != EINTR) break;
-      if (endRequested) endOthers(SIGTERM);
+      if (endRequested) SignalCopies(*copies, SIGTERM);
       continue;
     }
-    for (pid_t& copy : copies) {
-      if (copy != pid) continue;
-      --running;
-      if (&copy == &copies.front() && primaryRunning) {
-        // The primary copy decides: its end (a key, the password, the run
-        // limit) is the saver's.
-        primaryRunning = false;
-        *status = StatusOf(wait);
-        copy = -1;
-        endOthers(SIGTERM);
-      }
-      copy = -1;
+    auto copy = std::find(copies->begin(), copies->end(), pid);
+    if (copy == copies->end()) continue;
+    --running;
+    *copy = -1;
+    if (copy == copies->begin()) {
+      status = StatusOf(wait);
+      SignalCopies(*copies, SIGTERM);
     }
   }
-  if (endRequested) *status = 128 + endRequested;
+  return endRequested ? 128 + endRequested : status;
+}
+
+}  // namespace
+
+std::optional<MonitorCopy> RunCopyPerMonitor(const std::vector<MonitorArea>& monitors,
+                                             int* status) {
+  std::vector<pid_t> copies;
+  if (std::optional<MonitorCopy> copy = StartCopies(monitors, &copies)) return copy;
+  EndCopiesOnSignals();
+  *status = ReapCopies(&copies);
   return std::nullopt;
 }
 

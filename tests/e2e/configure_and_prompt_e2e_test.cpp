@@ -2,33 +2,21 @@
 // folder: Dripfall's configure dialog turns password protection on and sets
 // a password, and Lumiweave's prompt then asks for that same password.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "password/password.h"
 #include "support/run_program.h"
+#include "support/temp_folder.h"
 
 namespace w16::testing {
 namespace {
 
-class ConfigureAndPrompt : public ::testing::Test {
+class ConfigureAndPrompt : public TempFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "configure-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
   ChildRun Run(const std::string& program, const std::string& switchText, const std::string& script,
                const std::string& snapshot = "") {
     std::ofstream(Path("input.txt")) << script;
@@ -45,8 +33,6 @@ class ConfigureAndPrompt : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-
-  std::filesystem::path dir_;
 };
 
 std::string StoredForm(const char* password) {

@@ -1,32 +1,16 @@
 // The options every screen hack takes, on a real saver run headless: -delay
 // sets the saver's tick for the run.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "picture/picture_load.h"
 #include "picture/snapshot_png.h"
 #include "support/run_program.h"
+#include "support/temp_folder.h"
 
 namespace w16::testing {
 namespace {
 
-class HackOptions : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hack-options-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::filesystem::path dir_;
-};
+class HackOptions : public TempFolderTest {};
 
 RgbImage Gradient(int width, int height) {
   RgbImage image{width, height, std::vector<uint8_t>(size_t(width) * height * 3)};

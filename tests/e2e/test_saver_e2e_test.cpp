@@ -2,7 +2,6 @@
 // in its environment, it leaves the desktop picture as it was, wakes on a key
 // or a large enough move, and refuses bad settings before it starts.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -11,29 +10,13 @@
 #include "picture/picture_load.h"
 #include "picture/snapshot_png.h"
 #include "support/run_program.h"
+#include "support/temp_folder.h"
 
 namespace w16::testing {
 namespace {
 
-class TestSaverProgram : public ::testing::Test {
+class TestSaverProgram : public TempFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "saver-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::string WriteFile(const std::string& name, const std::string& text) {
-    std::ofstream(Path(name)) << text;
-    return Path(name);
-  }
-
   // Runs "test_saver /s" with these settings on top of a headless screen, a
   // profile folder of its own and a run limit of two seconds. A bare NAME
   // takes that setting away.
@@ -48,8 +31,6 @@ class TestSaverProgram : public ::testing::Test {
     }
     return RunChild(W16_BUILD_DIR "/test_saver", {"/s"}, environment);
   }
-
-  std::filesystem::path dir_;
 };
 
 RgbImage Stripes(int width, int height) {

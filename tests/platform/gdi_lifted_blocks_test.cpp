@@ -42,92 +42,148 @@ void PlainFill(Plain& dest, int x, int y, int w, int h, uint32_t value) {
   return SurfaceIs(s, [&](int x, int y) { return plain.pixels[size_t(y) * plain.width + x]; });
 }
 
+// One random run: the screen and two bitmaps of different sizes, each
+// beside its plain model, and the steps that act on them both ways. A step
+// fails the test where a surface and its model part.
+class LiftedBlocksRun {
+ public:
+  static constexpr int kWidth = 23, kHeight = 17;
+  static constexpr int kScreen = 2;  // which: 0 and 1 are the bitmaps
+
+  LiftedBlocksRun(unsigned seed, int depth)
+      : mask_(depth == 8 ? 0xFF : 0xFFFFFF), random_(seed), session_(kWidth, kHeight, depth) {
+    Paint(ScreenSurface(), [&](int x, int y) { return uint32_t(x * 7 + y * 31 + 1) & mask_; });
+    plainScreen_.pixels = Pixels(ScreenSurface());
+    for (int i = 0; i < 2; ++i) {
+      mem_[i] = std::make_unique<MemoryDC>(kSizes[i][0], kSizes[i][1]);
+      plainMem_.emplace_back(kSizes[i][0], kSizes[i][1]);
+    }
+  }
+
+  // Most steps lift a block and lay it down a step or two along, the way
+  // the savers drag the picture about.
+  void Step() {
+    int bitmap = Pick(0, 1);
+    int w = Pick(0, kSizes[bitmap][0]), h = Pick(0, kSizes[bitmap][1]);
+    switch (Pick(0, 9)) {
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+        LiftAndLayDown(bitmap, w, h);
+        break;
+      case 4:
+        Lift(bitmap, w, h);
+        break;
+      case 5:
+        LayDown(bitmap, w, h);
+        break;
+      case 6:
+        CopyWithin(bitmap, w, h);
+        break;
+      case 7:
+        Fill(w, h);
+        break;
+      case 8:
+        // Reading a bitmap: whatever it borrowed must be there.
+        ASSERT_TRUE(Holds(SurfaceOf(bitmap), PlainOf(bitmap)));
+        break;
+      default:
+        // A bitmap deleted while it may hold a loan; a fresh one reads as zero.
+        mem_[bitmap] = std::make_unique<MemoryDC>(kSizes[bitmap][0], kSizes[bitmap][1]);
+        plainMem_[bitmap] = Plain(kSizes[bitmap][0], kSizes[bitmap][1]);
+        break;
+    }
+    ASSERT_TRUE(Holds(ScreenSurface(), plainScreen_));
+  }
+
+  void ExpectBitmapsHoldTheirModels() {
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(Holds(SurfaceOf(i), PlainOf(i))) << "bitmap " << i;
+  }
+
+ private:
+  static constexpr int kSizes[2][2] = {{9, 6}, {kWidth, kHeight}};
+
+  int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+  w16::Surface& SurfaceOf(int which) {
+    return which == kScreen ? ScreenSurface() : mem_[which]->surface();
+  }
+  Plain& PlainOf(int which) { return which == kScreen ? plainScreen_ : plainMem_[which]; }
+  HDC DcOf(int which) { return which == kScreen ? screen_.dc : mem_[which]->dc; }
+
+  // A block of up to half the surface, at a place on it or a little off.
+  void Block(int which, int* x, int* y) {
+    const Plain& p = PlainOf(which);
+    *x = Pick(-3, p.width);
+    *y = Pick(-3, p.height);
+  }
+
+  void LiftAndLayDown(int bitmap, int w, int h) {
+    int sx, sy;
+    Block(kScreen, &sx, &sy);
+    ASSERT_TRUE(BitBlt(DcOf(bitmap), 0, 0, w, h, screen_, sx, sy, SRCCOPY));
+    PlainCopy(PlainOf(bitmap), 0, 0, w, h, plainScreen_, sx, sy, 0);
+    int tx = sx + Pick(-2, 2), ty = sy + Pick(-2, 2);
+    ASSERT_TRUE(BitBlt(screen_, tx, ty, w, h, DcOf(bitmap), 0, 0, SRCCOPY));
+    PlainCopy(plainScreen_, tx, ty, w, h, PlainOf(bitmap), 0, 0, 0);
+  }
+
+  void Lift(int bitmap, int w, int h) {
+    int x, y, sx, sy;
+    Block(bitmap, &x, &y);
+    Block(kScreen, &sx, &sy);
+    ASSERT_TRUE(BitBlt(DcOf(bitmap), x, y, w, h, screen_, sx, sy, SRCCOPY));
+    PlainCopy(PlainOf(bitmap), x, y, w, h, plainScreen_, sx, sy, 0);
+  }
+
+  void LayDown(int bitmap, int w, int h) {
+    int x, y, sx, sy;
+    Block(kScreen, &x, &y);
+    Block(bitmap, &sx, &sy);
+    DWORD rop = Pick(0, 3) == 0 ? NOTSRCCOPY : SRCCOPY;
+    ASSERT_TRUE(BitBlt(screen_, x, y, w, h, DcOf(bitmap), sx, sy, rop));
+    PlainCopy(plainScreen_, x, y, w, h, PlainOf(bitmap), sx, sy, rop == SRCCOPY ? 0 : mask_);
+  }
+
+  // Within the screen, or from one bitmap into the other.
+  void CopyWithin(int bitmap, int w, int h) {
+    int from = Pick(0, 1) ? kScreen : 1 - bitmap, to = from == kScreen ? kScreen : bitmap;
+    int x, y, sx, sy;
+    Block(to, &x, &y);
+    Block(from, &sx, &sy);
+    ASSERT_TRUE(BitBlt(DcOf(to), x, y, w, h, DcOf(from), sx, sy, SRCCOPY));
+    PlainCopy(PlainOf(to), x, y, w, h, PlainOf(from), sx, sy, 0);
+  }
+
+  void Fill(int w, int h) {
+    int which = Pick(0, 2);
+    int x, y;
+    Block(which, &x, &y);
+    bool white = Pick(0, 1);
+    ASSERT_TRUE(PatBlt(DcOf(which), x, y, w, h, white ? WHITENESS : BLACKNESS));
+    PlainFill(PlainOf(which), x, y, w, h, white ? mask_ : 0);
+  }
+
+  const uint32_t mask_;
+  std::mt19937 random_;
+  ScreenSession session_;
+  ScreenDC screen_;
+  Plain plainScreen_{kWidth, kHeight};
+  std::unique_ptr<MemoryDC> mem_[2];
+  std::vector<Plain> plainMem_;
+};
+
 class LiftedBlocksTest : public ::testing::TestWithParam<int> {};
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): a random run beside its plain model
 TEST_P(LiftedBlocksTest, RandomCopiesLeaveWhatPlainCopiesLeave) {
-  const int depth = GetParam();
-  const uint32_t mask = depth == 8 ? 0xFF : 0xFFFFFF;
-  constexpr int kWidth = 23, kHeight = 17;
   for (unsigned seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    std::mt19937 random(seed);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    ScreenSession session(kWidth, kHeight, depth);
-    ScreenDC screen;
-    Paint(ScreenSurface(), [&](int x, int y) { return uint32_t(x * 7 + y * 31 + 1) & mask; });
-    Plain plainScreen(kWidth, kHeight);
-    plainScreen.pixels = Pixels(ScreenSurface());
-
-    const int sizes[2][2] = {{9, 6}, {kWidth, kHeight}};
-    std::unique_ptr<MemoryDC> mem[2];
-    std::vector<Plain> plainMem;
-    for (int i = 0; i < 2; ++i) {
-      mem[i] = std::make_unique<MemoryDC>(sizes[i][0], sizes[i][1]);
-      plainMem.emplace_back(sizes[i][0], sizes[i][1]);
-    }
-    auto surfaceOf = [&](int which) -> w16::Surface& {
-      return which == 2 ? ScreenSurface() : mem[which]->surface();
-    };
-    auto plainOf = [&](int which) -> Plain& { return which == 2 ? plainScreen : plainMem[which]; };
-    auto dcOf = [&](int which) -> HDC { return which == 2 ? screen.dc : mem[which]->dc; };
-
+    LiftedBlocksRun run(seed, GetParam());
     for (int step = 0; step < 60; ++step) {
       SCOPED_TRACE(::testing::Message() << "step " << step);
-      int bitmap = pick(0, 1);
-      // A block of up to half the surface, at a place on it or a little off.
-      auto block = [&](int which, int* x, int* y) {
-        const Plain& p = plainOf(which);
-        *x = pick(-3, p.width);
-        *y = pick(-3, p.height);
-      };
-      int w = pick(0, sizes[bitmap][0]), h = pick(0, sizes[bitmap][1]);
-      int x, y, sx, sy;
-      // Most steps lift a block and lay it down a step or two along, the
-      // way the savers drag the picture about.
-      int kind = pick(0, 9);
-      if (kind <= 3) {
-        block(2, &sx, &sy);
-        ASSERT_TRUE(BitBlt(dcOf(bitmap), 0, 0, w, h, screen, sx, sy, SRCCOPY));
-        PlainCopy(plainOf(bitmap), 0, 0, w, h, plainScreen, sx, sy, 0);
-        int tx = sx + pick(-2, 2), ty = sy + pick(-2, 2);
-        ASSERT_TRUE(BitBlt(screen, tx, ty, w, h, dcOf(bitmap), 0, 0, SRCCOPY));
-        PlainCopy(plainScreen, tx, ty, w, h, plainOf(bitmap), 0, 0, 0);
-      } else if (kind == 4) {
-        block(bitmap, &x, &y);
-        block(2, &sx, &sy);
-        ASSERT_TRUE(BitBlt(dcOf(bitmap), x, y, w, h, screen, sx, sy, SRCCOPY));
-        PlainCopy(plainOf(bitmap), x, y, w, h, plainScreen, sx, sy, 0);
-      } else if (kind == 5) {
-        block(2, &x, &y);
-        block(bitmap, &sx, &sy);
-        DWORD rop = pick(0, 3) == 0 ? NOTSRCCOPY : SRCCOPY;
-        ASSERT_TRUE(BitBlt(screen, x, y, w, h, dcOf(bitmap), sx, sy, rop));
-        PlainCopy(plainScreen, x, y, w, h, plainOf(bitmap), sx, sy, rop == SRCCOPY ? 0 : mask);
-      } else if (kind == 6) {
-        // Within the screen, or from one bitmap into the other.
-        int from = pick(0, 1) ? 2 : 1 - bitmap, to = from == 2 ? 2 : bitmap;
-        block(to, &x, &y);
-        block(from, &sx, &sy);
-        ASSERT_TRUE(BitBlt(dcOf(to), x, y, w, h, dcOf(from), sx, sy, SRCCOPY));
-        PlainCopy(plainOf(to), x, y, w, h, plainOf(from), sx, sy, 0);
-      } else if (kind == 7) {
-        int which = pick(0, 2);
-        block(which, &x, &y);
-        bool white = pick(0, 1);
-        ASSERT_TRUE(PatBlt(dcOf(which), x, y, w, h, white ? WHITENESS : BLACKNESS));
-        PlainFill(plainOf(which), x, y, w, h, white ? mask : 0);
-      } else if (kind == 8) {
-        // Reading a bitmap: whatever it borrowed must be there.
-        ASSERT_TRUE(Holds(surfaceOf(bitmap), plainOf(bitmap)));
-      } else {
-        // A bitmap deleted while it may hold a loan; a fresh one reads as zero.
-        mem[bitmap] = std::make_unique<MemoryDC>(sizes[bitmap][0], sizes[bitmap][1]);
-        plainMem[bitmap] = Plain(sizes[bitmap][0], sizes[bitmap][1]);
-      }
-      ASSERT_TRUE(Holds(ScreenSurface(), plainScreen));
+      ASSERT_NO_FATAL_FAILURE(run.Step());
     }
-    for (int i = 0; i < 2; ++i) EXPECT_TRUE(Holds(surfaceOf(i), plainOf(i)));
+    run.ExpectBitmapsHoldTheirModels();
   }
 }
 

@@ -405,13 +405,165 @@ TEST_F(X11BackendTest, MovesAreRepeatedOnTheWindowAndTheImageCatchesUp) {
   backend_.reset();
 }
 
+// Random drawing on the program's screen, recorded as the platform records
+// it: the whole screen filled now and then, and a few of fills, scattered
+// single pixels, blocks moved a few pixels (as a dragged block is) and
+// free slots changing colour. The same seed draws the same frames.
+class RandomDrawing {
+ public:
+  RandomDrawing(Screen& screen, int depth) : screen_(screen), s_(screen.surface()), depth_(depth) {
+    for (int slot = 10; slot < 246; ++slot) screen_.systemPalette()[slot] = AnyColour();
+    screen_.PaletteChanged();
+  }
+
+  int Pick(int n) { return int(random_() % unsigned(n)); }
+
+  void Frame() {
+    if (Pick(6) == 0) {  // the whole screen filled with a static colour, mostly black
+      uint32_t v = Pick(2) ? 0 : depth_ == 24 ? random_() & 0xFFFFFF : uint32_t(Pick(10));
+      Fill(DirtyRect{0, 0, s_.width(), s_.height()}, v);
+    }
+    for (int op = 0, ops = 1 + Pick(4); op < ops; ++op) {
+      int x = Pick(s_.width() - 40), y = Pick(s_.height() - 40);
+      int w = 1 + Pick(39), h = 1 + Pick(39);
+      switch (Pick(4)) {
+        case 0:
+          Fill(DirtyRect{x, y, x + w, y + h}, uint32_t(Slot()));
+          break;
+        case 1:
+          ScatterPixels();
+          break;
+        case 2:
+          Move(DirtyRect{x, y, x + w, y + h});
+          break;
+        default:
+          RecolourFreeSlots();
+          break;
+      }
+    }
+  }
+
+ private:
+  PALETTEENTRY AnyColour() {
+    return PALETTEENTRY{uint8_t(Pick(256)), uint8_t(Pick(256)), uint8_t(Pick(256)), 0};
+  }
+  // A pixel value: a free or a static slot, or any colour at depth 24.
+  int Slot() {
+    if (depth_ == 24) return int(random_() & 0xFFFFFF);
+    return Pick(3) ? 10 + Pick(20) : Pick(10);
+  }
+
+  void Fill(const DirtyRect& r, uint32_t v) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) s_.Set(x, y, v);
+    }
+    screen_.MarkFilled(r, v);
+  }
+
+  void ScatterPixels() {
+    for (int k = 0; k < 30; ++k) {
+      int px = Pick(s_.width()), py = Pick(s_.height()), v = Slot();
+      s_.Set(px, py, uint32_t(v));
+      screen_.MarkPixel(px, py, uint32_t(v));
+    }
+  }
+
+  void Move(const DirtyRect& from) {
+    int w = from.right - from.left, h = from.bottom - from.top;
+    int dx = Pick(7) - 3, dy = Pick(7) - 3;
+    int tx = std::clamp(from.left + dx, 0, s_.width() - w);
+    int ty = std::clamp(from.top + dy, 0, s_.height() - h);
+    block_.resize(size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) block_[size_t(y) * w + x] = s_.Get(from.left + x, from.top + y);
+    }
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) s_.Set(tx + x, ty + y, block_[size_t(y) * w + x]);
+    }
+    screen_.MarkMoved(from, tx, ty);
+  }
+
+  void RecolourFreeSlots() {
+    for (int k = 0; k < 5; ++k) screen_.systemPalette()[10 + Pick(20)] = AnyColour();
+    screen_.PaletteChanged();
+  }
+
+  Screen& screen_;
+  Surface& s_;
+  const int depth_;
+  std::mt19937 random_{11};
+  std::vector<uint32_t> block_;
+};
+
+// Whether every window pixel shows the colour of the screen pixel under it
+// (scale window pixels a side each), read back from the server: through
+// the colormap's channel tables where the window has one (slot i is i in
+// every channel), read again each time.
+class WindowMatch {
+ public:
+  WindowMatch(Display* probe, Window window, const Screen& screen, int scale)
+      : probe_(probe), window_(window), screen_(screen), scale_(scale) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(probe_, window_, &attributes)) {
+      colormap_ = attributes.visual->c_class == DirectColor ? attributes.colormap : 0;
+    }
+  }
+
+  bool Shows() {
+    const Surface& s = screen_.surface();
+    XImage* image = XGetImage(probe_, window_, 0, 0, s.width() * scale_, s.height() * scale_,
+                              AllPlanes, ZPixmap);
+    if (!image) return false;
+    ReadColours();
+    wrong_ = 0;
+    for (int y = 0; y < s.height() * scale_; ++y) {
+      for (int x = 0; x < s.width() * scale_; ++x) {
+        uint32_t got = ColourOf(uint32_t(XGetPixel(image, x, y)));
+        if (got != screen_.ColourOf(s.Get(x / scale_, y / scale_)) && wrong_++ == 0) {
+          firstX_ = x, firstY_ = y;
+        }
+      }
+    }
+    XDestroyImage(image);
+    return wrong_ == 0;
+  }
+
+  std::string Wrong() const {
+    return std::to_string(wrong_) + " pixels wrong, the first at window pixel " +
+           std::to_string(firstX_) + "," + std::to_string(firstY_);
+  }
+
+ private:
+  void ReadColours() {
+    if (!colormap_) return;
+    XColor entries[256];
+    for (unsigned i = 0; i < 256; ++i) entries[i].pixel = i << 16 | i << 8 | i;
+    XQueryColors(probe_, colormap_, entries, 256);
+    for (int i = 0; i < 256; ++i) {
+      red_[i] = entries[i].red >> 8;
+      green_[i] = entries[i].green >> 8;
+      blue_[i] = entries[i].blue >> 8;
+    }
+  }
+  uint32_t ColourOf(uint32_t pixel) const {
+    if (!colormap_) return pixel & 0xFFFFFF;
+    return red_[pixel >> 16 & 255] << 16 | green_[pixel >> 8 & 255] << 8 | blue_[pixel & 255];
+  }
+
+  Display* probe_;
+  Window window_;
+  const Screen& screen_;
+  int scale_;
+  Colormap colormap_ = 0;
+  uint32_t red_[256] = {}, green_[256] = {}, blue_[256] = {};
+  int wrong_ = 0, firstX_ = -1, firstY_ = -1;
+};
+
 // Frame after frame of random drawing (fills, single pixels, moves, palette
 // changes), the window must show exactly what the screen holds, whichever
 // way each part reached it: sent as image, repeated by the server, drawn as
 // points or recoloured; and again after part of it was covered and
 // uncovered.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): one table of random runs, read top
-// down
 TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
   struct Case {
     const char* name;
@@ -424,9 +576,8 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
        {Case{"scale 1", 1, false, 8}, Case{"scale 2", 2, false, 8}, Case{"scale 3", 3, false, 8},
         Case{"colormap", 1, true, 8}, Case{"depth 24", 1, false, 24}}) {
     SCOPED_TRACE(c.name);
-    int scale = c.scale;
     X11Options options;
-    options.scale = scale;
+    options.scale = c.scale;
     options.paletteColormap = c.colormap;
     unsetenv("W16_COLORMAP");
     X11Backend& b = Open(options);
@@ -434,123 +585,25 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(probe_, w, &attributes));
     ASSERT_EQ(attributes.visual->c_class == DirectColor, c.colormap);
-    // What the window's pixels show: through the colormap's channel tables
-    // where it has one (slot i is i in every channel), read again each time.
-    uint32_t red[256], green[256], blue[256];
-    auto readColours = [&] {
-      if (!c.colormap) return;
-      XColor entries[256];
-      for (unsigned i = 0; i < 256; ++i) entries[i].pixel = i << 16 | i << 8 | i;
-      XQueryColors(probe_, attributes.colormap, entries, 256);
-      for (int i = 0; i < 256; ++i) {
-        red[i] = entries[i].red >> 8;
-        green[i] = entries[i].green >> 8;
-        blue[i] = entries[i].blue >> 8;
-      }
-    };
-    auto colourOf = [&](uint32_t pixel) {
-      if (!c.colormap) return pixel & 0xFFFFFF;
-      return red[pixel >> 16 & 255] << 16 | green[pixel >> 8 & 255] << 8 | blue[pixel & 255];
-    };
     // The program's own screen: exposures are answered from it at once.
     Screen& screen = TheScreen();
     ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), c.depth));
-    Surface& s = screen.surface();
-    auto& palette = screen.systemPalette();
-    std::mt19937 random(11);
-    auto below = [&](int n) { return int(random() % unsigned(n)); };
-    auto anyColour = [&] {
-      return PALETTEENTRY{uint8_t(below(256)), uint8_t(below(256)), uint8_t(below(256)), 0};
-    };
-    for (int slot = 10; slot < 246; ++slot) palette[slot] = anyColour();
-    screen.PaletteChanged();
-    // A pixel value: a free or a static slot, or any colour at depth 24.
-    auto slot = [&] {
-      if (c.depth == 24) return int(random() & 0xFFFFFF);
-      return below(3) ? 10 + below(20) : below(10);
-    };
-    int width = s.width(), height = s.height();
-    std::vector<uint32_t> block;
+    RandomDrawing drawing(screen, c.depth);
+    WindowMatch window(probe_, w, screen, c.scale);
     for (int frame = 0; frame < 40; ++frame) {
       SCOPED_TRACE(frame);
-      if (below(6) == 0) {  // the whole screen filled with a static colour, mostly black
-        uint32_t v = below(2) ? 0 : c.depth == 24 ? random() & 0xFFFFFF : uint32_t(below(10));
-        for (int y = 0; y < height; ++y) {
-          for (int x = 0; x < width; ++x) s.Set(x, y, v);
-        }
-        screen.MarkFilled(DirtyRect{0, 0, width, height}, v);
-      }
-      for (int op = 0, ops = 1 + below(4); op < ops; ++op) {
-        int x = below(width - 40), y = below(height - 40);
-        int w2 = 1 + below(39), h2 = 1 + below(39);
-        switch (below(4)) {
-          case 0: {  // a fill
-            int v = slot();
-            for (int yy = y; yy < y + h2; ++yy) {
-              for (int xx = x; xx < x + w2; ++xx) s.Set(xx, yy, uint32_t(v));
-            }
-            screen.MarkFilled(DirtyRect{x, y, x + w2, y + h2}, uint32_t(v));
-            break;
-          }
-          case 1:  // scattered single pixels
-            for (int k = 0; k < 30; ++k) {
-              int px = below(width), py = below(height), v = slot();
-              s.Set(px, py, uint32_t(v));
-              screen.MarkPixel(px, py, uint32_t(v));
-            }
-            break;
-          case 2: {  // a block moved a few pixels, as a dragged block is
-            int dx = below(7) - 3, dy = below(7) - 3;
-            int tx = std::clamp(x + dx, 0, width - w2), ty = std::clamp(y + dy, 0, height - h2);
-            block.resize(size_t(w2) * h2);
-            for (int yy = 0; yy < h2; ++yy) {
-              for (int xx = 0; xx < w2; ++xx) {
-                block[size_t(yy) * w2 + xx] = s.Get(x + xx, y + yy);
-              }
-            }
-            for (int yy = 0; yy < h2; ++yy) {
-              for (int xx = 0; xx < w2; ++xx) s.Set(tx + xx, ty + yy, block[size_t(yy) * w2 + xx]);
-            }
-            screen.MarkMoved(DirtyRect{x, y, x + w2, y + h2}, tx, ty);
-            break;
-          }
-          default:  // free slots change colour
-            for (int k = 0; k < 5; ++k) palette[10 + below(20)] = anyColour();
-            screen.PaletteChanged();
-            break;
-        }
-      }
+      drawing.Frame();
       b.Present(screen);
-      int wrong = 0, firstX = -1, firstY = -1;
-      auto shown = [&] {
-        XImage* image =
-            XGetImage(probe_, w, 0, 0, width * scale, height * scale, AllPlanes, ZPixmap);
-        if (!image) return false;
-        readColours();
-        wrong = 0;
-        // Every window pixel of a scaled screen pixel shows it.
-        for (int y = 0; y < height * scale; ++y) {
-          for (int x = 0; x < width * scale; ++x) {
-            uint32_t got = colourOf(uint32_t(XGetPixel(image, x, y)));
-            if (got != screen.ColourOf(s.Get(x / scale, y / scale)) && wrong++ == 0) {
-              firstX = x, firstY = y;
-            }
-          }
-        }
-        XDestroyImage(image);
-        return wrong == 0;
-      };
-      ASSERT_TRUE(Eventually(shown))
-          << wrong << " pixels wrong, the first at window pixel " << firstX << "," << firstY;
+      ASSERT_TRUE(Eventually([&] { return window.Shows(); })) << window.Wrong();
       if (frame % 5 == 4) {
-        int cx = below(width * scale - 60), cy = below(height * scale - 60);
+        int cx = drawing.Pick(screen.width() * c.scale - 60);
+        int cy = drawing.Pick(screen.height() * c.scale - 60);
         Window cover = MakeWindow(cx, cy, 60, 60, 0x123456, true);
         ASSERT_TRUE(PixelBecomes(root_, cx + 1, cy + 1, 0x123456));
         XDestroyWindow(probe_, cover);
         XSync(probe_, False);
-        ASSERT_TRUE(Eventually(shown))
-            << "after an exposure: " << wrong << " pixels wrong, the first at window pixel "
-            << firstX << "," << firstY;
+        ASSERT_TRUE(Eventually([&] { return window.Shows(); }))
+            << "after an exposure: " << window.Wrong();
       }
     }
     backend_.reset();

@@ -1,6 +1,9 @@
 // Where the browser cannot do something the page needs, the page says so in
 // plain words and goes on with what it can: previews run on without
-// storage, Dripfall keeps its picture without screen capture.
+// storage, Dripfall keeps its picture without screen capture. Where
+// chromium itself can be made to refuse (a preference, a switch), it is;
+// the other cases put a stand-in for the browser's answer in place before
+// the page loads.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { overlayEnded, overlayRunning } from './page-helpers.mjs';
@@ -26,7 +29,8 @@ async function keepsItsPicture(page) {
 const CASES = [
   {
     what: 'WebAssembly is missing',
-    browser: () => { delete window.WebAssembly; },
+    // A JavaScript engine without its compilers, as in a browser's locked-down mode, has none.
+    switches: ['--js-flags=--jitless'],
     says: /^This browser cannot run WebAssembly, which the savers need\.$/,
     then: async (page) => assert.equal(await page.locator('#gallery').isVisible(), false),
   },
@@ -66,11 +70,8 @@ const CASES = [
   },
   {
     what: 'screen capture is not allowed',
-    // What the browser answers when the person says no (headless, the
-    // browser has no picker to ask with).
-    browser: () => {
-      navigator.mediaDevices.getDisplayMedia = () => Promise.reject(new DOMException('Permission denied', 'NotAllowedError'));
-    },
+    // The browser's picker, told to answer no as a person would.
+    switches: ['--use-fake-ui-for-media-stream=deny'],
     act: (page) => page.locator('[data-action=picture]').selectOption('screen'),
     says: /^Screen capture was not allowed, so Dripfall keeps its picture\.$/,
     then: keepsItsPicture,
@@ -109,9 +110,11 @@ describe('clear words where something is not possible', () => {
     await server?.close();
   });
 
-  for (const { what, browser: setUp, preferences, act, says, then } of CASES) {
+  for (const { what, browser: setUp, preferences, switches, act, says, then } of CASES) {
     it(`when ${what}`, async () => {
-      const context = preferences ? await launchWithPreferences(preferences) : await browser.newContext();
+      // A case with switches or preferences of its own gets a browser of its own.
+      const own = switches ? await launch({ switches }) : null;
+      const context = preferences ? await launchWithPreferences(preferences) : await (own || browser).newContext();
       const page = await watchedPage(context);
       if (setUp) await page.addInitScript(setUp);
       await page.goto(server.url);
@@ -123,7 +126,8 @@ describe('clear words where something is not possible', () => {
       assert.match(await page.textContent('#w16-message'), says);
       await then(page);
       assert.deepEqual(page.problems, []);
-      await page.context().close();
+      await context.close();
+      await own?.close();
     });
   }
 });

@@ -55,6 +55,11 @@ class X11BackendImpl final : public X11Backend {
   // readConnection (one system call).
   void Pump(bool readConnection = true);
   void Handle(XEvent& event);
+  void HandleExpose(const XExposeEvent& e);
+  void HandleGraphicsExpose(const XGraphicsExposeEvent& e);
+  // The window manager's close button.
+  void HandleClientMessage(const XClientMessageEvent& message);
+  void HandleButton(const XButtonEvent& button, bool down);
   void HandleKey(XKeyEvent& key, bool down);
   void HandleFocus(const XFocusChangeEvent& focus);
   void HandleConfigure(const XConfigureEvent& configure);
@@ -68,7 +73,25 @@ class X11BackendImpl final : public X11Backend {
   // x11_backend.cpp
   int64_t NowMicros() const;
 
-  // x11_present.cpp
+  // x11_present.cpp. A frame's steps, in the order the server needs them:
+  // what changed besides the record, the plan (with what the server draws
+  // itself: a fill of the whole screen, the moves), the image's parts sent,
+  // what was shown noted.
+  struct FrameStart {
+    int visibleWidth = 0, visibleHeight = 0;  // the part of the screen the window shows
+    bool reshaped = false;       // the screen's size or depth changed since the last frame
+    bool all = false;            // the whole screen is converted and sent
+    bool coloursStored = false;  // the colormap took new colours
+    SlotSet changed{};           // the slots whose pixel changed
+    bool paletteMoved = false;   // changed holds any
+  };
+  FrameStart StartFrame(Screen& screen);
+  // Sizes the stale and forced tiles as the record's; true when they changed.
+  bool FitStaleToTiles(const TileRecord& tiles);
+  // Plans the frame into plan_; true when the window was drawn on already.
+  bool PlanFrame(const Screen& screen, const FrameStart& frame);
+  void SendFrame(const Screen& screen, const FrameStart& frame);
+  void EndFrame(Screen& screen);
   void PutExposed();
   // Converts and sends the whole of the program's screen as last shown.
   void RepaintConverted();

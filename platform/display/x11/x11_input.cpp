@@ -26,29 +26,18 @@ void X11BackendImpl::Pump(bool readConnection) {
   }
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): one case an X event, as a dispatch
-// reads
+// One case an X event: what it does is in the handler it names.
 void X11BackendImpl::Handle(XEvent& event) {
-  using Kind = InputEvent::Kind;
   if (event.type == image_.completionEvent() && event.type != 0) {
     image_.PutRead(event);
     return;
   }
   switch (event.type) {
     case Expose:
-      if (fps_.open() && event.xexpose.window == fps_.window() && event.xexpose.count == 0)
-        fps_.Draw();
-      if (event.xexpose.window == window_) {
-        const XExposeEvent& e = event.xexpose;
-        Exposed(DirtyRect{e.x, e.y, e.x + e.width, e.y + e.height}, e.count);
-      }
+      HandleExpose(event.xexpose);
       break;
     case GraphicsExpose:
-      // A move copied from a part of the window that was covered.
-      if (event.xgraphicsexpose.drawable == window_) {
-        const XGraphicsExposeEvent& e = event.xgraphicsexpose;
-        Exposed(DirtyRect{e.x, e.y, e.x + e.width, e.y + e.height}, e.count);
-      }
+      HandleGraphicsExpose(event.xgraphicsexpose);
       break;
     case ConfigureNotify:
       if (event.xconfigure.window == window_) HandleConfigure(event.xconfigure);
@@ -58,10 +47,7 @@ void X11BackendImpl::Handle(XEvent& event) {
       if (hosted_ && event.xdestroywindow.window == window_) std::_Exit(0);
       break;
     case ClientMessage:
-      if (event.xclient.message_type == wmProtocols_ &&
-          static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_) {
-        Push(InputEvent{.kind = Kind::Close});
-      }
+      HandleClientMessage(event.xclient);
       break;
     case ColormapNotify:
       if (event.xcolormap.window == window_) HandleColormap(event.xcolormap);
@@ -74,20 +60,13 @@ void X11BackendImpl::Handle(XEvent& event) {
       if (!hosted_) HandleKey(event.xkey, event.type == KeyPress);
       break;
     case ButtonPress:
-    case ButtonRelease: {
-      if (hosted_) break;
-      // X buttons 1, 2, 3 are left, middle, right; the wheel (4, 5) is not a button here.
-      static constexpr uint8_t kButtons[] = {0, 2, 1};
-      unsigned int b = event.xbutton.button;
-      if (b < 1 || b > 3) break;
-      InputEvent e = PointerEvent(event.type == ButtonPress ? Kind::ButtonDown : Kind::ButtonUp,
-                                  event.xbutton.x, event.xbutton.y);
-      e.button = kButtons[b - 1];
-      Push(e);
+    case ButtonRelease:
+      if (!hosted_) HandleButton(event.xbutton, event.type == ButtonPress);
       break;
-    }
     case MotionNotify:
-      if (!hosted_) Push(PointerEvent(Kind::MouseMove, event.xmotion.x, event.xmotion.y));
+      if (!hosted_) {
+        Push(PointerEvent(InputEvent::Kind::MouseMove, event.xmotion.x, event.xmotion.y));
+      }
       break;
     case FocusIn:
     case FocusOut:
@@ -96,6 +75,34 @@ void X11BackendImpl::Handle(XEvent& event) {
     default:
       break;
   }
+}
+
+void X11BackendImpl::HandleExpose(const XExposeEvent& e) {
+  if (fps_.open() && e.window == fps_.window() && e.count == 0) fps_.Draw();
+  if (e.window == window_) Exposed(DirtyRect{e.x, e.y, e.x + e.width, e.y + e.height}, e.count);
+}
+
+void X11BackendImpl::HandleGraphicsExpose(const XGraphicsExposeEvent& e) {
+  // A move copied from a part of the window that was covered.
+  if (e.drawable == window_) Exposed(DirtyRect{e.x, e.y, e.x + e.width, e.y + e.height}, e.count);
+}
+
+void X11BackendImpl::HandleClientMessage(const XClientMessageEvent& message) {
+  if (message.message_type == wmProtocols_ &&
+      static_cast<Atom>(message.data.l[0]) == wmDeleteWindow_) {
+    Push(InputEvent{.kind = InputEvent::Kind::Close});
+  }
+}
+
+void X11BackendImpl::HandleButton(const XButtonEvent& button, bool down) {
+  // X buttons 1, 2, 3 are left, middle, right; the wheel (4, 5) is not a button here.
+  static constexpr uint8_t kButtons[] = {0, 2, 1};
+  unsigned int b = button.button;
+  if (b < 1 || b > 3) return;
+  InputEvent e = PointerEvent(down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp,
+                              button.x, button.y);
+  e.button = kButtons[b - 1];
+  Push(e);
 }
 
 void X11BackendImpl::HandleKey(XKeyEvent& key, bool down) {

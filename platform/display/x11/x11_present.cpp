@@ -35,105 +35,129 @@ bool X11BackendImpl::UpdateLut(const Screen& screen, SlotSet* changed) {
   return all;
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): a frame's steps in the order the
-// server needs them
 void X11BackendImpl::Present(Screen& screen) {
   // The server's note that it has read the last frame is usually in by now.
   // Taken first: the events may also resize the image.
   if (image_.putPending()) Pump();
-  const Surface& surface = screen.surface();
-  if (image_.empty() || surface.empty()) {
+  if (image_.empty() || screen.surface().empty()) {
     screen.ClearDirty();
     return;
   }
-  int visibleWidth = std::min(surface.width(), image_.width() / scale_);
-  int visibleHeight = std::min(surface.height(), image_.height() / scale_);
-  bool reshaped = surface.width() != shownWidth_ || surface.height() != shownHeight_ ||
-                  surface.depth() != shownDepth_;
-  bool all = convertAll_ || reshaped;
+  FrameStart frame = StartFrame(screen);
+  bool windowDrawn = PlanFrame(screen, frame);
+  movesInvalid_ = false;
+  if (plan_.empty() && !frame.reshaped && !windowDrawn) {
+    if (frame.coloursStored) XFlush(display_);
+    screen.ClearDirty();
+    return;
+  }
+  SendFrame(screen, frame);
+  EndFrame(screen);
+}
+
+X11BackendImpl::FrameStart X11BackendImpl::StartFrame(Screen& screen) {
+  const Surface& surface = screen.surface();
+  FrameStart frame;
+  frame.visibleWidth = std::min(surface.width(), image_.width() / scale_);
+  frame.visibleHeight = std::min(surface.height(), image_.height() / scale_);
+  frame.reshaped = surface.width() != shownWidth_ || surface.height() != shownHeight_ ||
+                   surface.depth() != shownDepth_;
+  frame.all = convertAll_ || frame.reshaped;
   // A 24-bit screen on a colormap window shows its pixels as themselves.
-  bool coloursStored =
+  frame.coloursStored =
       colormapPalette_ &&
       colours_.Store(display_, colormap_, format_,
                      surface.depth() == 8 ? screen.systemPalette() : IdentityRamp());
-  SlotSet changed{};
-  bool paletteMoved = false;
   // Palette changes cost this display nothing: it needs no record of where
   // single pixels left free slots.
   screen.ListFreeSlotPixels(!colormapPalette_);
   if (surface.depth() == 8) {
-    all = UpdateLut(screen, &changed) || all;
-    paletteMoved = changed != SlotSet{};
+    frame.all = UpdateLut(screen, &frame.changed) || frame.all;
+    frame.paletteMoved = frame.changed != SlotSet{};
   }
-  const TileRecord& tiles = screen.tiles();
+  frame.all = FitStaleToTiles(screen.tiles()) || frame.all;
+  return frame;
+}
+
+bool X11BackendImpl::FitStaleToTiles(const TileRecord& tiles) {
   size_t tileWords = size_t(tiles.tilesY()) * tiles.wordsPerRow();
-  if (stale_.size() != tileWords || staleShiftX_ != tiles.tileShiftX() ||
-      staleShiftY_ != tiles.tileShiftY() || staleWords_ != tiles.wordsPerRow()) {
-    all = true;
-    stale_.assign(tileWords, 0);
-    forced_.assign(tileWords, 0);
-    staleShiftX_ = tiles.tileShiftX();
-    staleShiftY_ = tiles.tileShiftY();
-    staleWords_ = tiles.wordsPerRow();
+  if (stale_.size() == tileWords && staleShiftX_ == tiles.tileShiftX() &&
+      staleShiftY_ == tiles.tileShiftY() && staleWords_ == tiles.wordsPerRow()) {
+    return false;
   }
-  bool movesShown = false;
-  bool clearShown = false;
-  if (all || tiles.width() != surface.width() || tiles.height() != surface.height()) {
+  stale_.assign(tileWords, 0);
+  forced_.assign(tileWords, 0);
+  staleShiftX_ = tiles.tileShiftX();
+  staleShiftY_ = tiles.tileShiftY();
+  staleWords_ = tiles.wordsPerRow();
+  return true;
+}
+
+bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
+  const Surface& surface = screen.surface();
+  const TileRecord& tiles = screen.tiles();
+  const int visibleWidth = frame.visibleWidth, visibleHeight = frame.visibleHeight;
+  if (frame.all || tiles.width() != surface.width() || tiles.height() != surface.height()) {
     PlanAll(visibleWidth, visibleHeight, &plan_);
     std::fill(stale_.begin(), stale_.end(), 0);
     std::fill(forced_.begin(), forced_.end(), 0);
-  } else {
-    if (tiles.cleared()) {
-      // The frame starts with the whole screen filled: the window is filled
-      // too, and the image no longer holds what it shows.
-      FillWindow(ImagePixel(tiles.clearValue(), surface.depth(), lut_.data(), format_),
-                 visibleWidth, visibleHeight);
-      std::fill(stale_.begin(), stale_.end(), ~uint64_t{0});
-      clearShown = true;
-    }
-    movesShown = ShowMoves(tiles, visibleWidth, visibleHeight);
-    if (paletteMoved) {
-      // The listed pixels are recoloured first, so that only the tiles
-      // where a colour changed are sent.
-      image_.WaitUntilRead();
-      ConvertListedPixels(surface, tiles, changed, visibleWidth, visibleHeight, lut_.data(),
-                          image_.pixels(), image_.stride(), scale_, &recoloured_);
-    }
-    PlanPresent(tiles, paletteMoved ? &changed : nullptr, visibleWidth, visibleHeight, &plan_,
-                ImageState{&stale_, &forced_, movesShown, paletteMoved ? &recoloured_ : nullptr,
-                           true, forcedPending_});
-    forcedPending_ = false;  // the plan took them all
+    return false;
   }
-  movesInvalid_ = false;
-  if (plan_.empty() && !reshaped && !movesShown && !clearShown) {
-    if (coloursStored) XFlush(display_);
-    screen.ClearDirty();
-    return;
+  bool clearShown = false;
+  if (tiles.cleared()) {
+    // The frame starts with the whole screen filled: the window is filled
+    // too, and the image no longer holds what it shows.
+    FillWindow(ImagePixel(tiles.clearValue(), surface.depth(), lut_.data(), format_), visibleWidth,
+               visibleHeight);
+    std::fill(stale_.begin(), stale_.end(), ~uint64_t{0});
+    clearShown = true;
   }
+  bool movesShown = ShowMoves(tiles, visibleWidth, visibleHeight);
+  if (frame.paletteMoved) {
+    // The listed pixels are recoloured first, so that only the tiles
+    // where a colour changed are sent.
+    image_.WaitUntilRead();
+    ConvertListedPixels(surface, tiles, frame.changed, visibleWidth, visibleHeight, lut_.data(),
+                        image_.pixels(), image_.stride(), scale_, &recoloured_);
+  }
+  PlanPresent(tiles, frame.paletteMoved ? &frame.changed : nullptr, visibleWidth, visibleHeight,
+              &plan_,
+              ImageState{&stale_, &forced_, movesShown, frame.paletteMoved ? &recoloured_ : nullptr,
+                         true, forcedPending_});
+  forcedPending_ = false;  // the plan took them all
+  return movesShown || clearShown;
+}
 
+void X11BackendImpl::SendFrame(const Screen& screen, const FrameStart& frame) {
+  const Surface& surface = screen.surface();
+  const TileRecord& tiles = screen.tiles();
   image_.WaitUntilRead();
   // A smaller screen than before must not leave the old picture around it.
-  if (reshaped) image_.Clear();
-  ConvertPlanned(surface, tiles, plan_, lut_.data(), format_, visibleWidth, visibleHeight,
-                 image_.pixels(), image_.stride(), scale_);
+  if (frame.reshaped) image_.Clear();
+  ConvertPlanned(surface, tiles, plan_, lut_.data(), format_, frame.visibleWidth,
+                 frame.visibleHeight, image_.pixels(), image_.stride(), scale_);
   if (plan_.loggedPixels && plan_.anyPoints) {
-    DrawPoints(surface, tiles, visibleWidth, visibleHeight);
+    DrawPoints(surface, tiles, frame.visibleWidth, frame.visibleHeight);
   }
-  if (reshaped) {
+  if (frame.reshaped) {
     clearRecord_.Forget();
     image_.Put(window_, gc_, 0, 0, image_.width(), image_.height());
-  } else {
-    for (size_t i = 0; i < plan_.put.size(); ++i) {
-      const DirtyRect& r = plan_.put[i];
-      clearRecord_.Painted(r);
-      image_.Put(window_, gc_, r.left * scale_, r.top * scale_, (r.right - r.left) * scale_,
-                 (r.bottom - r.top) * scale_, i + 1 == plan_.put.size());
-    }
+    return;
   }
+  for (size_t i = 0; i < plan_.put.size(); ++i) {
+    const DirtyRect& r = plan_.put[i];
+    clearRecord_.Painted(r);
+    image_.Put(window_, gc_, r.left * scale_, r.top * scale_, (r.right - r.left) * scale_,
+               (r.bottom - r.top) * scale_, i + 1 == plan_.put.size());
+  }
+}
+
+void X11BackendImpl::EndFrame(Screen& screen) {
   fps_.Frame(NowMicros());
   XFlush(display_);
   screen.ClearDirty();  // the logged pixels were read above
   convertAll_ = false;
+  const Surface& surface = screen.surface();
   shownScreen_ = &screen == &TheScreen() ? &screen : nullptr;
   shownWidth_ = surface.width();
   shownHeight_ = surface.height();

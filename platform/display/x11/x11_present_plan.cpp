@@ -55,7 +55,7 @@ class PutMerger {
   }
 
   void EndRow() {
-    Flush();
+    if (pendingOpen_) Flush();  // most rows of bands put nothing: no call
     above_.swap(current_);
     current_.clear();
     next_ = 0;
@@ -88,9 +88,10 @@ class PutMerger {
 };
 
 // Calls run(first, end) for each run of set bits among the first count
-// bits of words.
+// bits of words. Inline at every use: called out of line, with a run that
+// refers to the planner, it keeps the planner's fields out of registers.
 template <typename Run>
-void ForRuns(const uint64_t* words, int count, Run&& run) {
+[[gnu::always_inline]] inline void ForRuns(const uint64_t* words, int count, Run&& run) {
   int n = (count + 63) / 64;
   int start = -1;
   for (int w = 0; w < n; ++w) {
@@ -189,8 +190,10 @@ class FramePlanner {
       endRow = std::min(tilesY, tiles_.changedBottom());
     }
     PutMerger merger(&plan_->put, &plan_->above, &plan_->current);
+    // The band's put starts empty: cleared here and after each band that put
+    // something, not for every band, most of which put nothing.
+    std::fill_n(put, words, 0);
     for (int band = firstBand; band < endRow; band += bandRows) {
-      std::fill_n(put, words, 0);
       bool anyPut = false;
       int bandEnd = std::min(band + bandRows, tilesY);
       for (int ty = band; ty < bandEnd; ++ty) {
@@ -208,6 +211,7 @@ class FramePlanner {
         int top = band * th_, bottom = std::min((band + bandRows) * th_, height_);
         ForRuns(put, tilesX,
                 [&](int a, int b) { merger.Span(a * tw, std::min(b * tw, width), top, bottom); });
+        std::fill_n(put, words, 0);
       }
       merger.EndRow();
     }
@@ -315,10 +319,12 @@ class FramePlanner {
     AddRuns(converted, top, std::min(top + th_, height_), &plan_->convert);
   }
 
+  // The run takes copies: a reference to the planner would let the
+  // vector's stores alias its fields.
   [[gnu::always_inline]] void AddRuns(const uint64_t* bits, int top, int bottom,
                                       std::vector<DirtyRect>* out) const {
-    ForRuns(bits, tilesX_, [&](int a, int b) {
-      out->push_back(DirtyRect{a * tw_, top, std::min(b * tw_, width_), bottom});
+    ForRuns(bits, tilesX_, [tw = tw_, width = width_, top, bottom, out](int a, int b) {
+      out->push_back(DirtyRect{a * tw, top, std::min(b * tw, width), bottom});
     });
   }
 
