@@ -12,6 +12,16 @@ endif()
 # The platform's layers, as natively; each picks its web parts itself.
 add_subdirectory(platform)
 
+# WebAssembly's bulk memory instructions (chromium has had them since
+# version 75) for the drawing code: its memcpy and memmove become one
+# memory.copy instead of a loop of loads and stores, which was half of
+# Dripfall's time in the page. Not everywhere: this emscripten's linker
+# then asks for atomics (shared memory) for the thread-local storage of the
+# rest.
+foreach(layer w16_core w16_gdi)
+  target_compile_options(${layer} PRIVATE -mbulk-memory)
+endforeach()
+
 file(GLOB HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp password/*.cpp)
 
 set(W16_WEB_SITE ${CMAKE_BINARY_DIR}/site)

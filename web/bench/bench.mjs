@@ -3,8 +3,9 @@
 // - on the virtual clock, the CPU time a frame of each case in the page
 //   (every process of the browser, less its idle rate) and in the native
 //   headless program, as a long run less a short one over the frames between;
-// - on the real clock, the page at the display's frame rate against the
-//   native program in a window on Xvfb (program plus X server), in % of a core;
+// - on the real clock, the page at the display's frame rate (drawing in 2D,
+//   and in WebGL on SwiftShader) against the native program full screen on
+//   Xvfb (program plus X server), in % of a core;
 // - the page's download size compressed, and the time from loading the page
 //   to its first frame.
 import { spawn, spawnSync } from 'node:child_process';
@@ -22,6 +23,8 @@ const REPEATS = 3;
 const SHORT = '40s', LONG = '400s';
 const WARM_MS = 3000, MEASURE_MS = Number(process.env.BENCH_SECONDS || 10) * 1000;
 const DISPLAY = 201;  // the X server of the native real-time runs
+const SOFTWARE_GPU = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+                      '--enable-gpu-compositing'];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const least = (xs) => xs.reduce((a, b) => (a.cpuMs <= b.cpuMs ? a : b));
 const viewport = (screen) => { const [width, height] = screen.split('x').map(Number); return { width, height: height + 200 }; };
@@ -76,10 +79,10 @@ async function pageVirtual(browser, server, index, screen, length) {
 }
 
 // A case on the real clock in the page: CPU ms a second over MEASURE_MS.
-async function pageRealtime(browser, server, index, screen, idle) {
+async function pageRealtime(browser, server, index, screen, idle, canvas) {
   const context = await browser.newContext({ viewport: viewport(screen) });
   const page = await context.newPage();
-  await page.goto(`${server.url}bench.html?case=${index}&realtime=1`);
+  await page.goto(`${server.url}bench.html?case=${index}&realtime=1&canvas=${canvas}`);
   await page.waitForFunction(() => window.benchRun && window.benchRun.frames > 0, null, { timeout: 30000 });
   await sleep(WARM_MS);
   const counts = () => page.evaluate(() => [window.benchRun.presents, window.benchRun.frames]);
@@ -157,11 +160,17 @@ for (const [k, [name, program, screen]] of CASES.entries()) {
 }
 fs.writeFileSync(path.join(site, 'native-bench.json'), JSON.stringify(native, null, 2));
 
+// WebGL is measured as the page would draw on a GPU, here SwiftShader's
+// (the page itself draws in 2D where WebGL is drawn in software).
+const glBrowser = await launch({ switches: SOFTWARE_GPU });
+const glIdle = await idleRate(glBrowser);
 const realtime = [];
-for (const [k, [name, program, screen]] of CASES.entries()) {
-  const page = await pageRealtime(browser, server, k, screen, idle);
-  realtime.push({ name, page, nativePct: await nativeRealtime(program, screen) });
+for (const [k, [name, program, screen]] of process.env.BENCH_REALTIME === '0' ? [] : CASES.entries()) {
+  const page = await pageRealtime(browser, server, k, screen, idle, '2d');
+  const gl = await pageRealtime(glBrowser, server, k, screen, glIdle, 'webgl');
+  realtime.push({ name, page, gl, nativePct: await nativeRealtime(program, screen) });
 }
+await glBrowser.close();
 
 const firstFrames = [];
 for (let i = 0; i < 5; ++i) {
@@ -182,10 +191,10 @@ for (const r of virtual) {
   console.log(`| ${r.name} | ${r.frames} | ${r.page.toFixed(4)} | ${r.mainThread.toFixed(4)} | ${r.nativeMs.toFixed(4)} | ${(r.page / r.nativeMs).toFixed(2)}x |`);
 }
 console.log(`\nOn the real clock, CPU in % of a core over ${MEASURE_MS / 1000} s after ${WARM_MS / 1000} s`);
-console.log('| case | page (all processes) | frames / puts a second | native on Xvfb (program + server) | ratio |');
-console.log('|---|---|---|---|---|');
+console.log('| case | page in 2D (all processes) | ratio | page in WebGL on SwiftShader | ratio | frames / puts a second | native on Xvfb (program + server) |');
+console.log('|---|---|---|---|---|---|---|');
 for (const r of realtime) {
-  console.log(`| ${r.name} | ${r.page.pct.toFixed(2)} % | ${r.page.presents.toFixed(0)} / ${r.page.puts.toFixed(0)} | ${r.nativePct.toFixed(2)} % | ${(r.page.pct / r.nativePct).toFixed(2)}x |`);
+  console.log(`| ${r.name} | ${r.page.pct.toFixed(2)} % | ${(r.page.pct / r.nativePct).toFixed(2)}x | ${r.gl.pct.toFixed(2)} % | ${(r.gl.pct / r.nativePct).toFixed(2)}x | ${r.page.presents.toFixed(0)} / ${r.page.puts.toFixed(0)} | ${r.nativePct.toFixed(2)} % |`);
 }
 const size = compressedSize();
 firstFrames.sort((a, b) => a - b);

@@ -2,6 +2,8 @@
 // canvas: the page's half of the web backend. The program's waits come here
 // (wait), as do its frames (present); the page's input events queue up
 // until the program asks for them (nextEvent).
+import { glScreenOf } from './gl-screen.js';
+
 const PROFILE_DIR = '/w16/profile';
 const PROFILE_FILE = 'control.ini';
 const SNAPSHOT = '/w16/snapshot.png';
@@ -47,7 +49,10 @@ class Run {
   constructor(options) {
     this.options = options;
     this.canvas = options.canvas;
-    this.ctx = this.canvas.getContext('2d');
+    // WebGL draws the screen's own pixels; without it the program makes an
+    // RGBA image for the 2D context.
+    this.gl = glScreenOf(this.canvas);
+    this.ctx = this.gl ? null : this.canvas.getContext('2d');
     this.queue = [];
     this.frames = 0;    // images put on the canvas
     this.presents = 0;  // frames the program showed
@@ -81,6 +86,8 @@ class Run {
 
   nextEvent() { return this.queue.shift() || null; }
 
+  drawsPixels() { return !!this.gl; }
+
   // The program's image changed in (x, y, w, h) over its last `frames`
   // frames. It is put on the canvas once a display frame at most.
   present(heap, ptr, width, height, x, y, w, h, frames) {
@@ -89,10 +96,23 @@ class Run {
     const d = this.damage;
     this.damage = d ? { x0: Math.min(d.x0, x), y0: Math.min(d.y0, y), x1: Math.max(d.x1, x + w), y1: Math.max(d.y1, y + h) }
                     : { x0: x, y0: y, x1: x + w, y1: y + h };
-    if (!this.frameRequested) {
-      this.frameRequested = true;
-      requestAnimationFrame(() => this.show());
-    }
+    this.requestShow();
+  }
+
+  // The same for a page that draws with WebGL: the pixels go to the GPU at
+  // once (the program's memory moves on), the drawing waits for the frame.
+  presentPixels(heap, ptr, stride, width, height, depth, x, y, w, h, palette, frames) {
+    this.presents += frames;
+    this.resize(width, height);
+    this.gl.upload(heap, ptr, stride, width, height, depth, x, y, w, h, palette);
+    this.damage = true;
+    this.requestShow();
+  }
+
+  requestShow() {
+    if (this.frameRequested) return;
+    this.frameRequested = true;
+    requestAnimationFrame(() => this.show());
   }
 
   // The program's image is about to be freed (the program is ending): what
@@ -102,18 +122,35 @@ class Run {
     this.source = null;
   }
 
+  resize(width, height) {
+    if (this.canvas.width === width && this.canvas.height === height) return;
+    this.canvas.width = width;
+    this.canvas.height = height;
+    this.image = null;
+    this.fit();
+  }
+
   show() {
     this.frameRequested = false;
     const d = this.damage;
     this.damage = null;
-    if (!d || !this.source) return;
-    const { heap, ptr, width, height } = this.source;
-    if (this.canvas.width !== width || this.canvas.height !== height) {
-      this.canvas.width = width;
-      this.canvas.height = height;
-      this.image = null;
-      this.fit();
+    if (!d) return;
+    if (this.gl) {
+      this.gl.draw();
+    } else {
+      if (!this.source) return;
+      this.putImage(d);
     }
+    if (this.frames++ === 0) {
+      // Since the page began to load: the benchmark's time to first frame.
+      if (!document.body.dataset.firstFrameAt) document.body.dataset.firstFrameAt = String(Math.round(performance.now()));
+      if (this.options.onFirstFrame) this.options.onFirstFrame();
+    }
+  }
+
+  putImage(d) {
+    const { heap, ptr, width, height } = this.source;
+    this.resize(width, height);
     // The memory may have grown since, which makes a new buffer.
     const buffer = this.module ? this.module.HEAPU8.buffer : heap.buffer;
     if (!this.image || this.image.data.buffer !== buffer || this.imagePtr !== ptr) {
@@ -121,11 +158,6 @@ class Run {
       this.imagePtr = ptr;
     }
     this.ctx.putImageData(this.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
-    if (this.frames++ === 0) {
-      // Since the page began to load: the benchmark's time to first frame.
-      if (!document.body.dataset.firstFrameAt) document.body.dataset.firstFrameAt = String(Math.round(performance.now()));
-      if (this.options.onFirstFrame) this.options.onFirstFrame();
-    }
   }
 
   setCursor(visible) { this.canvas.style.cursor = visible ? '' : 'none'; }
@@ -136,15 +168,19 @@ class Run {
     if (this.pendingWake) this.pendingWake();
   }
 
-  // Sharp pixels: the canvas grows by whole steps to fill its box, as the
-  // X11 window scales a small screen.
+  // The canvas grows by whole steps to fill its box, as the X11 window
+  // scales a small screen. The steps are the display's own pixels
+  // (devicePixelRatio of them to a CSS pixel), so each screen pixel covers
+  // the same square of them on any display; the style's image-rendering
+  // keeps the scaling nearest-neighbour.
   fit() {
     const box = this.options.fitTo || this.canvas.parentElement;
     if (!box || !this.canvas.width) return;
-    const scale = Math.max(1, Math.floor(Math.min(box.clientWidth / this.canvas.width,
-                                                  box.clientHeight / this.canvas.height)));
-    this.canvas.style.width = `${this.canvas.width * scale}px`;
-    this.canvas.style.height = `${this.canvas.height * scale}px`;
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.max(1, Math.floor(Math.min(box.clientWidth * ratio / this.canvas.width,
+                                                  box.clientHeight * ratio / this.canvas.height)));
+    this.canvas.style.width = `${this.canvas.width * scale / ratio}px`;
+    this.canvas.style.height = `${this.canvas.height * scale / ratio}px`;
   }
 
   listen(target, type, handler, options) {

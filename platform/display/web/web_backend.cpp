@@ -6,6 +6,7 @@
 
 #include "display/web/web_canvas_image.h"
 #include "display/web/web_keys.h"
+#include "display/web/web_screen_upload.h"
 
 // The page's side, in web_library.js.
 extern "C" {
@@ -18,6 +19,12 @@ int w16web_next_event(int* fields, char* code, int codeSize, char* key, int keyS
 // page had no turn to show), for the benchmark's count.
 void w16web_present(const uint8_t* rgba, int width, int height, int x, int y, int w, int h,
                     int frames);
+// 1 when the page draws the screen's own pixels itself (WebGL), which it
+// then gets through w16web_present_pixels: rows stride bytes apart, of
+// depth 8 or 32 bits (0x00RRGGBB words), and palette (256 RGBA words) or 0.
+int w16web_draws_pixels();
+void w16web_present_pixels(const uint8_t* pixels, int stride, int width, int height, int depth,
+                           int x, int y, int w, int h, const uint32_t* palette, int frames);
 void w16web_set_cursor(int visible);
 // The image is going away: the page shows what it has not shown yet and
 // reads it no more.
@@ -46,7 +53,10 @@ enum EventKind {
 class WebBackend final : public DisplayBackend {
  public:
   explicit WebBackend(const WebOptions& options)
-      : virtual_(options.virtualClock), start_(emscripten_get_now()), sliceStart_(start_) {}
+      : virtual_(options.virtualClock),
+        drawsPixels_(w16web_draws_pixels() != 0),
+        start_(emscripten_get_now()),
+        sliceStart_(start_) {}
   ~WebBackend() override { w16web_release(); }
 
   uint32_t Now() override {
@@ -118,7 +128,10 @@ class WebBackend final : public DisplayBackend {
   // Only notes what changed: the page sees the canvas only when it has its
   // turn, so the image is made then (Show), from the screen as it is.
   void Present(Screen& screen) override {
-    image_.Note(screen);
+    if (drawsPixels_)
+      upload_.Note(screen);
+    else
+      image_.Note(screen);
     screen.ClearDirty();
     screen_ = &screen;
     ++framesNoted_;
@@ -127,10 +140,25 @@ class WebBackend final : public DisplayBackend {
 
   void Show() {
     if (!screen_) return;
+    if (drawsPixels_) {
+      SendPixels();
+      return;
+    }
     DirtyRect r = image_.Update(*screen_);
     if (r.empty()) return;
     w16web_present(image_.rgba(), image_.width(), image_.height(), r.left, r.top, r.right - r.left,
                    r.bottom - r.top, framesNoted_);
+    framesNoted_ = 0;
+  }
+
+  void SendPixels() {
+    web::ScreenUpload::Changes c = upload_.Take(*screen_);
+    if (c.empty()) return;
+    const Surface& s = screen_->surface();
+    const DirtyRect& r = c.pixels;
+    w16web_present_pixels(s.row8(0), static_cast<int>(s.stride()), s.width(), s.height(), s.depth(),
+                          r.left, r.top, r.right - r.left, r.bottom - r.top, c.palette,
+                          framesNoted_);
     framesNoted_ = 0;
   }
 
@@ -139,10 +167,12 @@ class WebBackend final : public DisplayBackend {
 
  private:
   bool virtual_;
+  bool drawsPixels_;  // the page draws with WebGL: upload_, not image_
   double start_;
   double sliceStart_;
   uint32_t now_ = 0;
   web::CanvasImage image_;
+  web::ScreenUpload upload_;
   const Screen* screen_ = nullptr;  // the screen last presented
   int framesNoted_ = 0;             // presented since the page last got an image
 };

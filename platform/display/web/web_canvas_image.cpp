@@ -1,17 +1,13 @@
 #include "display/web/web_canvas_image.h"
 
+#include "display/web/web_screen_upload.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace w16::web {
 
 namespace {
-
-// A canvas reads R, G, B, A bytes; on a little-endian machine (WebAssembly
-// is one) that is the word A<<24 | B<<16 | G<<8 | R.
-uint32_t Rgba(uint32_t rgb) {
-  return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
 
 DirtyRect Union(const DirtyRect& a, const DirtyRect& b) {
   return DirtyRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
@@ -42,7 +38,7 @@ DirtyRect CanvasImage::Update(const Screen& screen) {
   if (depth_ == 8 && (!lutValid_ || screen.paletteVersion() != lutVersion_)) {
     all = all || !lutValid_;
     for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t colour = Rgba(screen.ColourOf(i));
+      uint32_t colour = RgbaOf(screen.ColourOf(i));
       if (colour == lut_[i]) continue;
       if (IsStaticSlot(i))
         all = true;
@@ -91,7 +87,7 @@ void CanvasImage::Convert(const Surface& surface, const DirtyRect& r) {
       for (int x = 0; x < count; ++x) out[x] = lut_[in[x]];
     } else {
       const uint32_t* in = surface.row32(y) + r.left;
-      for (int x = 0; x < count; ++x) out[x] = Rgba(in[x]);
+      for (int x = 0; x < count; ++x) out[x] = RgbaOf(in[x]);
     }
   }
 }

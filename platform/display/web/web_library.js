@@ -25,6 +25,14 @@ mergeInto(LibraryManager.library, {
     Module.w16host.present(HEAPU8, rgba, width, height, x, y, w, h, frames);
   },
 
+  w16web_draws_pixels: function () {
+    return Module.w16host.drawsPixels() ? 1 : 0;
+  },
+
+  w16web_present_pixels: function (pixels, stride, width, height, depth, x, y, w, h, palette, frames) {
+    Module.w16host.presentPixels(HEAPU8, pixels, stride, width, height, depth, x, y, w, h, palette, frames);
+  },
+
   w16web_release: function () {
     Module.w16host.release();
   },

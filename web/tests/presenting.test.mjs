@@ -1,0 +1,101 @@
+// What the page shows is the emulated screen, whichever way it draws: with
+// WebGL (the screen's own pixels and its palette as textures) or in 2D (an
+// RGBA image), its pixels read back from the page itself are the native
+// headless snapshot's, each screen pixel a whole square of the display's
+// pixels on a display of two pixels to a CSS pixel.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { keepPictures, launch, makePng, nativeRun, pageRun, startServer, tempDir, watchedPage } from './support.mjs';
+
+// WebGL in software as a GPU would give it, composited on it too (else
+// chromium reads each WebGL frame back and warns of it).
+const SOFTWARE_GPU = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+                      '--enable-gpu-compositing'];
+const DRAWINGS = [
+  { name: 'WebGL', switches: SOFTWARE_GPU, query: { canvas: 'webgl' }, gl: true },
+  { name: '2D, where WebGL is missing', switches: ['--disable-webgl'], query: {}, gl: false },
+  { name: 'the default where WebGL is drawn in software: 2D', switches: SOFTWARE_GPU, query: {}, gl: false },
+];
+const SCREENS = [
+  { name: 'Lumiweave on the 256-colour screen', program: 'loomer', saver: 'lumiweave',
+    env: { W16_SCREEN: '320x240x8', W16_EPOCH: '1000', W16_RUN: '6s' } },
+  { name: 'Dripfall melting a picture in true colour', program: 'sludger', saver: 'dripfall',
+    env: { W16_SCREEN: '320x240x24', W16_EPOCH: '1000', W16_RUN: '2500ms', W16_PICTURE: 'picture.png' } },
+];
+const PICTURE = makePng(320, 240, (x, y) => [(x * 4) & 255, (y * 3) & 255, ((x ^ y) * 5) & 255]);
+
+// Compares what the page shows (a screenshot, in display pixels) with the
+// screen: the scale must be whole, and each display pixel the colour of the
+// screen pixel it lies on.
+async function compareShown(page, shown, screen) {
+  return page.evaluate(async ([a64, b64]) => {
+    const decode = async (b64) => {
+      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const ctx = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      ctx.drawImage(bitmap, 0, 0);
+      return { w: bitmap.width, h: bitmap.height, data: ctx.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    const [a, b] = [await decode(a64), await decode(b64)];
+    const scale = a.w / b.w;
+    const result = { shown: `${a.w}x${a.h}`, screen: `${b.w}x${b.h}`, scale, differing: 0, first: null };
+    if (!Number.isInteger(scale) || a.h !== b.h * scale) return result;
+    for (let y = 0; y < a.h; ++y) {
+      for (let x = 0; x < a.w; ++x) {
+        const i = (y * a.w + x) * 4, j = (Math.floor(y / scale) * b.w + Math.floor(x / scale)) * 4;
+        if (a.data[i] !== b.data[j] || a.data[i + 1] !== b.data[j + 1] || a.data[i + 2] !== b.data[j + 2]) {
+          if (!result.first) result.first = { x, y, shown: [...a.data.slice(i, i + 3)], screen: [...b.data.slice(j, j + 3)] };
+          ++result.differing;
+        }
+      }
+    }
+    return result;
+  }, [shown.toString('base64'), screen.toString('base64')]);
+}
+
+for (const drawing of DRAWINGS) {
+  describe(`the page shows the screen exactly: ${drawing.name}`, () => {
+    let browser, server, fixtures;
+    before(async () => {
+      fixtures = tempDir('fixtures');
+      fs.writeFileSync(path.join(fixtures, 'picture.png'), PICTURE);
+      server = await startServer(fixtures);
+      browser = await launch({ switches: drawing.switches });
+    });
+    after(async () => {
+      await browser?.close();
+      await server?.close();
+    });
+
+    for (const c of SCREENS) {
+      it(c.name, async () => {
+        const context = await browser.newContext({ deviceScaleFactor: 2, viewport: { width: 800, height: 700 } });
+        const page = await watchedPage(context);
+        const nativeEnv = { ...c.env };
+        if (nativeEnv.W16_PICTURE) nativeEnv.W16_PICTURE = path.join(fixtures, nativeEnv.W16_PICTURE);
+        const native = nativeRun(c.program, '/s', nativeEnv);
+        assert.equal(native.status, 124, native.stderr);
+
+        const query = new URLSearchParams({ saver: c.saver, args: '/s', ...drawing.query });
+        for (const [k, v] of Object.entries(c.env)) query.set(k, k === 'W16_PICTURE' ? `fixtures/${v}` : v);
+        const web = await pageRun(page, server.url, query.toString());
+        assert.equal(web.status, 124, web.message);
+        const canvas = page.locator('#w16-canvas');
+        assert.equal(await canvas.evaluate((e) => e.w16GlScreen !== null), drawing.gl, 'drawn the way expected');
+        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        const shown = await canvas.screenshot({ scale: 'device', animations: 'disabled' });
+
+        const diff = await compareShown(page, shown, native.png);
+        if (diff.differing || !Number.isInteger(diff.scale) || diff.scale < 2) {
+          const dir = keepPictures(`shown-${drawing.gl ? 'webgl' : '2d'}-${c.program}`, { shown, native: native.png });
+          assert.fail(`${JSON.stringify(diff)}; pictures in ${dir}`);
+        }
+        assert.deepEqual(page.problems, []);
+        await context.close();
+      });
+    }
+  });
+}
