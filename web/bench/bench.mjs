@@ -20,7 +20,9 @@ const CASES = [
   ['Lumiweave 640x480', 'loomer', '640x480x8'], ['Lumiweave 1920x1080', 'loomer', '1920x1080x8'],
 ];
 const REPEATS = 3;
-const SHORT = '40s', LONG = '400s';
+// Long enough that the engine's compiling of hot code (on its own threads)
+// is mostly behind the short run.
+const SHORT = '400s', LONG = '2000s';
 const WARM_MS = 3000, MEASURE_MS = Number(process.env.BENCH_SECONDS || 10) * 1000;
 const DISPLAY = 201;  // the X server of the native real-time runs
 const SOFTWARE_GPU = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
