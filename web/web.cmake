@@ -24,6 +24,10 @@ endforeach()
 
 file(GLOB HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp password/*.cpp)
 
+# Function names in the .wasm, for the browser's profiler to show
+# (web/bench/profile.mjs); the code is the same.
+option(W16_WEB_PROFILING "Keep function names in the WebAssembly for profiles" OFF)
+
 set(W16_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(W16_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/display/web/web_library.js)
 
@@ -39,7 +43,7 @@ function(add_web_program name saver_dir)
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['w16web_wait']" -sASYNCIFY_STACK_SIZE=262144
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','ENV']"
-    --js-library ${W16_WEB_LIBRARY})
+    --js-library ${W16_WEB_LIBRARY} $<$<BOOL:${W16_WEB_PROFILING}>:--profiling-funcs>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${W16_WEB_SITE} LINK_DEPENDS ${W16_WEB_LIBRARY})
 endfunction()
 

@@ -181,6 +181,13 @@ const Generator kGenerators[] = {
        const SoftExtended a = o.Motion();
        return Pair{a, o.HalfUnitOf(a)};
      }},
+    {"quotients near exact",
+     [](Operands& o) {
+       // a = b * s, rounded: a / b is s or within an unit or so of it, so
+       // the long division's remainders are zero or tiny.
+       const SoftExtended b = o.Coin() ? o.Motion() : o.Short(16383);
+       return Pair{b * o.Short(16383 + o.Between(-3, 3)), b};
+     }},
     {"cancellation",
      [](Operands& o) {
        const SoftExtended a = o.Coin() ? o.Motion() : o.AnyValue();
@@ -188,7 +195,7 @@ const Generator kGenerators[] = {
      }},
 };
 
-constexpr int kDrawsPerCase = 40000;  // 8 generators x 4 operations x 40000 = 1.28 million
+constexpr int kDrawsPerCase = 40000;  // 9 generators x 4 operations x 40000 = 1.44 million
 
 class ArithmeticAgainstHardware : public testing::TestWithParam<Op> {};
 

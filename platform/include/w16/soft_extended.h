@@ -24,6 +24,45 @@ template <class To, class From>
 constexpr To BitCast(const From& from) noexcept {
   return __builtin_bit_cast(To, from);
 }
+
+struct Quotient {
+  uint64_t quotient;
+  uint64_t remainder;
+};
+
+// (high * 2^64 + low) / divisor in 64-bit steps, for a divisor with bit 63
+// set and high < divisor (so the quotient fits 64 bits). A 128-bit division
+// is a call to a bit-at-a-time loop where the machine has no such
+// instruction (WebAssembly); this is long division in base 2^32, each digit
+// estimated from the divisor's upper half and corrected (Knuth's algorithm D
+// with a divisor of two digits).
+constexpr Quotient DivideWide(uint64_t high, uint64_t low, uint64_t divisor) {
+  constexpr uint64_t kBase = uint64_t{1} << 32;
+  const uint64_t d1 = divisor >> 32, d0 = divisor & (kBase - 1);
+  // One digit q = (u * 2^32 + next) / divisor, below 2^32 as u < divisor,
+  // and its remainder. The estimate u / d1 is never below q and, with d1 at
+  // least 2^31, at most 2 above it (Knuth 4.3.1, Theorem B). While rem (u
+  // less q * d1) is below 2^32, q * d0 > rem * 2^32 + next says exactly
+  // that q * divisor exceeds u * 2^32 + next; once rem reaches 2^32 the
+  // right side would be 2^64 or more, so q is right. Nothing overflows:
+  // q * d0 is taken only for q below 2^32, rem * 2^32 only for rem below it.
+  const auto digit = [&](uint64_t u, uint64_t next, uint64_t& rest) {
+    uint64_t q = u / d1;
+    uint64_t rem = u - q * d1;
+    while (q >= kBase || q * d0 > ((rem << 32) | next)) {
+      --q;
+      rem += d1;
+      if (rem >= kBase) break;
+    }
+    // Below the divisor, so the products' wrapping mod 2^64 cancels out.
+    rest = (u << 32) + next - q * divisor;
+    return q;
+  };
+  uint64_t middle = 0, rest = 0;
+  const uint64_t q1 = digit(high, low >> 32, middle);
+  const uint64_t q0 = digit(middle, low & (kBase - 1), rest);
+  return {(q1 << 32) | q0, rest};
+}
 }  // namespace soft_extended_detail
 
 class SoftExtended {
@@ -276,14 +315,13 @@ constexpr SoftExtended operator/(const SoftExtended& a, const SoftExtended& b) {
   const auto x = a.Normalized();
   const auto y = b.Normalized();
   // Two steps of long division give at least 124 quotient bits, the rest
-  // is only whether anything remains.
-  const U128 dividend = U128{x.significand} << 63;
-  const U128 high = dividend / y.significand;
-  const U128 remainder = (dividend - high * y.significand) << 62;
-  const U128 low = remainder / y.significand;
-  const bool sticky = remainder != low * y.significand;
-  return SoftExtended::Round(negative, x.exponent - y.exponent - 63 - 62, (high << 62) | low,
-                             sticky);
+  // is only whether anything remains. Both significands have bit 63 set:
+  // x * 2^63 / y is below 2^64, and so is the first remainder * 2^62 / y.
+  using soft_extended_detail::DivideWide;
+  const auto high = DivideWide(x.significand >> 1, x.significand << 63, y.significand);
+  const auto low = DivideWide(high.remainder >> 2, high.remainder << 62, y.significand);
+  return SoftExtended::Round(negative, x.exponent - y.exponent - 63 - 62,
+                             (U128{high.quotient} << 62) | low.quotient, low.remainder != 0);
 }
 
 constexpr std::partial_ordering operator<=>(const SoftExtended& a, const SoftExtended& b) {
