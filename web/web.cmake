@@ -9,6 +9,12 @@ if(NOT W16_BAKED_FONT OR NOT EXISTS "${W16_BAKED_FONT}")
   message(FATAL_ERROR "W16_BAKED_FONT must name the source w16_bake_font wrote (web/build.sh makes it)")
 endif()
 
+option(W16_WEB_LTO "Optimise the web build across its libraries at link time" ON)
+if(W16_WEB_LTO)
+  add_compile_options(-flto)
+  add_link_options(-flto)
+endif()
+
 # The platform's layers, as natively; each picks its web parts itself.
 add_subdirectory(platform)
 
@@ -31,6 +37,14 @@ option(W16_WEB_PROFILING "Keep function names in the WebAssembly for profiles" O
 set(W16_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(W16_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/display/web/web_library.js)
 
+# Asyncify instruments every function that may reach the page's wait,
+# through an indirect call too; operator new makes one (to a new handler,
+# which nothing here installs), so without this each function that may
+# allocate was instrumented, SetPixel and Screen::MarkPixel among them: a
+# quarter of Lumiweave's time in the page was their saving and checking of
+# state around calls.
+set(W16_WEB_ASYNCIFY_REMOVE "-sASYNCIFY_REMOVE=['operator new(unsigned long)']")
+
 # Each program is a module the page instantiates as often as it likes (one
 # for the preview, one for a full-screen run): create_sludger(), create_loomer().
 function(add_web_program name saver_dir)
@@ -42,6 +56,7 @@ function(add_web_program name saver_dir)
     -sMODULARIZE=1 -sEXPORT_NAME=create_${name} -sENVIRONMENT=web
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['w16web_wait']" -sASYNCIFY_STACK_SIZE=262144
+    ${W16_WEB_ASYNCIFY_REMOVE}
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','ENV']"
     --js-library ${W16_WEB_LIBRARY} $<$<BOOL:${W16_WEB_PROFILING}>:--profiling-funcs>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${W16_WEB_SITE} LINK_DEPENDS ${W16_WEB_LIBRARY})
