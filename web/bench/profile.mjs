@@ -4,6 +4,7 @@
 //
 //   node web/bench/profile.mjs [CASE [LENGTH [TOP]]]   (CASE as in bench.mjs, default 2)
 //
+// With TOP 0 it does not profile, and prints the times alone.
 // Also prints the run's wall time and the renderer main thread's time, a
 // quick figure to compare builds by (./web/bench.sh is the careful one).
 import { launch, startServer, tempDir } from '../tests/support.mjs';
@@ -15,14 +16,17 @@ const context = await browser.newContext({ viewport: { width: 1920, height: 1280
 const page = await context.newPage();
 const cdp = await context.newCDPSession(page);
 await cdp.send('Performance.enable');
-await cdp.send('Profiler.enable');
-await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
-await cdp.send('Profiler.start');
+const profiling = Number(top) > 0;
+if (profiling) {
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+  await cdp.send('Profiler.start');
+}
 const t0 = performance.now();
 await page.goto(`${server.url}bench.html?case=${index}&run=${length}`);
 await page.waitForFunction(() => window.benchResults, null, { timeout: 600000 });
 const wallMs = performance.now() - t0;
-const { profile } = await cdp.send('Profiler.stop');
+const { profile } = profiling ? await cdp.send('Profiler.stop') : { profile: { nodes: [], samples: [] } };
 const { metrics } = await cdp.send('Performance.getMetrics');
 const [result] = await page.evaluate(() => window.benchResults);
 await browser.close();
