@@ -42,8 +42,11 @@ set(W16_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/display/web/web_library.js)
 # which nothing here installs), so without this each function that may
 # allocate was instrumented, SetPixel and Screen::MarkPixel among them: a
 # quarter of Lumiweave's time in the page was their saving and checking of
-# state around calls.
-set(W16_WEB_ASYNCIFY_REMOVE "-sASYNCIFY_REMOVE=['operator new(unsigned long)']")
+# state around calls. HandleTable::Add's indirect call is an object's
+# virtual destructor; no platform object waits as it is destroyed (windows
+# send their messages in DestroyWindow, before), and without it SetPixel,
+# which makes the stock objects on first use, is not instrumented either.
+set(W16_WEB_ASYNCIFY_REMOVE "-sASYNCIFY_REMOVE=['operator new(unsigned long)','w16::HandleTable::Add*']")
 
 # Each program is a module the page instantiates as often as it likes (one
 # for the preview, one for a full-screen run): create_sludger(), create_loomer().
