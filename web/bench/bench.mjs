@@ -98,6 +98,27 @@ async function pageRealtime(browser, server, index, screen, idle, canvas) {
   return { pct: (cpuMs / MEASURE_MS - idle) * 100, presents: (p1 - p0) / seconds, puts: (f1 - f0) / seconds };
 }
 
+// What the browser spends just showing a canvas of the screen's size that
+// changes one pixel `rate` times a second: the floor under a page's real-time
+// figure, whatever it draws. % of a core less the idle rate.
+async function canvasFloor(browser, screen, rate, idle) {
+  const [w, h] = screen.split('x').map(Number);
+  const context = await browser.newContext({ viewport: viewport(screen) });
+  const page = await context.newPage();
+  await page.setContent(`<body style="margin:0"><canvas width=${w} height=${h}></canvas><script>
+    const g = document.querySelector('canvas').getContext('2d'), one = g.createImageData(1, 1);
+    let k = 0;
+    setInterval(() => { one.data[0] = (k * 37) & 255; one.data[3] = 255; g.putImageData(one, k++ % ${w}, 0); },
+                1000 / ${rate});
+  </script></body>`);
+  await sleep(WARM_MS);
+  const before = treeCpu(process.pid);
+  await sleep(MEASURE_MS);
+  const cpuMs = spent(before, treeCpu(process.pid));
+  await context.close();
+  return (cpuMs / MEASURE_MS - idle) * 100;
+}
+
 // The same case natively, full screen on a private Xvfb of the screen's
 // size: program plus X server, CPU ms a second over MEASURE_MS.
 async function nativeRealtime(program, screen) {
@@ -170,7 +191,8 @@ const realtime = [];
 for (const [k, [name, program, screen]] of process.env.BENCH_REALTIME === '0' ? [] : CASES.entries()) {
   const page = await pageRealtime(browser, server, k, screen, idle, '2d');
   const gl = await pageRealtime(glBrowser, server, k, screen, glIdle, 'webgl');
-  realtime.push({ name, page, gl, nativePct: await nativeRealtime(program, screen) });
+  const floor = await canvasFloor(browser, screen, Math.max(1, Math.round(page.puts)), idle);
+  realtime.push({ name, page, gl, floor, nativePct: await nativeRealtime(program, screen) });
 }
 await glBrowser.close();
 
@@ -193,10 +215,10 @@ for (const r of virtual) {
   console.log(`| ${r.name} | ${r.frames} | ${r.page.toFixed(4)} | ${r.mainThread.toFixed(4)} | ${r.nativeMs.toFixed(4)} | ${(r.page / r.nativeMs).toFixed(2)}x |`);
 }
 console.log(`\nOn the real clock, CPU in % of a core over ${MEASURE_MS / 1000} s after ${WARM_MS / 1000} s`);
-console.log('| case | page in 2D (all processes) | ratio | page in WebGL on SwiftShader | ratio | frames / puts a second | native on Xvfb (program + server) |');
-console.log('|---|---|---|---|---|---|---|');
+console.log('| case | page in 2D (all processes) | ratio | page in WebGL on SwiftShader | ratio | frames / puts a second | native on Xvfb (program + server) | browser showing a one-pixel change as often |');
+console.log('|---|---|---|---|---|---|---|---|');
 for (const r of realtime) {
-  console.log(`| ${r.name} | ${r.page.pct.toFixed(2)} % | ${(r.page.pct / r.nativePct).toFixed(2)}x | ${r.gl.pct.toFixed(2)} % | ${(r.gl.pct / r.nativePct).toFixed(2)}x | ${r.page.presents.toFixed(0)} / ${r.page.puts.toFixed(0)} | ${r.nativePct.toFixed(2)} % |`);
+  console.log(`| ${r.name} | ${r.page.pct.toFixed(2)} % | ${(r.page.pct / r.nativePct).toFixed(2)}x | ${r.gl.pct.toFixed(2)} % | ${(r.gl.pct / r.nativePct).toFixed(2)}x | ${r.page.presents.toFixed(0)} / ${r.page.puts.toFixed(0)} | ${r.nativePct.toFixed(2)} % | ${r.floor.toFixed(2)} % |`);
 }
 const size = compressedSize();
 firstFrames.sort((a, b) => a - b);
