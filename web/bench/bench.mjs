@@ -134,7 +134,10 @@ async function nativeRealtime(program, screen) {
       const pids = [xvfb.pid, saver.pid];
       const before = pidsCpu(pids);
       await sleep(MEASURE_MS);
-      return spent(before, pidsCpu(pids)) / MEASURE_MS * 100;
+      const pct = spent(before, pidsCpu(pids)) / MEASURE_MS * 100;
+      // A server or program that did not come up or ended early spent
+      // nothing worth comparing: no figure rather than a ratio to zero.
+      return xvfb.exitCode === null && saver.exitCode === null && pct > 0 ? pct : null;
     } finally {
       saver.kill();
     }
@@ -218,7 +221,9 @@ console.log(`\nOn the real clock, CPU in % of a core over ${MEASURE_MS / 1000} s
 console.log('| case | page in 2D (all processes) | ratio | page in WebGL on SwiftShader | ratio | frames / puts a second | native on Xvfb (program + server) | browser showing a one-pixel change as often |');
 console.log('|---|---|---|---|---|---|---|---|');
 for (const r of realtime) {
-  console.log(`| ${r.name} | ${r.page.pct.toFixed(2)} % | ${(r.page.pct / r.nativePct).toFixed(2)}x | ${r.gl.pct.toFixed(2)} % | ${(r.gl.pct / r.nativePct).toFixed(2)}x | ${r.page.presents.toFixed(0)} / ${r.page.puts.toFixed(0)} | ${r.nativePct.toFixed(2)} % | ${r.floor.toFixed(2)} % |`);
+  const ratio = (pct) => (r.nativePct === null ? '–' : `${(pct / r.nativePct).toFixed(2)}x`);
+  const native = r.nativePct === null ? 'did not run' : `${r.nativePct.toFixed(2)} %`;
+  console.log(`| ${r.name} | ${r.page.pct.toFixed(2)} % | ${ratio(r.page.pct)} | ${r.gl.pct.toFixed(2)} % | ${ratio(r.gl.pct)} | ${r.page.presents.toFixed(0)} / ${r.page.puts.toFixed(0)} | ${native} | ${r.floor.toFixed(2)} % |`);
 }
 const size = compressedSize();
 firstFrames.sort((a, b) => a - b);
