@@ -16,6 +16,15 @@ inline DirtyRect Intersect(const DirtyRect& a, const DirtyRect& b) {
   return r.empty() ? DirtyRect{} : r;
 }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+inline DirtyRect Union(const DirtyRect& a, const DirtyRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return DirtyRect{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+                   a.right > b.right ? a.right : b.right,
+                   a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
 inline DirtyRect Shifted(const DirtyRect& r, int dx, int dy) {
   return DirtyRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }

@@ -13,12 +13,6 @@
 namespace w16::gdi {
 
 namespace {
-DirtyRect Union(const DirtyRect& a, const DirtyRect& b) {
-  if (a.empty()) return b;
-  return DirtyRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                   std::max(a.bottom, b.bottom)};
-}
-
 struct BlockCopy {
   Surface* dest;
   SourceView source;

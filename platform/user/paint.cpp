@@ -21,9 +21,7 @@ void AddStale(std::vector<DirtyRect>& list, const DirtyRect& r) {
     return;
   }
   DirtyRect box = r;
-  for (const DirtyRect& s : list)
-    box = DirtyRect{std::min(box.left, s.left), std::min(box.top, s.top),
-                    std::max(box.right, s.right), std::max(box.bottom, s.bottom)};
+  for (const DirtyRect& s : list) box = Union(box, s);
   list.assign(1, box);
 }
 
@@ -70,12 +68,7 @@ void InvalidateWindow(Window& w, const DirtyRect* r, bool erase, bool withChildr
   if (!add.empty()) {
     NoteChangedUnderPopups(w, DirtyRect{add.left + w.client.left, add.top + w.client.top,
                                         add.right + w.client.left, add.bottom + w.client.top});
-    if (w.invalid.empty())
-      w.invalid = add;
-    else
-      w.invalid =
-          DirtyRect{std::min(w.invalid.left, add.left), std::min(w.invalid.top, add.top),
-                    std::max(w.invalid.right, add.right), std::max(w.invalid.bottom, add.bottom)};
+    w.invalid = Union(w.invalid, add);
     w.needsPaint = true;
     if (erase) w.needsErase = true;
   }

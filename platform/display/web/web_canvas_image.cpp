@@ -7,18 +7,11 @@
 
 namespace w16::web {
 
-namespace {
-
-DirtyRect Union(const DirtyRect& a, const DirtyRect& b) {
-  return DirtyRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                   std::max(a.bottom, b.bottom)};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void CanvasImage::Note(const Screen& screen) {
   const DirtyRect& r = screen.dirty();
-  if (!r.empty()) pending_ = pending_.empty() ? r : Union(pending_, r);
+  pending_ = Union(pending_, r);
 }
 
 DirtyRect CanvasImage::Update(const Screen& screen) {
@@ -55,7 +48,7 @@ DirtyRect CanvasImage::Update(const Screen& screen) {
     if (!changed.empty()) Convert(surface, changed);
     if (!all && moved != SlotSet{}) {
       DirtyRect recoloured = ConvertRegionsShowing(screen, moved);
-      changed = changed.empty() ? recoloured : Union(changed, recoloured);
+      changed = Union(changed, recoloured);
     }
   }
   return changed;
@@ -72,7 +65,7 @@ DirtyRect CanvasImage::ConvertRegionsShowing(const Screen& screen, const SlotSet
                               DirtyRect{0, 0, width_, height_});
       if (r.empty()) continue;
       Convert(screen.surface(), r);
-      bounds = bounds.empty() ? r : Union(bounds, r);
+      bounds = Union(bounds, r);
     }
   }
   return bounds;

@@ -4,15 +4,7 @@
 
 namespace w16::web {
 
-void ScreenUpload::Note(const Screen& screen) {
-  const DirtyRect& r = screen.dirty();
-  if (r.empty()) return;
-  pending_ =
-      pending_.empty()
-          ? r
-          : DirtyRect{std::min(pending_.left, r.left), std::min(pending_.top, r.top),
-                      std::max(pending_.right, r.right), std::max(pending_.bottom, r.bottom)};
-}
+void ScreenUpload::Note(const Screen& screen) { pending_ = Union(pending_, screen.dirty()); }
 
 ScreenUpload::Changes ScreenUpload::Take(const Screen& screen) {
   const Surface& surface = screen.surface();

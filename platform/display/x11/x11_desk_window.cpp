@@ -171,12 +171,7 @@ void DeskWindow::Show(const Screen& screen, const uint32_t* lut, const DirtyRect
 
 void DeskWindow::Exposed(int x, int y, int w, int h) {
   DirtyRect r{x, y, x + w, y + h};
-  if (exposed_.empty()) {
-    exposed_ = r;
-  } else {
-    exposed_ = DirtyRect{std::min(exposed_.left, r.left), std::min(exposed_.top, r.top),
-                         std::max(exposed_.right, r.right), std::max(exposed_.bottom, r.bottom)};
-  }
+  exposed_ = Union(exposed_, r);
 }
 
 void DeskWindow::SendExposed() {

@@ -162,12 +162,7 @@ void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
 void X11BackendImpl::Exposed(const DirtyRect& r, int more) {
   // Nothing has been drawn yet, and the first frame sends the whole image.
   if (shownDepth_ == 0) return;
-  if (exposed_.empty()) {
-    exposed_ = r;
-  } else {
-    exposed_ = DirtyRect{std::min(exposed_.left, r.left), std::min(exposed_.top, r.top),
-                         std::max(exposed_.right, r.right), std::max(exposed_.bottom, r.bottom)};
-  }
+  exposed_ = Union(exposed_, r);
   if (more == 0) PutExposed();
 }
 
