@@ -63,6 +63,42 @@ constexpr Quotient DivideWide(uint64_t high, uint64_t low, uint64_t divisor) {
   const uint64_t q0 = digit(middle, low & (kBase - 1), rest);
   return {(q1 << 32) | q0, rest};
 }
+
+// A 128-bit value as two words. The common cases of the arithmetic below
+// work on these with 64-bit operations alone: WebAssembly has no 128-bit
+// shifts or multiply, so on unsigned __int128 each is a call to a loop.
+struct Words {
+  uint64_t high;
+  uint64_t low;
+};
+
+// a * b exactly, from 32-bit halves.
+constexpr Words MultiplyWide(uint64_t a, uint64_t b) {
+  constexpr uint64_t kHalf = 0xFFFFFFFFu;
+  const uint64_t a1 = a >> 32, a0 = a & kHalf, b1 = b >> 32, b0 = b & kHalf;
+  const uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  // The middle column's sum, below 3 * 2^32 squared: no carry lost.
+  const uint64_t middle = (p00 >> 32) + (p01 & kHalf) + (p10 & kHalf);
+  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & kHalf)};
+}
+
+// high (bit 63 set) rounded to nearest by what lies below it, low, in which
+// any nonzero bits lost further down are already jammed into bit 0 (so low
+// is exactly one half only when the value is): ties go to even. carried:
+// the rounding went up into the next binade, and the result is 2^63.
+struct RoundedWord {
+  uint64_t significand;
+  bool carried;
+};
+constexpr RoundedWord RoundUpIf(bool up, uint64_t high) {
+  if (!up) return {high, false};
+  if (high == ~uint64_t{0}) return {uint64_t{1} << 63, true};
+  return {high + 1, false};
+}
+constexpr RoundedWord RoundWords(uint64_t high, uint64_t low) {
+  constexpr uint64_t kHalf = uint64_t{1} << 63;
+  return RoundUpIf(low > kHalf || (low == kHalf && (high & 1) != 0), high);
+}
 }  // namespace soft_extended_detail
 
 class SoftExtended {
@@ -73,7 +109,10 @@ class SoftExtended {
     const bool negative = value < 0;
     const uint64_t magnitude =
         negative ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    *this = Round(negative, 0, magnitude, false);
+    if (magnitude == 0) return;  // +0
+    const int lead = std::countl_zero(magnitude);
+    se_ = static_cast<uint16_t>((negative ? kSignBit : 0) | (kUnitShift - lead));
+    sig_ = magnitude << lead;
   }
   constexpr SoftExtended(double value);  // NOLINT: exact, every double is an extended real
   // Where long double is another format, a conversion from it would quietly
@@ -144,6 +183,10 @@ class SoftExtended {
   constexpr bool IsNaN() const { return Exponent() == kMaxExponent && sig_ != kIntegerBit; }
   constexpr bool IsInf() const { return Exponent() == kMaxExponent && sig_ == kIntegerBit; }
   constexpr bool IsZero() const { return Exponent() == 0 && sig_ == 0; }
+  // Neither zero, subnormal, infinite, NaN nor an unnormal (integer bit clear).
+  constexpr bool IsNormal() const {
+    return static_cast<unsigned>(Exponent() - 1) < kMaxExponent - 1 && (sig_ & kIntegerBit) != 0;
+  }
 
   static constexpr SoftExtended Zero(bool negative) { return FromBits(negative ? kSignBit : 0, 0); }
   static constexpr SoftExtended Infinity(bool negative) {
@@ -168,6 +211,22 @@ class SoftExtended {
   // The nearest representable value to (m + a little, if sticky) * 2^exponent.
   static constexpr SoftExtended Round(bool negative, int exponent, U128 m, bool sticky);
   static constexpr SoftExtended Add(const SoftExtended& a, SoftExtended b, bool subtract);
+
+  // Two normal operands, nearly every operation a program makes, in 64-bit
+  // words. False, with nothing done, where the result would be subnormal:
+  // the general form (Round on the exact value) takes those.
+  static constexpr bool AddNormals(const SoftExtended& a, const SoftExtended& b, SoftExtended& sum);
+  static constexpr bool MultiplyNormals(const SoftExtended& a, const SoftExtended& b,
+                                        SoftExtended& product);
+  static constexpr bool DivideNormals(const SoftExtended& a, const SoftExtended& b,
+                                      SoftExtended& quotient);
+  // A result of the normal range or beyond (infinity) from its rounding.
+  static constexpr SoftExtended Pack(bool negative, int biased,
+                                     soft_extended_detail::RoundedWord rounded) {
+    biased += rounded.carried ? 1 : 0;
+    if (biased >= kMaxExponent) return Infinity(negative);
+    return FromBits(static_cast<uint16_t>((negative ? kSignBit : 0) | biased), rounded.significand);
+  }
 
   uint64_t sig_ = 0;
   uint16_t se_ = 0;
@@ -254,6 +313,7 @@ constexpr SoftExtended::SoftExtended(double value) {
 
 constexpr SoftExtended SoftExtended::Add(const SoftExtended& a, SoftExtended b, bool subtract) {
   if (subtract) b = -b;
+  if (SoftExtended sum; a.IsNormal() && b.IsNormal() && AddNormals(a, b, sum)) return sum;
   if (a.IsNaN()) return Quiet(a);
   if (b.IsNaN()) return Quiet(b);
   if (a.IsInf() || b.IsInf()) {
@@ -288,7 +348,106 @@ constexpr SoftExtended SoftExtended::Add(const SoftExtended& a, SoftExtended b, 
   return Round(x.negative, x.exponent - 62, sum, false);
 }
 
+constexpr bool SoftExtended::AddNormals(const SoftExtended& a, const SoftExtended& b,
+                                        SoftExtended& sum) {
+  using soft_extended_detail::RoundWords;
+  const bool aLarger =
+      a.Exponent() > b.Exponent() || (a.Exponent() == b.Exponent() && a.sig_ >= b.sig_);
+  const SoftExtended& x = aLarger ? a : b;
+  const SoftExtended& y = aLarger ? b : a;
+  // y's significand aligned to x's: the part in x's word and the word below
+  // it, with what falls off further down jammed into its lowest bit.
+  const int distance = x.Exponent() - y.Exponent();
+  uint64_t yHigh = 0, yLow = 0;
+  if (distance == 0) {
+    yHigh = y.sig_;
+  } else if (distance < 64) {
+    yHigh = y.sig_ >> distance;
+    yLow = y.sig_ << (64 - distance);
+  } else if (distance == 64) {
+    yLow = y.sig_;
+  } else if (distance < 128) {
+    const int shift = distance - 64;
+    yLow = (y.sig_ >> shift) | ((y.sig_ << (64 - shift)) != 0 ? 1 : 0);
+  } else {
+    yLow = 1;
+  }
+  int exponent = x.Exponent();
+  uint64_t high = 0, low = 0;
+  if (x.Negative() == y.Negative()) {
+    high = x.sig_ + yHigh;
+    low = yLow;
+    if (high < x.sig_) {  // a bit more: shift it back into 64, keeping the jam
+      low = (low >> 1) | (high << 63) | (low & 1);
+      high = (high >> 1) | kIntegerBit;
+      ++exponent;
+    }
+  } else {
+    low = uint64_t{0} - yLow;
+    high = x.sig_ - yHigh - (yLow != 0 ? 1 : 0);
+    // An exact cancellation is +0 when rounding to nearest.
+    if (high == 0 && low == 0) {
+      sum = Zero(false);
+      return true;
+    }
+    // A shift of more than one only follows a distance of at most one,
+    // where nothing was jammed.
+    const int lead = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(low);
+    if (exponent - lead < 1) return false;
+    if (lead >= 64) {
+      high = low << (lead - 64);
+      low = 0;
+    } else if (lead > 0) {
+      high = (high << lead) | (low >> (64 - lead));
+      low <<= lead;
+    }
+    exponent -= lead;
+  }
+  sum = Pack(x.Negative(), exponent, RoundWords(high, low));
+  return true;
+}
+
+constexpr bool SoftExtended::MultiplyNormals(const SoftExtended& a, const SoftExtended& b,
+                                             SoftExtended& product) {
+  // Both significands have bit 63 set: the product has bit 127 or bit 126.
+  auto [high, low] = soft_extended_detail::MultiplyWide(a.sig_, b.sig_);
+  int exponent = a.Exponent() + b.Exponent() - kBias + 1;
+  if ((high & kIntegerBit) == 0) {
+    high = (high << 1) | (low >> 63);
+    low <<= 1;
+    --exponent;
+  }
+  if (exponent < 1) return false;
+  product =
+      Pack(a.Negative() != b.Negative(), exponent, soft_extended_detail::RoundWords(high, low));
+  return true;
+}
+
+constexpr bool SoftExtended::DivideNormals(const SoftExtended& a, const SoftExtended& b,
+                                           SoftExtended& quotient) {
+  // a's significand * 2^63 over b's lies in [2^62, 2^64); the remainder
+  // then says exactly where the rest of the quotient lies.
+  const uint64_t divisor = b.sig_;
+  auto [q, rest] = soft_extended_detail::DivideWide(a.sig_ >> 1, a.sig_ << 63, divisor);
+  int exponent = a.Exponent() - b.Exponent() + kBias;
+  if ((q & kIntegerBit) == 0) {  // one quotient bit more: 2 rest against the divisor
+    const bool bit = rest >= divisor - rest;
+    q = (q << 1) | (bit ? 1 : 0);
+    rest = bit ? rest - (divisor - rest) : rest << 1;
+    --exponent;
+  }
+  if (exponent < 1) return false;
+  // rest / divisor against one half, ties to even.
+  const bool up = rest > divisor - rest || (rest == divisor - rest && (q & 1) != 0);
+  quotient = Pack(a.Negative() != b.Negative(), exponent, soft_extended_detail::RoundUpIf(up, q));
+  return true;
+}
+
 constexpr SoftExtended operator*(const SoftExtended& a, const SoftExtended& b) {
+  if (SoftExtended product;
+      a.IsNormal() && b.IsNormal() && SoftExtended::MultiplyNormals(a, b, product)) {
+    return product;
+  }
   const bool negative = a.Negative() != b.Negative();
   if (a.IsNaN()) return SoftExtended::Quiet(a);
   if (b.IsNaN()) return SoftExtended::Quiet(b);
@@ -305,6 +464,10 @@ constexpr SoftExtended operator*(const SoftExtended& a, const SoftExtended& b) {
 
 constexpr SoftExtended operator/(const SoftExtended& a, const SoftExtended& b) {
   using U128 = SoftExtended::U128;
+  if (SoftExtended quotient;
+      a.IsNormal() && b.IsNormal() && SoftExtended::DivideNormals(a, b, quotient)) {
+    return quotient;
+  }
   const bool negative = a.Negative() != b.Negative();
   if (a.IsNaN()) return SoftExtended::Quiet(a);
   if (b.IsNaN()) return SoftExtended::Quiet(b);
@@ -327,16 +490,14 @@ constexpr SoftExtended operator/(const SoftExtended& a, const SoftExtended& b) {
 constexpr std::partial_ordering operator<=>(const SoftExtended& a, const SoftExtended& b) {
   if (a.IsNaN() || b.IsNaN()) return std::partial_ordering::unordered;
   if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
-  // The memory image orders magnitudes: exponent first, then significand.
-  const auto magnitude = [](const SoftExtended& e) {
-    return (SoftExtended::U128{static_cast<uint16_t>(e.se_ & 0x7FFF)} << 64) | e.sig_;
-  };
   const int sa = a.Negative() ? -1 : 1;
   const int sb = b.Negative() ? -1 : 1;
   if (sa != sb) return sa < sb ? std::partial_ordering::less : std::partial_ordering::greater;
-  const auto ma = magnitude(a), mb = magnitude(b);
-  if (ma == mb) return std::partial_ordering::equivalent;
-  return (ma < mb) == (sa > 0) ? std::partial_ordering::less : std::partial_ordering::greater;
+  // The memory image orders magnitudes: exponent first, then significand.
+  if (a.Exponent() == b.Exponent() && a.sig_ == b.sig_) return std::partial_ordering::equivalent;
+  const bool aSmaller =
+      a.Exponent() < b.Exponent() || (a.Exponent() == b.Exponent() && a.sig_ < b.sig_);
+  return aSmaller == (sa > 0) ? std::partial_ordering::less : std::partial_ordering::greater;
 }
 
 constexpr SoftExtended trunc(const SoftExtended& e) {
