@@ -33,8 +33,9 @@ class Screen {
   // palette record tight. Rectangles are clipped here.
   void MarkDirty(int left, int top, int right, int bottom);  // anything may be there
   void MarkAllDirty() { MarkDirty(0, 0, width(), height()); }
-  // Inline: a saver plotting points calls it thousands of times a frame.
-  void MarkPixel(int x, int y, uint32_t value) {
+  // Inline, forced: a saver plotting points calls it thousands of times a
+  // frame, and the WebAssembly build otherwise keeps it a call.
+  [[gnu::always_inline]] void MarkPixel(int x, int y, uint32_t value) {
     if (unsigned(x) >= unsigned(width()) || unsigned(y) >= unsigned(height())) return;
     if (tiles_.width() != width() || tiles_.height() != height()) FollowSurface();
     ++changeCount_;

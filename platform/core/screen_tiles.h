@@ -58,7 +58,7 @@ class TileRecord {
   void MarkChanged(const DirtyRect& r);
   // Anything may be there now.
   void MarkUnknown(const DirtyRect& r);
-  void MarkPixel(int x, int y, unsigned slot) {
+  [[gnu::always_inline]] void MarkPixel(int x, int y, unsigned slot) {
     int tx = x >> shiftX_, ty = y >> shiftY_;
     size_t word = size_t(ty) * words_ + (tx >> 6);
     uint64_t bit = uint64_t{1} << (tx & 63);

@@ -80,7 +80,7 @@ class Surface {
 
   // The raw pixel value at x, y (index or 0x00RRGGBB); the caller checks bounds.
   uint32_t Get(int x, int y) const { return depth_ == 8 ? row8(y)[x] : row32(y)[x]; }
-  void Set(int x, int y, uint32_t v) {
+  [[gnu::always_inline]] void Set(int x, int y, uint32_t v) {
     if (depth_ == 8)
       row8(y)[x] = static_cast<uint8_t>(v);
     else
