@@ -19,7 +19,10 @@ const CASES = [
   ['Dripfall 640x480', 'sludger', '640x480x8'], ['Dripfall 1920x1080', 'sludger', '1920x1080x8'],
   ['Lumiweave 640x480', 'loomer', '640x480x8'], ['Lumiweave 1920x1080', 'loomer', '1920x1080x8'],
 ];
-const REPEATS = 3;
+// Each repeat measures the page and then the native program, so that both
+// see the machine as it was then; the table gives medians, and the ratios'
+// range shows how much the machine moved.
+const REPEATS = 5;
 // Long enough that the engine's compiling of hot code (on its own threads)
 // is mostly behind the short run.
 const SHORT = '400s', LONG = '2000s';
@@ -28,23 +31,18 @@ const DISPLAY = 201;  // the X server of the native real-time runs
 const SOFTWARE_GPU = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
                       '--enable-gpu-compositing'];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const least = (xs) => xs.reduce((a, b) => (a.cpuMs <= b.cpuMs ? a : b));
+const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 const viewport = (screen) => { const [width, height] = screen.split('x').map(Number); return { width, height: height + 200 }; };
 
-// Native CPU time (user + system) of a headless run, the least of a few.
+// Native CPU time (user + system) of a headless run.
 function nativeCpuMs(program, screen, length) {
   const probe = 'import resource,subprocess,sys\n'
     + 'subprocess.run(sys.argv[1:], check=False)\n'
     + 'r=resource.getrusage(resource.RUSAGE_CHILDREN)\nprint((r.ru_utime+r.ru_stime)*1000)\n';
-  let best = Infinity;
-  for (let i = 0; i < REPEATS; ++i) {
-    const dir = tempDir('bench');
-    const out = spawnSync('python3', ['-c', probe, path.join(nativeBuild, program), '/s'], {
-      env: { PATH: process.env.PATH, W16_DISPLAY: 'headless', W16_PROFILE_DIR: dir, W16_SCREEN: screen,
-             W16_EPOCH: '1000', W16_RUN: length }, encoding: 'utf8' });
-    best = Math.min(best, Number(out.stdout.trim()));
-  }
-  return best;
+  const out = spawnSync('python3', ['-c', probe, path.join(nativeBuild, program), '/s'], {
+    env: { PATH: process.env.PATH, W16_DISPLAY: 'headless', W16_PROFILE_DIR: tempDir('bench'), W16_SCREEN: screen,
+           W16_EPOCH: '1000', W16_RUN: length }, encoding: 'utf8' });
+  return Number(out.stdout.trim());
 }
 
 // The browser's CPU ms a second with a blank page open.
@@ -170,19 +168,20 @@ const idle = await idleRate(browser);
 const virtual = [];
 const native = {};
 for (const [k, [name, program, screen]] of CASES.entries()) {
-  const runs = {};
-  for (const length of [SHORT, LONG]) {
-    const tries = [];
-    for (let i = 0; i < REPEATS; ++i) tries.push(await pageVirtual(browser, server, k, screen, length));
-    runs[length] = least(tries);
+  const samples = [];
+  for (let i = 0; i < REPEATS; ++i) {
+    const a = await pageVirtual(browser, server, k, screen, SHORT);
+    const b = await pageVirtual(browser, server, k, screen, LONG);
+    const frames = b.frames - a.frames;
+    const page = (b.cpuMs - a.cpuMs - idle * (b.wallMs - a.wallMs)) / frames;
+    const nativeMs = (nativeCpuMs(program, screen, LONG) - nativeCpuMs(program, screen, SHORT)) / frames;
+    samples.push({ frames, page, mainThread: (b.taskMs - a.taskMs) / frames, nativeMs, ratio: page / nativeMs });
   }
-  const [a, b] = [runs[SHORT], runs[LONG]];
-  const frames = b.frames - a.frames;
-  const page = (b.cpuMs - a.cpuMs - idle * (b.wallMs - a.wallMs)) / frames;
-  const mainThread = (b.taskMs - a.taskMs) / frames;
-  const nativeMs = (nativeCpuMs(program, screen, LONG) - nativeCpuMs(program, screen, SHORT)) / frames;
-  native[name] = { frameCpuMs: nativeMs };
-  virtual.push({ name, frames, page, mainThread, nativeMs });
+  const of = (key) => median(samples.map((x) => x[key]));
+  const ratios = samples.map((x) => x.ratio);
+  virtual.push({ name, frames: samples[0].frames, page: of('page'), mainThread: of('mainThread'), nativeMs: of('nativeMs'),
+                 ratio: of('ratio'), low: Math.min(...ratios), high: Math.max(...ratios) });
+  native[name] = { frameCpuMs: of('nativeMs') };
 }
 fs.writeFileSync(path.join(site, 'native-bench.json'), JSON.stringify(native, null, 2));
 
@@ -211,11 +210,11 @@ for (let i = 0; i < 5; ++i) {
 await browser.close();
 await server.close();
 
-console.log(`On the virtual clock, ${LONG} less ${SHORT}; the browser idles at ${(idle * 100).toFixed(1)} % of a core, taken off`);
-console.log('| case | frames | page, CPU ms a frame (all processes) | renderer main thread | native headless | ratio |');
-console.log('|---|---|---|---|---|---|');
+console.log(`On the virtual clock, ${LONG} less ${SHORT}, medians of ${REPEATS}; the browser idles at ${(idle * 100).toFixed(1)} % of a core, taken off`);
+console.log('| case | frames | page, CPU ms a frame (all processes) | renderer main thread | native headless | ratio | ratios from, to |');
+console.log('|---|---|---|---|---|---|---|');
 for (const r of virtual) {
-  console.log(`| ${r.name} | ${r.frames} | ${r.page.toFixed(4)} | ${r.mainThread.toFixed(4)} | ${r.nativeMs.toFixed(4)} | ${(r.page / r.nativeMs).toFixed(2)}x |`);
+  console.log(`| ${r.name} | ${r.frames} | ${r.page.toFixed(4)} | ${r.mainThread.toFixed(4)} | ${r.nativeMs.toFixed(4)} | ${r.ratio.toFixed(2)}x | ${r.low.toFixed(2)}x, ${r.high.toFixed(2)}x |`);
 }
 console.log(`\nOn the real clock, CPU in % of a core over ${MEASURE_MS / 1000} s after ${WARM_MS / 1000} s`);
 console.log('| case | page in 2D (all processes) | ratio | page in WebGL on SwiftShader | ratio | frames / puts a second | native on Xvfb (program + server) | browser showing a one-pixel change as often |');
