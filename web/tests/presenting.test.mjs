@@ -99,3 +99,83 @@ for (const drawing of DRAWINGS) {
     }
   });
 }
+
+// A GPU reset, a driver update or the browser reclaiming contexts takes the
+// WebGL context away while the saver runs on; once the browser gives it
+// back, the page shows the whole screen again, not only what changed since.
+const LOSSES = [
+  { name: 'Lumiweave on the 256-colour screen, the context back while it runs', program: 'loomer', saver: 'lumiweave',
+    env: { W16_SCREEN: '320x240x8', W16_EPOCH: '1000', W16_RUN: '300s' }, back: 'running' },
+  { name: 'Dripfall in true colour, the context back once it has ended', program: 'sludger', saver: 'dripfall',
+    env: { W16_SCREEN: '320x240x24', W16_EPOCH: '1000', W16_RUN: '300s', W16_PICTURE: 'picture.png' }, back: 'ended' },
+  // Dripfall leaves the palette as it is: only what the page kept of it can colour the screen again.
+  { name: 'Dripfall on the 256-colour screen, the context back once it has ended', program: 'sludger', saver: 'dripfall',
+    env: { W16_SCREEN: '320x240x8', W16_EPOCH: '1000', W16_RUN: '300s', W16_PICTURE: 'picture.png' }, back: 'ended' },
+];
+
+// In the page: loses the canvas's context as the run begins, lets the saver
+// run on 200 frames (or to its end), and gives the context back. A run on
+// the virtual clock hands the page a turn every 50 ms, so it is lost early.
+async function loseAndRestore(back) {
+  const frame = () => new Promise((r) => requestAnimationFrame(r));
+  while (!window.w16run) await new Promise((r) => setTimeout(r, 1));
+  const run = window.w16run;
+  const canvas = document.getElementById('w16-canvas');
+  const lose = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+  const lost = new Promise((r) => canvas.addEventListener('webglcontextlost', r, { once: true }));
+  lose.loseContext();
+  await lost;
+  const presentsAtLoss = run.presents;
+  const runningAtLoss = !run.done;
+  while (back === 'running' ? run.presents < presentsAtLoss + 200 : !run.done) await frame();
+  const runningAtRestore = !run.done;
+  const restored = new Promise((r) => canvas.addEventListener('webglcontextrestored', r, { once: true }));
+  lose.restoreContext();
+  await Promise.race([restored, new Promise((r) => setTimeout(r, 2000))]);
+  return { runningAtLoss, runningAtRestore, framesWhileLost: run.presents - presentsAtLoss };
+}
+
+describe('the page shows the screen exactly after WebGL lost its context', () => {
+  let browser, server, fixtures;
+  before(async () => {
+    fixtures = tempDir('fixtures');
+    fs.writeFileSync(path.join(fixtures, 'picture.png'), PICTURE);
+    server = await startServer(fixtures);
+    browser = await launch({ switches: SOFTWARE_GPU });
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  for (const c of LOSSES) {
+    it(c.name, async () => {
+      const context = await browser.newContext({ deviceScaleFactor: 2, viewport: { width: 800, height: 700 } });
+      const page = await watchedPage(context);
+      const nativeEnv = { ...c.env };
+      if (nativeEnv.W16_PICTURE) nativeEnv.W16_PICTURE = path.join(fixtures, nativeEnv.W16_PICTURE);
+      const native = nativeRun(c.program, '/s', nativeEnv);
+      assert.equal(native.status, 124, native.stderr);
+
+      const query = new URLSearchParams({ saver: c.saver, args: '/s', canvas: 'webgl' });
+      for (const [k, v] of Object.entries(c.env)) query.set(k, k === 'W16_PICTURE' ? `fixtures/${v}` : v);
+      await page.goto(`${server.url}index.html?${query}`);
+      const loss = await page.evaluate(loseAndRestore, c.back);
+      assert.ok(loss.runningAtLoss && loss.framesWhileLost > 0, `the saver ran on without a context: ${JSON.stringify(loss)}`);
+      assert.equal(loss.runningAtRestore, c.back === 'running', JSON.stringify(loss));
+      const shot = page.locator('#w16-snapshot[data-exit]');
+      await shot.waitFor({ state: 'attached', timeout: 90000 });
+      assert.equal(await shot.getAttribute('data-exit'), '124');
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const shown = await page.locator('#w16-canvas').screenshot({ scale: 'device', animations: 'disabled' });
+
+      const diff = await compareShown(page, shown, native.png);
+      if (diff.differing || !Number.isInteger(diff.scale)) {
+        const dir = keepPictures(`context-lost-${c.program}`, { shown, native: native.png });
+        assert.fail(`${JSON.stringify(diff)}; pictures in ${dir}`);
+      }
+      assert.deepEqual(page.problems, []);
+      await context.close();
+    });
+  }
+});
