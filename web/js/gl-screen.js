@@ -4,6 +4,10 @@
 // colour as a texture of the screen's 0x00RRGGBB words. Only the changed
 // rectangle is uploaded. Each canvas pixel is one screen pixel, fetched
 // exactly (no filtering), so the canvas holds the screen's colours to the bit.
+//
+// A lost context (a GPU reset, a driver update, the browser reclaiming
+// contexts) is asked back; once restored, the program, buffer and textures
+// are made again and the owner (onRestored) uploads the whole screen.
 const VERTEX = `#version 300 es
 in vec2 corner;
 void main() { gl_Position = vec4(corner, 0.0, 1.0); }`;
@@ -45,8 +49,22 @@ function texture(gl, unit) {
 }
 
 class GlScreen {
-  constructor(gl) {
+  constructor(canvas, gl) {
     this.gl = gl;
+    this.palette = new Uint8Array(1024);  // the palette texture's bytes, kept for a restore
+    this.onRestored = null;
+    // Without preventDefault the browser never gives the context back.
+    canvas.addEventListener('webglcontextlost', (e) => e.preventDefault());
+    canvas.addEventListener('webglcontextrestored', () => {
+      this.build();
+      if (this.onRestored) this.onRestored();
+    });
+    this.build();
+  }
+
+  // Everything the context holds; a restored context starts empty.
+  build() {
+    const gl = this.gl;
     const program = gl.createProgram();
     gl.attachShader(program, compile(gl, gl.VERTEX_SHADER, VERTEX));
     gl.attachShader(program, compile(gl, gl.FRAGMENT_SHADER, FRAGMENT));
@@ -68,13 +86,17 @@ class GlScreen {
     gl.activeTexture(gl.TEXTURE1);
     gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA8, 256, 1);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+    gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 256, 1, gl.RGBA, gl.UNSIGNED_BYTE, this.palette);
     this.shape = '';
   }
 
   // The screen's rectangle (x, y, w, h) of its rows at ptr, stride bytes
   // apart, and the palette's 256 RGBA words at palettePtr (0: unchanged).
+  // While the context is lost only the palette is kept.
   upload(heap, ptr, stride, width, height, depth, x, y, w, h, palettePtr) {
     const gl = this.gl;
+    if (palettePtr) this.palette.set(heap.subarray(palettePtr, palettePtr + 1024));
+    if (gl.isContextLost()) return;
     const indexed = depth === 8;
     const shape = `${width}x${height}x${indexed ? 8 : 32}`;
     if (shape !== this.shape) {
@@ -97,14 +119,17 @@ class GlScreen {
     if (palettePtr) {
       gl.activeTexture(gl.TEXTURE1);
       gl.pixelStorei(gl.UNPACK_ROW_LENGTH, 0);
-      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 256, 1, gl.RGBA, gl.UNSIGNED_BYTE, heap, palettePtr);
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 256, 1, gl.RGBA, gl.UNSIGNED_BYTE, this.palette);
     }
   }
 
+  // False when nothing could be drawn: the context is lost.
   draw() {
     const gl = this.gl;
+    if (gl.isContextLost()) return false;
     gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
     gl.drawArrays(gl.TRIANGLES, 0, 3);
+    return true;
   }
 }
 
@@ -138,7 +163,7 @@ export function glScreenOf(canvas) {
       try {
         const gl = canvas.getContext('webgl2', { alpha: false, antialias: false, depth: false, stencil: false,
                                                  premultipliedAlpha: false, preserveDrawingBuffer: true });
-        if (gl) screen = new GlScreen(gl);
+        if (gl) screen = new GlScreen(canvas, gl);
       } catch (e) {
         screen = null;
       }

@@ -53,6 +53,10 @@ class Run {
     // RGBA image for the 2D context.
     this.gl = glScreenOf(this.canvas);
     this.ctx = this.gl ? null : this.canvas.getContext('2d');
+    // A restored WebGL context starts empty: this run's screen goes up whole.
+    if (this.gl) this.gl.onRestored = () => this.redraw();
+    this.pixels = null;      // where the screen's pixels are (WebGL), as last presented
+    this.pixelCopy = null;   // their bytes as the last frame left them
     this.queue = [];
     this.frames = 0;    // images put on the canvas
     this.presents = 0;  // frames the program showed
@@ -103,6 +107,8 @@ class Run {
   // once (the program's memory moves on), the drawing waits for the frame.
   presentPixels(heap, ptr, stride, width, height, depth, x, y, w, h, palette, frames) {
     this.presents += frames;
+    this.pixels = { ptr, stride, width, height, depth };
+    this.pixelCopy = null;
     this.resize(width, height);
     this.gl.upload(heap, ptr, stride, width, height, depth, x, y, w, h, palette);
     this.damage = true;
@@ -120,6 +126,28 @@ class Run {
   release() {
     this.show();
     this.source = null;
+    if (!this.pixelCopy) this.lastFrame();
+  }
+
+  // The program showed its last frame; what its screen holds from now on is
+  // not shown, so a restored WebGL context is given a copy of this one.
+  lastFrame() {
+    const p = this.pixels;
+    if (!p || !this.module) return;
+    const bytes = p.stride * (p.height - 1) + p.width * (p.depth === 8 ? 1 : 4);
+    this.pixelCopy = this.module.HEAPU8.slice(p.ptr, p.ptr + bytes);
+  }
+
+  // The whole screen to the GPU again and on the canvas (WebGL): from the
+  // program's memory while it runs, from the copy after its last frame. The
+  // palette is the one last sent; a colour that moved since comes with the
+  // program's next frame, as do pixels not yet sent.
+  redraw() {
+    const p = this.pixels;
+    if (!p) return;
+    const heap = this.pixelCopy || this.module.HEAPU8;
+    this.gl.upload(heap, this.pixelCopy ? 0 : p.ptr, p.stride, p.width, p.height, p.depth, 0, 0, p.width, p.height, 0);
+    this.gl.draw();
   }
 
   resize(width, height) {
@@ -136,7 +164,7 @@ class Run {
     this.damage = null;
     if (!d) return;
     if (this.gl) {
-      this.gl.draw();
+      if (!this.gl.draw()) return;
     } else {
       if (!this.source) return;
       this.putImage(d);

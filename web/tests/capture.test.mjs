@@ -3,10 +3,8 @@
 // left half and blue on its right. Dripfall's first frames show that, not
 // its built-in picture.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
-import { launch, startServer, tempDir, watchedPage } from './support.mjs';
+import { describe, it } from 'node:test';
+import { browserAndServer, watchedPage } from './support.mjs';
 
 const CAPTURED = 'w16 capture source';
 const SOURCE = `<!doctype html><title>${CAPTURED}</title>
@@ -34,24 +32,15 @@ function previewColours(page, side) {
 }
 
 describe('a still of the screen', () => {
-  let browser, server;
-  before(async () => {
-    const fixtures = tempDir('capture');
-    fs.writeFileSync(path.join(fixtures, 'source.html'), SOURCE);
-    server = await startServer(fixtures);
-    browser = await launch({ switches: [`--auto-select-tab-capture-source-by-title=${CAPTURED}`] });
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const suite = browserAndServer({ fixtures: { 'source.html': SOURCE },
+                                   switches: [`--auto-select-tab-capture-source-by-title=${CAPTURED}`] });
 
   it('once granted, is the picture Dripfall starts from', async () => {
-    const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+    const context = await suite.browser.newContext({ viewport: { width: 640, height: 480 } });
     const source = await context.newPage();
-    await source.goto(`${server.url}fixtures/source.html`);
+    await source.goto(`${suite.server.url}fixtures/source.html`);
     const page = await watchedPage(context);
-    await page.goto(server.url);
+    await page.goto(suite.server.url);
     await page.waitForFunction(() => window.w16gallery && window.w16gallery.cards[0].preview
                                      && window.w16gallery.cards[0].preview.frames > 0);
     const builtin = await previewColours(page, 'left');

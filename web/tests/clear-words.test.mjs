@@ -5,9 +5,9 @@
 // the other cases put a stand-in for the browser's answer in place before
 // the page loads.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { overlayEnded, overlayRunning } from './page-helpers.mjs';
-import { launch, launchWithPreferences, startServer, tempDir, watchedPage } from './support.mjs';
+import { browserAndServer, launch, launchWithPreferences, watchedPage } from './support.mjs';
 
 const previewsRun = (page) => page.waitForFunction(
   () => window.w16gallery && window.w16gallery.cards.every((c) => c.preview && c.preview.frames > 2));
@@ -100,24 +100,16 @@ const CASES = [
 ];
 
 describe('clear words where something is not possible', () => {
-  let browser, server;
-  before(async () => {
-    server = await startServer(tempDir('fixtures'));
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const suite = browserAndServer();
 
   for (const { what, browser: setUp, preferences, switches, act, says, then } of CASES) {
     it(`when ${what}`, async () => {
       // A case with switches or preferences of its own gets a browser of its own.
       const own = switches ? await launch({ switches }) : null;
-      const context = preferences ? await launchWithPreferences(preferences) : await (own || browser).newContext();
+      const context = preferences ? await launchWithPreferences(preferences) : await (own || suite.browser).newContext();
       const page = await watchedPage(context);
       if (setUp) await page.addInitScript(setUp);
-      await page.goto(server.url);
+      await page.goto(suite.server.url);
       if (act) {
         await page.waitForFunction(() => window.w16gallery && window.w16gallery.cards[0].preview);
         await act(page);

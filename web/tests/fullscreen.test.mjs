@@ -5,9 +5,9 @@
 // browser without Keyboard Lock, or Esc held down), a saver with a password
 // goes on over the page and ends only on the right password.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { overlayEnded, overlayRunning, overlayRuns, passwordProfile, startXvfb, storedProfile, xKeys } from './page-helpers.mjs';
-import { launch, startServer, tempDir, watchedPage } from './support.mjs';
+import { before, describe, it } from 'node:test';
+import { overlayEnded, overlayRunning, overlayRuns, passwordProfile, storedProfile, xKeys } from './page-helpers.mjs';
+import { browserAndServer, watchedPage } from './support.mjs';
 
 // Whether the password prompt is up: most of the middle of the screen, where
 // the prompt sits, is the grey of a dialog's face.
@@ -31,26 +31,17 @@ const running = (page) => page.evaluate(() => window.w16run.done !== true);
 const fullScreen = (page) => page.evaluate(() => document.fullscreenElement !== null);
 
 describe('full screen', () => {
-  let browser, server, x, profile;
-  before(async () => {
-    server = await startServer(tempDir('fixtures'));
-    x = await startXvfb();
-    browser = await launch({ display: x.display });
-    profile = passwordProfile();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-    await x?.stop();
-  });
+  const suite = browserAndServer({ window: true });
+  let profile;
+  before(() => { profile = passwordProfile(); });
 
   // Dripfall in full screen, with or without the password set, in a browser
   // with or without Keyboard Lock.
   async function fullScreenRun({ password, keyboardLock }) {
-    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const context = await suite.browser.newContext({ viewport: { width: 800, height: 600 } });
     const page = await watchedPage(context);
     if (!keyboardLock) await page.addInitScript(() => { delete Navigator.prototype.keyboard; });
-    await page.goto(server.url);
+    await page.goto(suite.server.url);
     if (password) await storedProfile(page, profile);
     await page.locator('.saver[data-saver=dripfall] [data-action=fullscreen]').click();
     await overlayRunning(page);
@@ -79,11 +70,11 @@ describe('full screen', () => {
   it('with a password, Esc opens the prompt and Esc at the prompt goes back to the saver', async () => {
     const page = await fullScreenRun({ password: true, keyboardLock: true });
     assert.equal(await promptShown(page), false);
-    xKeys(x.display, 'key', 'Escape');
+    xKeys(suite.x.display, 'key', 'Escape');
     await page.waitForTimeout(500);
     assert.ok(await promptShown(page), 'Esc wakes the saver, which asks for the password');
     assert.ok(await fullScreen(page), 'the browser stays in full screen');
-    xKeys(x.display, 'key', 'Escape');
+    xKeys(suite.x.display, 'key', 'Escape');
     await page.waitForTimeout(500);
     assert.equal(await promptShown(page), false, 'Esc at the prompt cancels it');
     assert.ok(await running(page), 'the saver goes on');
@@ -94,7 +85,7 @@ describe('full screen', () => {
 
   it('with a password, Esc in a browser without Keyboard Lock leaves full screen but not the saver', async () => {
     const page = await fullScreenRun({ password: true, keyboardLock: false });
-    xKeys(x.display, 'key', 'Escape');
+    xKeys(suite.x.display, 'key', 'Escape');
     await page.waitForTimeout(500);
     assert.equal(await fullScreen(page), false, 'the browser took Esc and left full screen');
     assert.ok(await running(page), 'the saver goes on');
@@ -120,9 +111,9 @@ describe('full screen', () => {
 
   it('with a password, Esc held down until the browser leaves full screen does not end the saver', async () => {
     const page = await fullScreenRun({ password: true, keyboardLock: true });
-    xKeys(x.display, 'keydown', 'Escape');
+    xKeys(suite.x.display, 'keydown', 'Escape');
     await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 10000 });
-    xKeys(x.display, 'keyup', 'Escape');
+    xKeys(suite.x.display, 'keyup', 'Escape');
     await page.waitForTimeout(500);
     assert.ok(await running(page), 'the saver goes on over the page');
     // Each repeat of the held key woke the saver or cancelled its prompt,
@@ -138,7 +129,7 @@ describe('full screen', () => {
   for (const keyboardLock of [true, false]) {
     it(`without a password, Esc ends the saver (${keyboardLock ? 'with' : 'without'} Keyboard Lock)`, async () => {
       const page = await fullScreenRun({ password: false, keyboardLock });
-      xKeys(x.display, 'key', 'Escape');
+      xKeys(suite.x.display, 'key', 'Escape');
       await overlayEnded(page, 1);
       assert.equal(await page.evaluate(() => window.w16run.status), 0);
       assert.equal(await fullScreen(page), false);

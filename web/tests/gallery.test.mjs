@@ -2,8 +2,8 @@
 // previews, and Dripfall's picture taken from a file (a still of the screen
 // is in capture.test.mjs, its refusal in clear-words.test.mjs).
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launch, makePng, startServer, tempDir, watchedPage } from './support.mjs';
+import { describe, it } from 'node:test';
+import { browserAndServer, makePng, watchedPage } from './support.mjs';
 
 // How many of the preview's pixels have this colour.
 function previewShare(page, index, rgb) {
@@ -17,19 +17,11 @@ function previewShare(page, index, rgb) {
 }
 
 describe('the gallery', () => {
-  let browser, server;
-  before(async () => {
-    server = await startServer(tempDir('fixtures'));
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const suite = browserAndServer();
 
   it('runs both savers in their previews without an error', async () => {
-    const page = await watchedPage(await browser.newContext());
-    await page.goto(server.url);
+    const page = await watchedPage(await suite.browser.newContext());
+    await page.goto(suite.server.url);
     await page.waitForFunction(() => window.w16gallery && window.w16gallery.cards.every((c) => c.preview && c.preview.frames > 2));
     assert.equal(await page.textContent('#w16-message'), '');
     assert.deepEqual(page.problems, []);
@@ -37,8 +29,8 @@ describe('the gallery', () => {
   });
 
   it('Dripfall works on a picture file the person picks', async () => {
-    const page = await watchedPage(await browser.newContext());
-    await page.goto(server.url);
+    const page = await watchedPage(await suite.browser.newContext());
+    await page.goto(suite.server.url);
     await page.waitForFunction(() => window.w16gallery && window.w16gallery.cards[0].preview);
     // Pure red is one of the 256-colour screen's own colours, so it shows exactly.
     const red = makePng(64, 48, () => [255, 0, 0]);

@@ -2,25 +2,17 @@
 // keyboard and mouse events keeps its settings across a reload, and a
 // full-screen run with a password set ends only on the right password.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { clickScreen, overlayRunning, overlayRuns, passwordProfile, storedProfile } from './page-helpers.mjs';
-import { launch, startServer, tempDir, watchedPage } from './support.mjs';
+import { browserAndServer, watchedPage } from './support.mjs';
 
 describe('a person at the page', () => {
-  let browser, server;
-  before(async () => {
-    server = await startServer(tempDir('fixtures'));
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const suite = browserAndServer();
 
   it("keeps the configure dialog's settings, set by keyboard and mouse, across a reload", async () => {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+    const context = await suite.browser.newContext({ viewport: { width: 1024, height: 768 } });
     const page = await watchedPage(context);
-    await page.goto(server.url);
+    await page.goto(suite.server.url);
     await page.locator('.saver[data-saver=dripfall] [data-action=configure]').click();
     await overlayRunning(page);
     await clickScreen(page, 200, 106);         // the Quarter check box: ticked by default
@@ -57,9 +49,9 @@ describe('a person at the page', () => {
     }],
   ]) {
     it(`a full-screen run without a password ends on ${how}`, async () => {
-      const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+      const context = await suite.browser.newContext({ viewport: { width: 640, height: 480 } });
       const page = await watchedPage(context);
-      await page.goto(server.url);
+      await page.goto(suite.server.url);
       await page.locator('.saver[data-saver=lumiweave] [data-action=fullscreen]').click();
       await overlayRunning(page);
       await end(page);
@@ -72,9 +64,9 @@ describe('a person at the page', () => {
 
   it('a full-screen run with a password refuses a wrong one and ends on the right one', async () => {
     const profile = passwordProfile();
-    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const context = await suite.browser.newContext({ viewport: { width: 800, height: 600 } });
     const page = await watchedPage(context);
-    await page.goto(server.url);
+    await page.goto(suite.server.url);
     await storedProfile(page, profile);
     await page.locator('.saver[data-saver=dripfall] [data-action=fullscreen]').click();
     await overlayRunning(page);

@@ -2,7 +2,7 @@
 // control.ini, the overlay's run, clicks on the emulated screen, and a
 // password set natively through the savers' own dialogs.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { nativeRun, tempDir } from './support.mjs';
@@ -57,24 +57,6 @@ export function passwordProfile() {
   const profile = fs.readFileSync(path.join(dir, 'control.ini'), 'latin1');
   assert.match(profile, /PWProtected=1/);
   return profile;
-}
-
-// An X server of its own, for a browser with a window: only there does the
-// browser itself see keys (sent with xdotool) and leave full screen on Esc,
-// as it does for a person. Gives the display and a stop function.
-export async function startXvfb() {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-                       { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  const display = await new Promise((resolve, reject) => {
-    let text = '';
-    server.stdio[3].on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) resolve(`:${text.trim()}`);
-    });
-    server.on('error', reject);
-    server.on('exit', (code) => reject(new Error(`Xvfb ended at once (${code})`)));
-  });
-  return { display, stop: () => new Promise((resolve) => { server.once('exit', resolve); server.kill(); }) };
 }
 
 // Keys as a person presses them, through the X server: `key Escape`,

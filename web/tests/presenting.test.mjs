@@ -4,10 +4,9 @@
 // headless snapshot's, each screen pixel a whole square of the display's
 // pixels on a display of two pixels to a CSS pixel.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
-import { keepPictures, launch, makePng, nativeRun, pageRun, startServer, tempDir, watchedPage } from './support.mjs';
+import { describe, it } from 'node:test';
+import { browserAndServer, keepPictures, makePng, nativeRun, pageRun, watchedPage } from './support.mjs';
 
 // WebGL in software as a GPU would give it, composited on it too (else
 // chromium reads each WebGL frame back and warns of it).
@@ -58,30 +57,20 @@ async function compareShown(page, shown, screen) {
 
 for (const drawing of DRAWINGS) {
   describe(`the page shows the screen exactly: ${drawing.name}`, () => {
-    let browser, server, fixtures;
-    before(async () => {
-      fixtures = tempDir('fixtures');
-      fs.writeFileSync(path.join(fixtures, 'picture.png'), PICTURE);
-      server = await startServer(fixtures);
-      browser = await launch({ switches: drawing.switches });
-    });
-    after(async () => {
-      await browser?.close();
-      await server?.close();
-    });
+    const suite = browserAndServer({ fixtures: { 'picture.png': PICTURE }, switches: drawing.switches });
 
     for (const c of SCREENS) {
       it(c.name, async () => {
-        const context = await browser.newContext({ deviceScaleFactor: 2, viewport: { width: 800, height: 700 } });
+        const context = await suite.browser.newContext({ deviceScaleFactor: 2, viewport: { width: 800, height: 700 } });
         const page = await watchedPage(context);
         const nativeEnv = { ...c.env };
-        if (nativeEnv.W16_PICTURE) nativeEnv.W16_PICTURE = path.join(fixtures, nativeEnv.W16_PICTURE);
+        if (nativeEnv.W16_PICTURE) nativeEnv.W16_PICTURE = path.join(suite.fixtures, nativeEnv.W16_PICTURE);
         const native = nativeRun(c.program, '/s', nativeEnv);
         assert.equal(native.status, 124, native.stderr);
 
         const query = new URLSearchParams({ saver: c.saver, args: '/s', ...drawing.query });
         for (const [k, v] of Object.entries(c.env)) query.set(k, k === 'W16_PICTURE' ? `fixtures/${v}` : v);
-        const web = await pageRun(page, server.url, query.toString());
+        const web = await pageRun(page, suite.server.url, query.toString());
         assert.equal(web.status, 124, web.message);
         const canvas = page.locator('#w16-canvas');
         assert.equal(await canvas.evaluate((e) => e.w16GlScreen !== null), drawing.gl, 'drawn the way expected');
@@ -99,3 +88,85 @@ for (const drawing of DRAWINGS) {
     }
   });
 }
+
+// A GPU reset, a driver update or the browser reclaiming contexts takes the
+// WebGL context away while the saver runs on; once the browser gives it
+// back, the page shows the whole screen again, not only what changed since.
+const LOSSES = [
+  { name: 'Lumiweave on the 256-colour screen, the context back while it runs', program: 'loomer', saver: 'lumiweave',
+    env: { W16_SCREEN: '320x240x8', W16_EPOCH: '1000', W16_RUN: '300s' }, back: 'running' },
+  { name: 'Dripfall in true colour, the context back once it has ended', program: 'sludger', saver: 'dripfall',
+    env: { W16_SCREEN: '320x240x24', W16_EPOCH: '1000', W16_RUN: '300s', W16_PICTURE: 'picture.png' }, back: 'ended' },
+  // Dripfall leaves the palette as it is: only what the page kept of it can colour the screen again.
+  { name: 'Dripfall on the 256-colour screen, the context back once it has ended', program: 'sludger', saver: 'dripfall',
+    env: { W16_SCREEN: '320x240x8', W16_EPOCH: '1000', W16_RUN: '300s', W16_PICTURE: 'picture.png' }, back: 'ended' },
+];
+
+// Put in the page before it loads: loses the canvas's context at the
+// program's first frame, lets the saver run on 200 frames (or to its end),
+// and gives the context back. It counts the frames as the run gets them,
+// since a virtual run may end between two of the page's turns, let alone two
+// round trips of the test. What happened is in window.contextLoss.
+function loseAndRestore(back) {
+  let current = null;
+  Object.defineProperty(window, 'w16run', { configurable: true, get: () => current, set: (run) => { current = run; watch(run); } });
+  function watch(run) {
+    const present = run.presentPixels;
+    const loss = {};
+    let lose = null;
+    const restore = () => {
+      if (loss.restoredAt !== undefined) return;
+      loss.runningAtRestore = !run.done;
+      loss.restoredAt = run.presents;
+      run.canvas.addEventListener('webglcontextrestored', () => { window.contextLoss = loss; }, { once: true });
+      lose.restoreContext();
+    };
+    run.presentPixels = function (...args) {
+      present.apply(this, args);
+      if (!lose) {
+        lose = run.canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+        lose.loseContext();
+        loss.lostAt = run.presents;
+      } else if (back === 'running' && run.presents >= loss.lostAt + 200) {
+        restore();
+      }
+    };
+    run.finished.then(() => { if (lose) restore(); });
+  }
+}
+
+describe('the page shows the screen exactly after WebGL lost its context', () => {
+  const suite = browserAndServer({ fixtures: { 'picture.png': PICTURE }, switches: SOFTWARE_GPU });
+
+  for (const c of LOSSES) {
+    it(c.name, async () => {
+      const context = await suite.browser.newContext({ deviceScaleFactor: 2, viewport: { width: 800, height: 700 } });
+      const page = await watchedPage(context);
+      const nativeEnv = { ...c.env };
+      if (nativeEnv.W16_PICTURE) nativeEnv.W16_PICTURE = path.join(suite.fixtures, nativeEnv.W16_PICTURE);
+      const native = nativeRun(c.program, '/s', nativeEnv);
+      assert.equal(native.status, 124, native.stderr);
+
+      const query = new URLSearchParams({ saver: c.saver, args: '/s', canvas: 'webgl' });
+      for (const [k, v] of Object.entries(c.env)) query.set(k, k === 'W16_PICTURE' ? `fixtures/${v}` : v);
+      await page.addInitScript(loseAndRestore, c.back);
+      await page.goto(`${suite.server.url}index.html?${query}`);
+      const shot = page.locator('#w16-snapshot[data-exit]');
+      await shot.waitFor({ state: 'attached', timeout: 90000 });
+      assert.equal(await shot.getAttribute('data-exit'), '124');
+      const loss = await (await page.waitForFunction(() => window.contextLoss, null, { timeout: 5000 })).jsonValue();
+      assert.ok(loss.restoredAt - loss.lostAt >= 200, `the saver ran on without a context: ${JSON.stringify(loss)}`);
+      assert.equal(loss.runningAtRestore, c.back === 'running', JSON.stringify(loss));
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const shown = await page.locator('#w16-canvas').screenshot({ scale: 'device', animations: 'disabled' });
+
+      const diff = await compareShown(page, shown, native.png);
+      if (diff.differing || !Number.isInteger(diff.scale)) {
+        const dir = keepPictures(`context-lost-${c.program}-${c.env.W16_SCREEN}`, { shown, native: native.png });
+        assert.fail(`${JSON.stringify(diff)}; pictures in ${dir}`);
+      }
+      assert.deepEqual(page.problems, []);
+      await context.close();
+    });
+  }
+});

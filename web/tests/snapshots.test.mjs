@@ -1,10 +1,9 @@
 // The page runs the same programs as the native build: for the same
 // settings its final screen is the native headless run's, pixel for pixel.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
-import { canvasPng, comparePixels, keepPictures, launch, makePng, nativeRun, pageRun, startServer, tempDir, watchedPage } from './support.mjs';
+import { describe, it } from 'node:test';
+import { browserAndServer, canvasPng, comparePixels, keepPictures, makePng, nativeRun, pageRun, watchedPage } from './support.mjs';
 
 const CASES = [
   { name: 'Dripfall melting a picture', program: 'sludger', saver: 'dripfall', args: '/s',
@@ -30,30 +29,21 @@ const FIXTURES = {
 };
 
 describe('the page draws what the native program draws', () => {
-  let browser, server, fixtures, context;
-  before(async () => {
-    fixtures = tempDir('fixtures');
-    for (const [name, bytes] of Object.entries(FIXTURES)) fs.writeFileSync(path.join(fixtures, name), bytes);
-    server = await startServer(fixtures);
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const suite = browserAndServer({ fixtures: FIXTURES });
+  let context;
 
   for (const c of CASES) {
     it(c.name, async () => {
-      context = await browser.newContext();
+      context = await suite.browser.newContext();
       const page = await watchedPage(context);
       const nativeEnv = Object.fromEntries(Object.entries(c.env).map(([k, v]) =>
-        [k, k === 'W16_PICTURE' || k === 'W16_INPUT' ? path.join(fixtures, v) : v]));
+        [k, k === 'W16_PICTURE' || k === 'W16_INPUT' ? path.join(suite.fixtures, v) : v]));
       const native = nativeRun(c.program, c.args, nativeEnv);
       assert.equal(native.status, 124, `native run: ${native.stderr}`);
 
       const query = new URLSearchParams({ saver: c.saver, args: c.args });
       for (const [k, v] of Object.entries(c.env)) query.set(k, k === 'W16_PICTURE' || k === 'W16_INPUT' ? `fixtures/${v}` : v);
-      const web = await pageRun(page, server.url, query.toString());
+      const web = await pageRun(page, suite.server.url, query.toString());
       assert.equal(web.status, 124, `page run: ${web.message}`);
       assert.ok(web.png, 'the page shows the final screen');
 
@@ -70,18 +60,18 @@ describe('the page draws what the native program draws', () => {
   }
 
   it('a bad setting shows its message and ends with status 2', async () => {
-    context = await browser.newContext();
+    context = await suite.browser.newContext();
     const page = await watchedPage(context);
     const native = nativeRun('sludger', '/s', { W16_SCREEN: '99x' });
     assert.equal(native.status, 2);
     for (const query of ['saver=dripfall&args=/s&W16_SCREEN=99x', 'saver=dripfall&W16_RUN=soon',
                          'saver=dripfall&W16_INPUT=fixtures/missing.txt', 'saver=nosuch']) {
-      const web = await pageRun(page, server.url, query);
+      const web = await pageRun(page, suite.server.url, query);
       assert.equal(web.status, 2, query);
       assert.equal(web.png, null, query);
       assert.match(web.message, /W16_SCREEN|W16_RUN|W16_INPUT|saver/, query);
     }
-    const web = await pageRun(page, server.url, 'saver=dripfall&args=/s&W16_SCREEN=99x');
+    const web = await pageRun(page, suite.server.url, 'saver=dripfall&args=/s&W16_SCREEN=99x');
     assert.equal(web.message.trim(), native.stderr.trim(), 'the same words as natively');
     await context.close();
   });

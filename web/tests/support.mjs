@@ -1,13 +1,14 @@
 // What the browser tests share: a static server for the built page (and a
 // folder of fixtures under /fixtures/), Debian's chromium driven headless,
-// native headless runs of the same programs, and a pixel comparison done by
-// the browser's own PNG decoder.
+// both started for a suite by browserAndServer, native headless runs of the
+// same programs, and a pixel comparison done by the browser's own PNG decoder.
 import { chromium } from 'playwright-core';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import zlib from 'node:zlib';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
@@ -55,6 +56,48 @@ export async function launchWithPreferences(preferences) {
   fs.writeFileSync(path.join(dir, 'Default', 'Preferences'), JSON.stringify(preferences));
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
   return chromium.launchPersistentContext(dir, { executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+}
+
+// An X server of its own, for a browser with a window: only there does the
+// browser itself see keys (sent with xdotool) and leave full screen on Esc,
+// as it does for a person. Gives the display and a stop function.
+async function startXvfb() {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+                       { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const display = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve(`:${text.trim()}`);
+    });
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`Xvfb ended at once (${code})`)));
+  });
+  return { display, stop: () => new Promise((resolve) => { server.once('exit', resolve); server.kill(); }) };
+}
+
+// For the suite (describe) it is called in: a fixture server and a browser,
+// started before its first test and closed after its last. Gives an object
+// whose fields are filled in by then: server, browser, fixtures (the
+// folder) and, with window, x (the X server the browser has its window on).
+//   fixtures: {name: contents} written into the folder first;
+//   switches: chromium's command-line switches;
+//   window: a browser with a window on an Xvfb server of its own.
+export function browserAndServer({ fixtures = {}, switches = [], window = false } = {}) {
+  const suite = { server: null, browser: null, fixtures: null, x: null };
+  before(async () => {
+    suite.fixtures = tempDir('fixtures');
+    for (const [name, contents] of Object.entries(fixtures)) fs.writeFileSync(path.join(suite.fixtures, name), contents);
+    suite.server = await startServer(suite.fixtures);
+    if (window) suite.x = await startXvfb();
+    suite.browser = await launch({ switches, display: suite.x?.display });
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.server?.close();
+    await suite.x?.stop();
+  });
+  return suite;
 }
 
 // A page that records what it logs as errors; the tests expect none.

@@ -26,6 +26,9 @@ int w16web_draws_pixels();
 void w16web_present_pixels(const uint8_t* pixels, int stride, int width, int height, int depth,
                            int x, int y, int w, int h, const uint32_t* palette, int frames);
 void w16web_set_cursor(int visible);
+// What the page was just sent is the run's last frame; the screen may still
+// change (its windows go away) but is not shown again.
+void w16web_last_frame();
 // The image is going away: the page shows what it has not shown yet and
 // reads it no more.
 void w16web_release();
@@ -136,7 +139,10 @@ class WebBackend final : public DisplayBackend {
     screen_ = &screen;
     ++framesNoted_;
   }
-  void LastFramePresented() override { Show(); }
+  void LastFramePresented() override {
+    Show();
+    w16web_last_frame();
+  }
 
   void Show() {
     if (!screen_) return;

@@ -33,6 +33,10 @@ mergeInto(LibraryManager.library, {
     Module.w16host.presentPixels(HEAPU8, pixels, stride, width, height, depth, x, y, w, h, palette, frames);
   },
 
+  w16web_last_frame: function () {
+    Module.w16host.lastFrame();
+  },
+
   w16web_release: function () {
     Module.w16host.release();
   },
