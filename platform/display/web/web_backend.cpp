@@ -38,8 +38,11 @@ namespace w16 {
 
 namespace {
 
-// How long a virtual run keeps the page without handing it a turn.
-constexpr double kVirtualSliceMs = 50;
+// How long a virtual run keeps the page without handing it a turn. Each
+// turn shows the screen, which keeps the browser's compositing threads
+// busy: ten turns a second still show a fast run's progress and keep the
+// page responsive, at half the cost of twenty.
+constexpr double kVirtualSliceMs = 100;
 
 enum EventKind {
   kNone,
