@@ -8,7 +8,7 @@
 //   Xvfb (program plus X server), in % of a core;
 // - the page's download size compressed, and the time from loading the page
 //   to its first frame.
-import { spawn, spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -19,13 +19,15 @@ const CASES = [
   ['Dripfall 640x480', 'sludger', '640x480x8'], ['Dripfall 1920x1080', 'sludger', '1920x1080x8'],
   ['Lumiweave 640x480', 'loomer', '640x480x8'], ['Lumiweave 1920x1080', 'loomer', '1920x1080x8'],
 ];
-// Each repeat measures the page and then the native program, so that both
-// see the machine as it was then; the table gives medians, and the ratios'
-// range shows how much the machine moved.
-const REPEATS = 5;
+// This machine's neighbours slow any run by up to half, for seconds or
+// minutes: each repeat runs the page and the native program at the same
+// time (on cores of their own), so that both see the machine as it was then.
+// The figures are the medians of the repeats', and the range of their
+// ratios shows how much the machine moved.
+const REPEATS = Number(process.env.BENCH_REPEATS || 9);
 // Long enough that the engine's compiling of hot code (on its own threads)
 // is mostly behind the short run.
-const SHORT = '400s', LONG = '2000s';
+const SHORT = process.env.BENCH_SHORT || '400s', LONG = process.env.BENCH_LONG || '2000s';
 const WARM_MS = 3000, MEASURE_MS = Number(process.env.BENCH_SECONDS || 10) * 1000;
 const DISPLAY = 201;  // the X server of the native real-time runs
 const SOFTWARE_GPU = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
@@ -34,15 +36,20 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 const viewport = (screen) => { const [width, height] = screen.split('x').map(Number); return { width, height: height + 200 }; };
 
-// Native CPU time (user + system) of a headless run.
+// Native CPU time (user + system) of a headless run. Its processes are
+// left out of the browser's figure (the page may run meanwhile).
+const nativePids = new Set();
 function nativeCpuMs(program, screen, length) {
   const probe = 'import resource,subprocess,sys\n'
     + 'subprocess.run(sys.argv[1:], check=False)\n'
     + 'r=resource.getrusage(resource.RUSAGE_CHILDREN)\nprint((r.ru_utime+r.ru_stime)*1000)\n';
-  const out = spawnSync('python3', ['-c', probe, path.join(nativeBuild, program), '/s'], {
+  const child = spawn('python3', ['-c', probe, path.join(nativeBuild, program), '/s'], {
     env: { PATH: process.env.PATH, W16_DISPLAY: 'headless', W16_PROFILE_DIR: tempDir('bench'), W16_SCREEN: screen,
-           W16_EPOCH: '1000', W16_RUN: length }, encoding: 'utf8' });
-  return Number(out.stdout.trim());
+           W16_EPOCH: '1000', W16_RUN: length }, stdio: ['ignore', 'pipe', 'ignore'] });
+  nativePids.add(child.pid);
+  let out = '';
+  child.stdout.on('data', (d) => { out += d; });
+  return new Promise((resolve) => child.on('close', () => resolve(Number(out.trim()))));
 }
 
 // The browser's CPU ms a second with a blank page open.
@@ -64,12 +71,12 @@ async function pageVirtual(browser, server, index, screen, length) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
-  const before = treeCpu(process.pid);
+  const before = treeCpu(process.pid, nativePids);
   const t0 = performance.now();
   await page.goto(`${server.url}bench.html?case=${index}&run=${length}`);
   await page.waitForFunction(() => window.benchResults, null, { timeout: 600000 });
   const wallMs = performance.now() - t0;
-  const cpuMs = spent(before, treeCpu(process.pid));
+  const cpuMs = spent(before, treeCpu(process.pid, nativePids));
   const [r] = await page.evaluate(() => window.benchResults);
   const { metrics } = await cdp.send('Performance.getMetrics');
   const taskMs = 1000 * metrics.find((m) => m.name === 'TaskDuration').value;
@@ -170,11 +177,12 @@ const native = {};
 for (const [k, [name, program, screen]] of CASES.entries()) {
   const samples = [];
   for (let i = 0; i < REPEATS; ++i) {
-    const a = await pageVirtual(browser, server, k, screen, SHORT);
-    const b = await pageVirtual(browser, server, k, screen, LONG);
+    const both = (length) => Promise.all([pageVirtual(browser, server, k, screen, length), nativeCpuMs(program, screen, length)]);
+    const [[a, aNative], [b, bNative]] = [await both(SHORT), await both(LONG)];
     const frames = b.frames - a.frames;
+    // The page's CPU less what the browser spends idling for as long.
     const page = (b.cpuMs - a.cpuMs - idle * (b.wallMs - a.wallMs)) / frames;
-    const nativeMs = (nativeCpuMs(program, screen, LONG) - nativeCpuMs(program, screen, SHORT)) / frames;
+    const nativeMs = (bNative - aNative) / frames;
     samples.push({ frames, page, mainThread: (b.taskMs - a.taskMs) / frames, nativeMs, ratio: page / nativeMs });
   }
   const of = (key) => median(samples.map((x) => x[key]));

@@ -19,15 +19,17 @@ function processes() {
   return all;
 }
 
-// CPU ms of each process below root (root itself left out), by pid.
-export function treeCpu(root) {
+// CPU ms of each process below root (root itself left out), by pid; the
+// processes in skip and theirs are not counted.
+export function treeCpu(root, skip = new Set()) {
   const all = processes();
   const below = new Map();
   let grew = true;
   while (grew) {
     grew = false;
     for (const [pid, p] of all) {
-      if (!below.has(pid) && (p.ppid === root || below.has(p.ppid))) { below.set(pid, p.cpuMs); grew = true; }
+      if (skip.has(pid) || below.has(pid)) continue;
+      if (p.ppid === root || below.has(p.ppid)) { below.set(pid, p.cpuMs); grew = true; }
     }
   }
   return below;
