@@ -92,39 +92,49 @@ for (const drawing of DRAWINGS) {
 // A GPU reset, a driver update or the browser reclaiming contexts takes the
 // WebGL context away while the saver runs on; once the browser gives it
 // back, the page shows the whole screen again, not only what changed since.
+// The runs are long enough to span several of the page's turns (a virtual
+// run has one every 100 ms), as the page hears of frames only at a turn.
 const LOSSES = [
   { name: 'Lumiweave on the 256-colour screen, the context back while it runs', program: 'loomer', saver: 'lumiweave',
-    env: { W16_SCREEN: '320x240x8', W16_EPOCH: '1000', W16_RUN: '300s' }, back: 'running' },
+    env: { W16_SCREEN: '320x240x8', W16_EPOCH: '1000', W16_RUN: '1200s' }, back: 'running' },
   { name: 'Dripfall in true colour, the context back once it has ended', program: 'sludger', saver: 'dripfall',
-    env: { W16_SCREEN: '320x240x24', W16_EPOCH: '1000', W16_RUN: '300s', W16_PICTURE: 'picture.png' }, back: 'ended' },
+    env: { W16_SCREEN: '320x240x24', W16_EPOCH: '1000', W16_RUN: '2000s', W16_PICTURE: 'picture.png' }, back: 'ended' },
   // Dripfall leaves the palette as it is: only what the page kept of it can colour the screen again.
   { name: 'Dripfall on the 256-colour screen, the context back once it has ended', program: 'sludger', saver: 'dripfall',
-    env: { W16_SCREEN: '320x240x8', W16_EPOCH: '1000', W16_RUN: '300s', W16_PICTURE: 'picture.png' }, back: 'ended' },
+    env: { W16_SCREEN: '320x240x8', W16_EPOCH: '1000', W16_RUN: '2000s', W16_PICTURE: 'picture.png' }, back: 'ended' },
 ];
 
 // Put in the page before it loads: loses the canvas's context at the
 // program's first frame, lets the saver run on 200 frames (or to its end),
 // and gives the context back. It counts the frames as the run gets them,
 // since a virtual run may end between two of the page's turns, let alone two
-// round trips of the test. What happened is in window.contextLoss.
+// round trips of the test. The browser tells the page of the loss at its
+// next turn and gives the context back only once the page has heard of it
+// (a whole short run may end before that turn), so the restore waits for
+// it. What happened is in window.contextLoss.
 function loseAndRestore(back) {
   let current = null;
   Object.defineProperty(window, 'w16run', { configurable: true, get: () => current, set: (run) => { current = run; watch(run); } });
   function watch(run) {
     const present = run.presentPixels;
     const loss = {};
-    let lose = null;
+    let lose = null, told = null, restoring = false;
     const restore = () => {
-      if (loss.restoredAt !== undefined) return;
-      loss.runningAtRestore = !run.done;
-      loss.restoredAt = run.presents;
-      run.canvas.addEventListener('webglcontextrestored', () => { window.contextLoss = loss; }, { once: true });
-      lose.restoreContext();
+      if (restoring) return;
+      restoring = true;
+      told.then(() => {
+        loss.runningAtRestore = !run.done;
+        loss.restoredAt = run.presents;
+        run.canvas.addEventListener('webglcontextrestored', () => { window.contextLoss = loss; }, { once: true });
+        lose.restoreContext();
+      });
     };
     run.presentPixels = function (...args) {
       present.apply(this, args);
       if (!lose) {
         lose = run.canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+        // Once the event is over: the page's own handler decides there whether it may come back.
+        told = new Promise((resolve) => run.canvas.addEventListener('webglcontextlost', () => setTimeout(resolve), { once: true }));
         lose.loseContext();
         loss.lostAt = run.presents;
       } else if (back === 'running' && run.presents >= loss.lostAt + 200) {
