@@ -55,6 +55,35 @@ async function compareShown(page, shown, screen) {
   }, [shown.toString('base64'), screen.toString('base64')]);
 }
 
+// A case's native headless snapshot, its picture taken from the suite's fixtures.
+function nativeSnapshot(suite, c) {
+  const env = { ...c.env };
+  if (env.W16_PICTURE) env.W16_PICTURE = path.join(suite.fixtures, env.W16_PICTURE);
+  const native = nativeRun(c.program, '/s', env);
+  assert.equal(native.status, 124, native.stderr);
+  return native.png;
+}
+
+// The page's address for a case: its settings, its picture served from the fixtures.
+function pageQuery(c, extra) {
+  const query = new URLSearchParams({ saver: c.saver, args: '/s', ...extra });
+  for (const [k, v] of Object.entries(c.env)) query.set(k, k === 'W16_PICTURE' ? `fixtures/${v}` : v);
+  return query;
+}
+
+// What the canvas shows once the page has drawn twice more must be the
+// native snapshot at a whole scale of at least two, with nothing logged.
+async function assertShowsNative(page, native, name) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const shown = await page.locator('#w16-canvas').screenshot({ scale: 'device', animations: 'disabled' });
+  const diff = await compareShown(page, shown, native);
+  if (diff.differing || !Number.isInteger(diff.scale) || diff.scale < 2) {
+    const dir = keepPictures(name, { shown, native });
+    assert.fail(`${JSON.stringify(diff)}; pictures in ${dir}`);
+  }
+  assert.deepEqual(page.problems, []);
+}
+
 for (const drawing of DRAWINGS) {
   describe(`the page shows the screen exactly: ${drawing.name}`, () => {
     const suite = browserAndServer({ fixtures: { 'picture.png': PICTURE }, switches: drawing.switches });
@@ -63,26 +92,12 @@ for (const drawing of DRAWINGS) {
       it(c.name, async () => {
         const context = await suite.browser.newContext({ deviceScaleFactor: 2, viewport: { width: 800, height: 700 } });
         const page = await watchedPage(context);
-        const nativeEnv = { ...c.env };
-        if (nativeEnv.W16_PICTURE) nativeEnv.W16_PICTURE = path.join(suite.fixtures, nativeEnv.W16_PICTURE);
-        const native = nativeRun(c.program, '/s', nativeEnv);
-        assert.equal(native.status, 124, native.stderr);
-
-        const query = new URLSearchParams({ saver: c.saver, args: '/s', ...drawing.query });
-        for (const [k, v] of Object.entries(c.env)) query.set(k, k === 'W16_PICTURE' ? `fixtures/${v}` : v);
-        const web = await pageRun(page, suite.server.url, query.toString());
+        const native = nativeSnapshot(suite, c);
+        const web = await pageRun(page, suite.server.url, pageQuery(c, drawing.query).toString());
         assert.equal(web.status, 124, web.message);
         const canvas = page.locator('#w16-canvas');
         assert.equal(await canvas.evaluate((e) => e.w16GlScreen !== null), drawing.gl, 'drawn the way expected');
-        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-        const shown = await canvas.screenshot({ scale: 'device', animations: 'disabled' });
-
-        const diff = await compareShown(page, shown, native.png);
-        if (diff.differing || !Number.isInteger(diff.scale) || diff.scale < 2) {
-          const dir = keepPictures(`shown-${drawing.gl ? 'webgl' : '2d'}-${c.program}`, { shown, native: native.png });
-          assert.fail(`${JSON.stringify(diff)}; pictures in ${dir}`);
-        }
-        assert.deepEqual(page.problems, []);
+        await assertShowsNative(page, native, `shown-${drawing.gl ? 'webgl' : '2d'}-${c.program}`);
         await context.close();
       });
     }
@@ -152,30 +167,16 @@ describe('the page shows the screen exactly after WebGL lost its context', () =>
     it(c.name, async () => {
       const context = await suite.browser.newContext({ deviceScaleFactor: 2, viewport: { width: 800, height: 700 } });
       const page = await watchedPage(context);
-      const nativeEnv = { ...c.env };
-      if (nativeEnv.W16_PICTURE) nativeEnv.W16_PICTURE = path.join(suite.fixtures, nativeEnv.W16_PICTURE);
-      const native = nativeRun(c.program, '/s', nativeEnv);
-      assert.equal(native.status, 124, native.stderr);
-
-      const query = new URLSearchParams({ saver: c.saver, args: '/s', canvas: 'webgl' });
-      for (const [k, v] of Object.entries(c.env)) query.set(k, k === 'W16_PICTURE' ? `fixtures/${v}` : v);
+      const native = nativeSnapshot(suite, c);
       await page.addInitScript(loseAndRestore, c.back);
-      await page.goto(`${suite.server.url}index.html?${query}`);
+      await page.goto(`${suite.server.url}index.html?${pageQuery(c, { canvas: 'webgl' })}`);
       const shot = page.locator('#w16-snapshot[data-exit]');
       await shot.waitFor({ state: 'attached', timeout: 90000 });
       assert.equal(await shot.getAttribute('data-exit'), '124');
       const loss = await (await page.waitForFunction(() => window.contextLoss, null, { timeout: 5000 })).jsonValue();
       assert.ok(loss.restoredAt - loss.lostAt >= 200, `the saver ran on without a context: ${JSON.stringify(loss)}`);
       assert.equal(loss.runningAtRestore, c.back === 'running', JSON.stringify(loss));
-      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-      const shown = await page.locator('#w16-canvas').screenshot({ scale: 'device', animations: 'disabled' });
-
-      const diff = await compareShown(page, shown, native.png);
-      if (diff.differing || !Number.isInteger(diff.scale)) {
-        const dir = keepPictures(`context-lost-${c.program}-${c.env.W16_SCREEN}`, { shown, native: native.png });
-        assert.fail(`${JSON.stringify(diff)}; pictures in ${dir}`);
-      }
-      assert.deepEqual(page.problems, []);
+      await assertShowsNative(page, native, `context-lost-${c.program}-${c.env.W16_SCREEN}`);
       await context.close();
     });
   }
