@@ -1,0 +1,79 @@
+#include "display/wayland/wayland_buffers.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace w16::wayland {
+
+namespace {
+
+const wl_buffer_listener kReleaseListener = {
+    .release = [](void* data, wl_buffer*) { *static_cast<bool*>(data) = false; },
+};
+
+}  // namespace
+
+Buffers::~Buffers() {
+  for (Slot& s : slots_)
+    if (s.buffer) wl_buffer_destroy(s.buffer);
+  if (memory_) munmap(memory_, size_);
+}
+
+bool Buffers::Create(wl_shm* shm, int width, int height, std::string* error) {
+  width_ = width;
+  height_ = height;
+  size_t one = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  size_ = one * 2;
+  int fd = memfd_create("w16-frame", MFD_CLOEXEC);
+  if (fd < 0 || ftruncate(fd, static_cast<off_t>(size_)) != 0) {
+    *error = std::string("cannot make the frame's shared memory: ") + std::strerror(errno);
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  memory_ = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (memory_ == MAP_FAILED) {
+    memory_ = nullptr;
+    close(fd);
+    *error = std::string("cannot map the frame's shared memory: ") + std::strerror(errno);
+    return false;
+  }
+  wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(size_));
+  for (int i = 0; i < 2; ++i) {
+    Slot& s = slots_[i];
+    s.pixels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory_) + one * i);
+    s.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(one * i), width, height,
+                                         width * 4, WL_SHM_FORMAT_XRGB8888);
+    wl_buffer_add_listener(s.buffer, &kReleaseListener, &s.busy);
+    s.stale = DirtyRect{0, 0, width, height};
+  }
+  wl_shm_pool_destroy(pool);
+  close(fd);
+  return true;
+}
+
+void Buffers::Changed(const DirtyRect& rect) {
+  for (Slot& s : slots_) s.stale = Union(s.stale, rect);
+}
+
+wl_buffer* Buffers::Next(const uint32_t* image, DirtyRect* shown) {
+  for (Slot& s : slots_) {
+    if (s.busy) continue;
+    DirtyRect r = Intersect(s.stale, DirtyRect{0, 0, width_, height_});
+    for (int y = r.top; y < r.bottom; ++y) {
+      size_t at =
+          static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(r.left);
+      std::memcpy(s.pixels + at, image + at, static_cast<size_t>(r.right - r.left) * 4);
+    }
+    *shown = r;
+    s.stale = DirtyRect{};
+    s.busy = true;
+    return s.buffer;
+  }
+  return nullptr;
+}
+
+}  // namespace w16::wayland

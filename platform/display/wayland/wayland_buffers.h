@@ -1,0 +1,46 @@
+// The two shared-memory buffers a surface shows, in turn. The compositor
+// reads a buffer until it releases it, so a frame is drawn into whichever
+// one it has given back; a single buffer attached again was never released.
+// Each buffer keeps the area that changed since it was last shown, so it is
+// brought up to date from the frame image by copying only that.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/rect.h"
+
+struct wl_buffer;
+struct wl_shm;
+
+namespace w16::wayland {
+
+class Buffers {
+ public:
+  Buffers() = default;
+  ~Buffers();
+  Buffers(const Buffers&) = delete;
+  Buffers& operator=(const Buffers&) = delete;
+
+  // Two XRGB8888 buffers of width x height; false with a message.
+  bool Create(wl_shm* shm, int width, int height, std::string* error);
+  // Every buffer must take this area (screen pixels) from the frame image.
+  void Changed(const DirtyRect& rect);
+  // A released buffer brought up to date from image (width pixels a row),
+  // with the area copied in *shown; null while the compositor holds both.
+  wl_buffer* Next(const uint32_t* image, DirtyRect* shown);
+
+ private:
+  struct Slot {
+    wl_buffer* buffer = nullptr;
+    uint32_t* pixels = nullptr;
+    bool busy = false;
+    DirtyRect stale;  // changed since it was last filled
+  };
+  Slot slots_[2];
+  void* memory_ = nullptr;
+  size_t size_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace w16::wayland
