@@ -43,11 +43,7 @@ class PreparedX11 final : public PreparedDisplay {
       // A locker covers the desktop with a blank window before it starts its
       // saver: one colour all over is that cover, no picture to work on, and a
       // melt of it would look like a dead saver. The built-in picture stands in.
-      if (!OneColour(*rgb)) return true;
-      std::fprintf(stderr,
-                   "w16: the screen under the host's window shows one colour only (a locker's "
-                   "cover); starting from the built-in picture\n");
-      return false;
+      return !OneColour(*rgb);
     }
     if (const std::optional<MonitorArea>& m = options_.monitor)
       return X11GrabArea(m->x, m->y, m->width, m->height, width, height, rgb, &error);
