@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "display/x11/x11_convert.h"
+#include "display/frame/convert.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/screen_tiles.h"
-#include "display/x11/x11_present_plan.h"
+#include "display/frame/present_plan.h"
 
 namespace w16 {
 void PrintTo(const DirtyRect& r, std::ostream* out) {

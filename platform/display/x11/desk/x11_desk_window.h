@@ -10,7 +10,7 @@
 
 #include "core/screen.h"
 #include "display/backend.h"
-#include "display/x11/x11_convert.h"
+#include "display/frame/convert.h"
 
 namespace w16::x11 {
 

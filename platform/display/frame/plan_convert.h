@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "display/x11/x11_convert.h"
-#include "display/x11/x11_present_plan.h"
+#include "display/frame/convert.h"
+#include "display/frame/present_plan.h"
 
 namespace w16::x11 {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <csignal>
 
-#include "display/x11/x11_desk_backend.h"
+#include "display/x11/desk/x11_desk_backend.h"
 #include "display/x11/x11_key_event.h"
 
 namespace w16::x11 {

@@ -1,6 +1,6 @@
 // The desktop-windows backend: opening the connection, the clock, frames,
 // and following the program's top-level windows with X windows.
-#include "display/x11/x11_desk_backend.h"
+#include "display/x11/desk/x11_desk_backend.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>

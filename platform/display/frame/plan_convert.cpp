@@ -1,4 +1,4 @@
-#include "display/x11/x11_plan_convert.h"
+#include "display/frame/plan_convert.h"
 
 namespace w16::x11 {
 

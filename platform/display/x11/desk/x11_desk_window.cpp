@@ -2,7 +2,7 @@
 // manager frames it, places it where the program placed it and lets the user
 // move it; the program's window stays where it is on the emulated screen, so
 // what it draws and the messages it gets are those of any other run.
-#include "display/x11/x11_desk_window.h"
+#include "display/x11/desk/x11_desk_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -1,4 +1,4 @@
-#include "display/x11/x11_present_plan.h"
+#include "display/frame/present_plan.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "display/x11/x11_convert.h"
+#include "display/frame/convert.h"
 
 #include <algorithm>
 #include <bit>

@@ -12,9 +12,9 @@
 #include <map>
 #include <memory>
 
+#include "display/frame/convert.h"
+#include "display/x11/desk/x11_desk_window.h"
 #include "display/x11/x11_backend.h"
-#include "display/x11/x11_convert.h"
-#include "display/x11/x11_desk_window.h"
 #include "display/x11/x11_signals.h"
 
 namespace w16::x11 {

@@ -1,4 +1,4 @@
-#include "display/x11/x11_clear_record.h"
+#include "display/frame/clear_record.h"
 
 #include <algorithm>
 
