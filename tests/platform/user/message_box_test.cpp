@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "dialog_test_support.h"
 #include "gdi/font.h"
+#include "support/dialog_test_support.h"
 #include "user/window.h"
 
 namespace w16::testing {

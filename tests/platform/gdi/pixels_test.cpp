@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "gdi_test_support.h"
+#include "support/gdi_test_support.h"
 
 using namespace gditest;
 

@@ -10,7 +10,7 @@
 #include "core/screen.h"
 #include "display/frame/convert.h"
 #include "display/frame/present_plan.h"
-#include "gdi_test_support.h"
+#include "support/gdi_test_support.h"
 #include "w16/windows.h"
 
 namespace {

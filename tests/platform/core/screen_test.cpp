@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/screen.h"
-#include "gdi_test_support.h"
+#include "support/gdi_test_support.h"
 #include "w16/windows.h"
 
 namespace {

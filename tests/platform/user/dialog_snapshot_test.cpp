@@ -9,8 +9,8 @@
 #include <fstream>
 #include <functional>
 
-#include "dialog_test_support.h"
 #include "picture/snapshot_png.h"
+#include "support/dialog_test_support.h"
 #include "user/dialog.h"
 #include "user/help_viewer.h"
 

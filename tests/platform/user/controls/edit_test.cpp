@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "dialog_test_support.h"
+#include "support/dialog_test_support.h"
 
 namespace w16::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "gdi_test_support.h"
+#include "support/gdi_test_support.h"
 
 using namespace gditest;
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dialog_test_support.h"
+#include "support/dialog_test_support.h"
 #include "user/help_file.h"
 #include "user/help_viewer.h"
 

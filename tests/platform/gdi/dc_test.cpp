@@ -1,7 +1,7 @@
 // Window device contexts: client coordinates, writes only inside the
 // window's visible part, reads of the whole screen, and a clip that follows
 // the windows when they move.
-#include "gdi_test_support.h"
+#include "support/gdi_test_support.h"
 
 using namespace gditest;
 

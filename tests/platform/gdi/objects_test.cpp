@@ -1,7 +1,7 @@
 // Drawing objects: bitmap creation limits, selection rules, deletion of
 // selected and stock objects, and the reset between sessions.
 #include "gdi/reset.h"
-#include "gdi_test_support.h"
+#include "support/gdi_test_support.h"
 
 using namespace gditest;
 

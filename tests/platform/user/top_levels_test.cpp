@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "dialog_test_support.h"
+#include "support/dialog_test_support.h"
 #include "user/messages.h"
 #include "user/window.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "gdi/stretch_reuse.h"
-#include "gdi_test_support.h"
+#include "support/gdi_test_support.h"
 
 using namespace gditest;
 

@@ -3,8 +3,8 @@
 // greyed Close does nothing whichever way it is chosen.
 #include <gtest/gtest.h>
 
-#include "dialog_test_support.h"
 #include "gdi/font.h"
+#include "support/dialog_test_support.h"
 #include "user/nonclient.h"
 #include "user/window.h"
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "gdi_test_support.h"
+#include "support/gdi_test_support.h"
 
 using namespace gditest;
 
