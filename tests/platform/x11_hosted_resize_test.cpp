@@ -59,11 +59,12 @@ TEST(X11HostedResize, ExposuresBetweenQuickResizesStayInsideTheImage) {
   XMapRaised(probe, host);
   XSync(probe, False);
 
-  // Sizes that shrink below a tile, grow, and cut tiles across; without
+  // Sizes that shrink below a tile, grow, and cut tiles across. Without
   // shared memory the image is the process's own, where a write past it
-  // shows under AddressSanitizer.
-  const std::pair<int, int> sizes[] = {{400, 300}, {37, 23},   {333, 211}, {90, 250},
-                                       {250, 40},  {401, 301}, {1, 1},     {129, 65}};
+  // shows under AddressSanitizer; the image is whole pages, so a write
+  // past it is seen at once where it fills them exactly (1024 x 1, 2048 x 3).
+  const std::pair<int, int> sizes[] = {{400, 300}, {37, 23},  {333, 211}, {1024, 1}, {90, 250},
+                                       {250, 40},  {2048, 3}, {401, 301}, {1, 1},    {129, 65}};
   for (bool sharedMemory : {false, true}) {
     SCOPED_TRACE(sharedMemory ? "shared memory" : "plain");
     X11Options options;
