@@ -136,6 +136,13 @@ Step ReadArguments(int argc, char** argv, Run& run) {
                             &error))
     return Fail(error);
   if (run.host.hosted) run.settings.display = "x11";
+  // A hosted saver starts again whenever its window changes size; a
+  // recording cannot go on across that, and half of one is no recording.
+  if (run.host.hosted && !run.settings.record.empty())
+    return Fail(
+        "W16_RECORD: a saver in a host's window starts again when the window changes "
+        "size, which a recording cannot follow; record it in a window of its own or "
+        "headless instead");
   if (!CheckOutputPaths(run.settings, &error)) return Fail(error);
   run.display = FindBackend(run.settings.display);
   if (!run.display)
@@ -260,6 +267,7 @@ Step ShowDesktop(Run& run, std::optional<RgbImage>* restartPicture) {
 // at once, and once the size has settled the saver starts again on it.
 void FollowResizes(const Run& run, char** argv, const std::optional<RgbImage>& restartPicture) {
   CurrentSession().onWait = [hosted = run.host.hosted, argv, &restartPicture,
+                             runMs = run.settings.runMs, epoch = run.settings.epoch,
                              settle = ResizeSettle{}]() mutable {
     int w, h;
     if (Backend().TakeResize(&w, &h)) {
@@ -269,7 +277,8 @@ void FollowResizes(const Run& run, char** argv, const std::optional<RgbImage>& r
     if (settle.Settled(Now())) {
       settle = ResizeSettle{};
       std::string error;
-      RestartProgram(argv, restartPicture ? &*restartPicture : nullptr, &error);
+      RestartProgram(argv, restartPicture ? &*restartPicture : nullptr,
+                     CarriedSettings(runMs, epoch, Now()), &error);
       std::fprintf(stderr, "w16: %s; going on at the new size\n", error.c_str());
     }
   };
