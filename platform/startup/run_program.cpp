@@ -360,8 +360,9 @@ int RunProgram(int argc, char** argv) {
   if (!FinishOutputs(run.settings, outputs)) status = kOutputLost;
   int endSignal = user::RunEndSignal();
   EndSession();
-  // A host that sent SIGTERM expects its child to end by it.
-  if (run.host.hosted && endSignal) EndBySignal(endSignal);
+  // Whoever sent the signal (a host, a user, the copies' parent) sees the
+  // program end by it, once it has cleaned up.
+  if (endSignal) EndBySignal(endSignal);
   return status;
 }
 
