@@ -135,6 +135,13 @@ Step ReadArguments(int argc, char** argv, Run& run) {
   if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &run.settings,
                             &error))
     return Fail(error);
+  // A hosted saver starts again whenever its window changes size; a
+  // recording cannot go on across that, and half of one is no recording.
+  if (run.host.hosted && !run.settings.record.empty())
+    return Fail(
+        "W16_RECORD: a saver in a host's window starts again when the window changes "
+        "size, which a recording cannot follow; record it in a window of its own or "
+        "headless instead");
   if (!CheckOutputPaths(run.settings, &error)) return Fail(error);
   // A host's window is on a display that can host; which one is told by
   // the environment the host gave (W16_DISPLAY is for standalone runs).
@@ -266,6 +273,7 @@ Step ShowDesktop(Run& run, std::optional<RgbImage>* restartPicture) {
 // at once, and once the size has settled the saver starts again on it.
 void FollowResizes(const Run& run, char** argv, const std::optional<RgbImage>& restartPicture) {
   CurrentSession().onWait = [hosted = run.host.hosted, argv, &restartPicture,
+                             runMs = run.settings.runMs, epoch = run.settings.epoch,
                              settle = ResizeSettle{}]() mutable {
     int w, h;
     if (Backend().TakeResize(&w, &h)) {
@@ -275,7 +283,8 @@ void FollowResizes(const Run& run, char** argv, const std::optional<RgbImage>& r
     if (settle.Settled(Now())) {
       settle = ResizeSettle{};
       std::string error;
-      RestartProgram(argv, restartPicture ? &*restartPicture : nullptr, &error);
+      RestartProgram(argv, restartPicture ? &*restartPicture : nullptr,
+                     CarriedSettings(runMs, epoch, Now()), &error);
       std::fprintf(stderr, "w16: %s; going on at the new size\n", error.c_str());
     }
   };
@@ -357,8 +366,9 @@ int RunProgram(int argc, char** argv) {
   if (!FinishOutputs(run.settings, outputs)) status = kOutputLost;
   int endSignal = user::RunEndSignal();
   EndSession();
-  // A host that sent SIGTERM expects its child to end by it.
-  if (run.host.hosted && endSignal) EndBySignal(endSignal);
+  // Whoever sent the signal (a host, a user, the copies' parent) sees the
+  // program end by it, once it has cleaned up.
+  if (endSignal) EndBySignal(endSignal);
   return status;
 }
 
