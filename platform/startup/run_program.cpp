@@ -11,7 +11,6 @@
 #include "core/screen.h"
 #include "core/session.h"
 #include "display/backend_registry.h"
-#include "kernel/settings_folder.h"
 #include "picture/gif_recorder.h"
 #include "picture/output_path.h"
 #include "picture/snapshot.h"
@@ -25,6 +24,7 @@
 #include "startup/instance_lock.h"
 #include "startup/monitor_copies.h"
 #include "startup/run_end.h"
+#include "startup/runtime_folder.h"
 #include "startup/screen_resize.h"
 #include "startup/session_start.h"
 #include "startup/settings.h"
@@ -144,6 +144,20 @@ Step ReadArguments(int argc, char** argv, Run& run) {
   return std::nullopt;
 }
 
+// Whether another copy of the program shows on this display, asked the same
+// way wherever it is asked: once a run, before the copies per monitor split.
+void TakeInstanceLock(Run& run) {
+  if (run.lock.held() || !run.display->sharedScreen) return;
+  std::string screen = run.display->sharedScreen();
+  if (screen.empty()) return;
+  std::string folder, error;
+  if (!RuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), &folder, &error)) {
+    std::fprintf(stderr, "w16: %s; not looking for another running copy\n", error.c_str());
+    return;
+  }
+  run.lock.Acquire(folder, w16ProgramModule.name, screen, &run.otherRunning);
+}
+
 // The saver full screen on several monitors: a copy for each, this process
 // being one of them from here on. The lock is the parent's.
 Step SplitAcrossMonitors(Run& run) {
@@ -152,7 +166,7 @@ Step SplitAcrossMonitors(Run& run) {
   std::vector<MonitorArea> monitors;
   std::string error;
   if (!run.display->monitors(&monitors, &error)) return Fail(error);
-  run.lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &run.otherRunning);
+  TakeInstanceLock(run);
   if (monitors.size() <= 1 || run.otherRunning) return std::nullopt;
   int status = 0;
   run.copy = RunCopyPerMonitor(monitors, &status);
@@ -319,8 +333,7 @@ int RunWinMain(Run& run, HINSTANCE instance) {
   // A host starts one copy per monitor, or one while its settings program
   // previews the same saver: each draws into its own window, so a hosted copy
   // neither asks whether another runs nor keeps a later one from running.
-  if (!run.host.hosted && !run.copy && !run.lock.held())
-    run.lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &run.otherRunning);
+  if (!run.host.hosted && !run.copy) TakeInstanceLock(run);
   std::string commandLine = CommandLine(run.args);
   int16_t result = WinMain(instance, run.otherRunning ? 1 : 0, commandLine.data(), SW_SHOWNORMAL);
   int status = static_cast<uint16_t>(result) & 0xFF;

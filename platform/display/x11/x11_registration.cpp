@@ -3,6 +3,7 @@
 // configure dialogs, each top-level window an X window of its own.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "display/backend_registry.h"
@@ -95,10 +96,17 @@ std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::str
   return prepared;
 }
 
+// The X server's display name as Xlib takes it when opening the display.
+std::string SharedScreen() {
+  const char* name = std::getenv("DISPLAY");
+  return name ? name : "";
+}
+
 }  // namespace
 
 const BackendEntry& X11BackendEntry() {
-  static const BackendEntry entry{.name = "x11", .prepare = Prepare, .monitors = X11Monitors};
+  static const BackendEntry entry{
+      .name = "x11", .prepare = Prepare, .monitors = X11Monitors, .sharedScreen = SharedScreen};
   return entry;
 }
 
