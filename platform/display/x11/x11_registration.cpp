@@ -70,7 +70,8 @@ std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::str
     x.hostWindow = request.hostWindow;
   } else if (const std::optional<MonitorArea>& m = request.monitor) {
     int scale = 1;
-    if (!x11::ResolveScale(0, std::getenv("W16_SCALE"), m->width, &scale, error)) return nullptr;
+    if (!x11::ResolveScale(0, std::getenv("W16_SCALE"), m->width, m->height, &scale, error))
+      return nullptr;
     width = m->width / scale;
     height = m->height / scale;
     x.monitor = m;
