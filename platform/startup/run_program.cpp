@@ -29,7 +29,7 @@
 #include "startup/session_start.h"
 #include "startup/settings.h"
 #include "user/messages.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace w16 {
 

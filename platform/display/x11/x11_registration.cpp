@@ -38,6 +38,9 @@ class PreparedX11 final : public PreparedDisplay {
             error.c_str());
         return false;
       }
+      // The root window (-root by hand) is the desktop itself: a plain
+      // desktop is still the picture the person expects to see worked on.
+      if (window == 0) return true;
       // A locker covers the desktop with a blank window before it starts its
       // saver: one colour all over is that cover, no picture to work on, and a
       // melt of it would look like a dead saver. The built-in picture stands in.
