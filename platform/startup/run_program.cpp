@@ -53,11 +53,13 @@ std::string CommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
-// Hosted, the program runs as a saver: "/s", then the program's own long
-// options ("--name", "--name=N" or "--name N") among what the host's
-// arguments left; anything else is not for the program and is dropped.
+// Hosted, the program runs as a saver: "/s", then "--defaults" (a host's
+// settings panel passes only what differs from the defaults, so those run,
+// not control.ini's), then the program's own long options ("--name",
+// "--name=N" or "--name N") among what the host's arguments left; anything
+// else is not for the program and is dropped.
 std::vector<std::string> HostedCommandLine(const std::vector<std::string>& rest) {
-  std::vector<std::string> args = {"/s"};
+  std::vector<std::string> args = {"/s", "--defaults"};
   for (size_t i = 0; i < rest.size(); ++i) {
     if (rest[i].rfind("--", 0) != 0) continue;
     args.push_back(rest[i]);
