@@ -3,6 +3,9 @@
 // they are given to and are never written to control.ini. "--defaults" runs
 // every setting with an option at its default unless given. Whatever else the
 // command line holds is left for the switches, as it was.
+#include <algorithm>
+#include <cstdio>
+
 #include "host/host.h"
 
 namespace {
@@ -207,4 +210,29 @@ void ApplySaverOptions() {
     else if (UseDefaults && s.option)
       *s.field = s.defaultValue;
   }
+}
+
+// The setting options for -help, from the settings table: a line each.
+LPCSTR W16ProgramOptionsHelp() {
+  static char text[2048];
+  size_t used = 0;
+  auto add = [&](LPCSTR format, auto... values) {
+    int n = std::snprintf(text + used, sizeof text - used, format, values...);
+    if (n > 0) used = std::min(sizeof text - 1, used + static_cast<size_t>(n));
+  };
+  text[0] = '\0';
+  char name[64];
+  for (int16_t i = 0; SaverSettings[i].key && i < kMostSettings; ++i) {
+    const SAVERSETTING& s = SaverSettings[i];
+    if (!s.option) continue;
+    if (s.control == SETTING_CHECK_BOX) {
+      std::snprintf(name, sizeof name, "--[no-]%s", s.option);
+      add("  %-17s %s, default %s\n", name, s.key, s.defaultValue ? "on" : "off");
+    } else {
+      std::snprintf(name, sizeof name, "--%s N", s.option);
+      add("  %-17s %s, 0 to %u, default %u\n", name, s.key, s.highest, s.defaultValue);
+    }
+  }
+  add("  %-17s every setting not given runs at its default, not control.ini's\n", "--defaults");
+  return text;
 }

@@ -56,7 +56,7 @@ install(FILES ${W16_HOST_ENTRIES} DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensa
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "dripfall-lumiweave")
-set(CPACK_PACKAGE_VERSION "1.0.0")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Dripfall and Lumiweave: a melting-screen and a ribbon screen saver")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Dripfall melts and smudges the picture on the screen; Lumiweave draws three\n"

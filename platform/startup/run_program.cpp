@@ -28,6 +28,7 @@
 #include "startup/screen_resize.h"
 #include "startup/session_start.h"
 #include "startup/settings.h"
+#include "startup/usage.h"
 #include "user/messages.h"
 #include "w16/w16.h"
 
@@ -69,12 +70,6 @@ std::vector<std::string> HostedCommandLine(const std::vector<std::string>& rest)
   }
   return args;
 }
-
-const char kHostedUsage[] =
-    "usage: %s [/s | /c] [-root | -window-id ID] [-delay N] [-fps] [-install] [-visual V] [-mono]\n"
-    "  /s runs the saver full screen, /c opens its settings; -root and -window-id draw\n"
-    "  into a window a screen saver host gives, taking no input. -delay sets the\n"
-    "  saver's tick in microseconds; -fps shows frames per second in a corner.\n";
 
 // Outputs go only where a file may be replaced; found out before the run.
 bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
@@ -128,8 +123,10 @@ Step ReadArguments(int argc, char** argv, Run& run) {
   std::string error;
   run.host = ParseHostArgs(run.args, std::getenv("XSCREENSAVER_WINDOW"), &error);
   if (!error.empty()) return Fail(error);
-  if (run.host.help) {
-    std::printf(kHostedUsage, argc > 0 ? argv[0] : "saver");
+  if (run.host.help || run.host.version) {
+    std::string program = argc > 0 ? argv[0] : "saver";
+    if (size_t slash = program.rfind('/'); slash != std::string::npos) program.erase(0, slash + 1);
+    std::fputs((run.host.help ? UsageText(program) : VersionText(program)).c_str(), stdout);
     return 0;
   }
   if (run.host.hosted) run.args = HostedCommandLine(run.args);
