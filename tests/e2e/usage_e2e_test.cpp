@@ -80,5 +80,14 @@ TEST(Usage, VersionNamesTheProgramTheSaverAndTheVersion) {
   }
 }
 
+TEST(Usage, TheShippedHelpSaysWhereTheStartDelayIsSet) {
+  std::ifstream in(W16_SOURCE_DIR "/docs/control.hlp");
+  std::ostringstream text;
+  text << in.rdbuf();
+  // There is no control panel here: the host that runs the saver sets it.
+  EXPECT_EQ(text.str().find("control panel"), std::string::npos);
+  EXPECT_NE(text.str().find("xscreensaver-settings"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace w16::testing
