@@ -100,6 +100,11 @@ std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::str
   return prepared;
 }
 
+bool Available(const EnvironmentLookup& environment) {
+  const char* display = environment("DISPLAY");
+  return display && *display;
+}
+
 // The X server's display name as Xlib takes it when opening the display.
 std::string SharedScreen() {
   const char* name = std::getenv("DISPLAY");
@@ -110,7 +115,12 @@ std::string SharedScreen() {
 
 const BackendEntry& X11BackendEntry() {
   static const BackendEntry entry{
-      .name = "x11", .prepare = Prepare, .monitors = X11Monitors, .sharedScreen = SharedScreen};
+      .name = "x11",
+      .available = Available,
+      .prepare = Prepare,
+      .monitors = X11Monitors,
+      .sharedScreen = SharedScreen,
+      .capabilities = {.shown = true, .grabsDesktop = true, .hostsInWindow = true}};
   return entry;
 }
 
