@@ -67,7 +67,8 @@ TEST_F(Installed, LaysOutTheProgramsManualPagesAndHostEntries) {
     EXPECT_EQ(access(At(program).c_str(), X_OK), 0) << program << " is missing or cannot run";
   }
   for (const char* file :
-       {"share/man/man6/sludger.6", "share/man/man6/loomer.6", "share/man/man1/saverctl.1",
+       {"share/man/man6/sludger.6.gz", "share/man/man6/loomer.6.gz", "share/man/man1/saverctl.1.gz",
+        "share/doc/dripfall-lumiweave/copyright", "share/doc/dripfall-lumiweave/changelog.gz",
         "share/xscreensaver/config/sludger.xml", "share/xscreensaver/config/loomer.xml",
         "share/dripfall-lumiweave/control.hlp", "share/doc/dripfall-lumiweave/README.md"}) {
     std::error_code error;
