@@ -1,5 +1,6 @@
 #include "startup/run_program.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -144,6 +145,11 @@ Step ReadArguments(int argc, char** argv, Run& run) {
   return std::nullopt;
 }
 
+// Where the instance lock lies, known before the session starts.
+std::string LockFolder(const PlatformSettings& settings) {
+  return settings.profileDir.empty() ? kernel::ProfileFolder() : settings.profileDir;
+}
+
 // The saver full screen on several monitors: a copy for each, this process
 // being one of them from here on. The lock is the parent's.
 Step SplitAcrossMonitors(Run& run) {
@@ -152,7 +158,7 @@ Step SplitAcrossMonitors(Run& run) {
   std::vector<MonitorArea> monitors;
   std::string error;
   if (!run.display->monitors(&monitors, &error)) return Fail(error);
-  run.lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &run.otherRunning);
+  run.lock.Acquire(LockFolder(run.settings), w16ProgramModule.name, &run.otherRunning);
   if (monitors.size() <= 1 || run.otherRunning) return std::nullopt;
   int status = 0;
   run.copy = RunCopyPerMonitor(monitors, &status);
@@ -166,15 +172,29 @@ Step SplitAcrossMonitors(Run& run) {
   return std::nullopt;
 }
 
+// Whether another copy of the program runs, asked before the display opens:
+// a saver started beside a running one ends at once and must not take the
+// keyboard and pointer from it on the way. A host starts one copy per
+// monitor, or one while its settings program previews the same saver: each
+// draws into its own window, so a hosted copy neither asks whether another
+// runs nor keeps a later one from running.
+void TakeInstanceLock(Run& run) {
+  if (!run.host.hosted && !run.copy && !run.lock.held())
+    run.lock.Acquire(LockFolder(run.settings), w16ProgramModule.name, &run.otherRunning);
+}
+
 DisplayRequest RequestFor(const Run& run) {
   DisplayRequest request;
   request.title = w16ProgramModule.description;
+  for (const char* c = w16ProgramModule.name; *c; ++c)
+    request.program += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
   request.width = run.settings.width.value_or(640);
   request.height = run.settings.height.value_or(480);
   request.depth = run.settings.depth.value_or(8);
   request.sizeGiven = run.settings.width.has_value();
   request.saver = AsksForSaver(run.args);
   request.fps = run.host.fps;
+  request.holdInput = !run.otherRunning;
   request.virtualClock = run.settings.runMs.has_value();
   if (run.host.hosted)
     request.hostWindow = run.host.windowId.value_or(0);
@@ -201,7 +221,10 @@ Step OpenDisplay(Run& run) {
                         run.options.height, run.options.depth);
   }
   run.options.backend = prepared->Open(&error);
-  if (!run.options.backend) return Fail(error);
+  if (!run.options.backend) {
+    int status = Fail(error);
+    return prepared->failStatus ? prepared->failStatus : status;
+  }
   run.options.width = prepared->width;
   run.options.height = prepared->height;
   if (run.host.hosted && wantsPicture) run.screenPicture = GrabScreen(*prepared);
@@ -316,11 +339,6 @@ bool FinishOutputs(const PlatformSettings& settings, Outputs& outputs) {
 
 // The program itself, and the exit status it leaves.
 int RunWinMain(Run& run, HINSTANCE instance) {
-  // A host starts one copy per monitor, or one while its settings program
-  // previews the same saver: each draws into its own window, so a hosted copy
-  // neither asks whether another runs nor keeps a later one from running.
-  if (!run.host.hosted && !run.copy && !run.lock.held())
-    run.lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &run.otherRunning);
   std::string commandLine = CommandLine(run.args);
   int16_t result = WinMain(instance, run.otherRunning ? 1 : 0, commandLine.data(), SW_SHOWNORMAL);
   int status = static_cast<uint16_t>(result) & 0xFF;
@@ -337,6 +355,7 @@ int RunProgram(int argc, char** argv) {
   Run run;
   if (Step end = ReadArguments(argc, argv, run)) return *end;
   if (Step end = SplitAcrossMonitors(run)) return *end;
+  TakeInstanceLock(run);
   if (Step end = OpenDisplay(run)) return *end;
   if (Step end = CompleteOptions(run)) return *end;
 
