@@ -1,5 +1,6 @@
 #include "startup/run_program.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -157,9 +158,14 @@ Step ReadArguments(int argc, char** argv, Run& run) {
 }
 
 // Whether another copy of the program shows on this display, asked the same
-// way wherever it is asked: once a run, before the copies per monitor split.
+// way wherever it is asked: once a run, before the copies per monitor split
+// and before the display opens, since a saver started beside a running one
+// ends at once and must not take the keyboard and pointer from it on the
+// way. A host starts one copy per monitor, or one while its settings program
+// previews the same saver: each draws into its own window, so a hosted copy
+// neither asks whether another runs nor keeps a later one from running.
 void TakeInstanceLock(Run& run) {
-  if (run.lock.held() || !run.display->sharedScreen) return;
+  if (run.host.hosted || run.copy || run.lock.held() || !run.display->sharedScreen) return;
   std::string screen = run.display->sharedScreen();
   if (screen.empty()) return;
   std::string folder, error;
@@ -195,12 +201,15 @@ Step SplitAcrossMonitors(Run& run) {
 DisplayRequest RequestFor(const Run& run) {
   DisplayRequest request;
   request.title = w16ProgramModule.description;
+  for (const char* c = w16ProgramModule.name; *c; ++c)
+    request.program += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
   request.width = run.settings.width.value_or(640);
   request.height = run.settings.height.value_or(480);
   request.depth = run.settings.depth.value_or(8);
   request.sizeGiven = run.settings.width.has_value();
   request.saver = AsksForSaver(run.args);
   request.fps = run.host.fps;
+  request.holdInput = !run.otherRunning;
   request.virtualClock = run.settings.runMs.has_value();
   if (run.host.hosted)
     request.hostWindow = run.host.windowId.value_or(0);
@@ -227,7 +236,10 @@ Step OpenDisplay(Run& run) {
                         run.options.height, run.options.depth);
   }
   run.options.backend = prepared->Open(&error);
-  if (!run.options.backend) return Fail(error);
+  if (!run.options.backend) {
+    int status = Fail(error);
+    return prepared->failStatus ? prepared->failStatus : status;
+  }
   run.options.width = prepared->width;
   run.options.height = prepared->height;
   if (run.host.hosted && wantsPicture) run.screenPicture = GrabScreen(*prepared);
@@ -344,10 +356,6 @@ bool FinishOutputs(const PlatformSettings& settings, Outputs& outputs) {
 
 // The program itself, and the exit status it leaves.
 int RunWinMain(Run& run, HINSTANCE instance) {
-  // A host starts one copy per monitor, or one while its settings program
-  // previews the same saver: each draws into its own window, so a hosted copy
-  // neither asks whether another runs nor keeps a later one from running.
-  if (!run.host.hosted && !run.copy) TakeInstanceLock(run);
   std::string commandLine = CommandLine(run.args);
   int16_t result = WinMain(instance, run.otherRunning ? 1 : 0, commandLine.data(), SW_SHOWNORMAL);
   int status = static_cast<uint16_t>(result) & 0xFF;
@@ -364,6 +372,7 @@ int RunProgram(int argc, char** argv) {
   Run run;
   if (Step end = ReadArguments(argc, argv, run)) return *end;
   if (Step end = SplitAcrossMonitors(run)) return *end;
+  TakeInstanceLock(run);
   if (Step end = OpenDisplay(run)) return *end;
   if (Step end = CompleteOptions(run)) return *end;
 
