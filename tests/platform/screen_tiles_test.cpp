@@ -11,7 +11,7 @@
 #include "display/x11/x11_convert.h"
 #include "display/x11/x11_present_plan.h"
 #include "gdi_test_support.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace {
 
