@@ -24,7 +24,7 @@
 #include "picture/builtin_picture.h"
 #include "picture/picture_show.h"
 #include "startup/session_start.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace present_replay {
 

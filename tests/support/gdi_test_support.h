@@ -12,7 +12,7 @@
 #include "core/session.h"
 #include "gdi/objects.h"
 #include "startup/session_start.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace gditest {
 

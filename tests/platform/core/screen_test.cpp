@@ -5,7 +5,7 @@
 
 #include "core/screen.h"
 #include "support/gdi_test_support.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace {
 

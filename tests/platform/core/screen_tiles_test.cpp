@@ -11,7 +11,7 @@
 #include "display/frame/convert.h"
 #include "display/frame/present_plan.h"
 #include "support/gdi_test_support.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace {
 

@@ -2,19 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "startup/settings.h"
 
 namespace w16 {
 namespace {
 
-TEST(BackendRegistry, EveryBackendIsFoundByItsOwnNameHeadlessFirst) {
+// An environment of these variables only.
+EnvironmentLookup Environment(std::map<std::string, std::string> variables) {
+  return [variables = std::move(variables)](const char* name) -> const char* {
+    auto it = variables.find(name);
+    return it == variables.end() ? nullptr : it->second.c_str();
+  };
+}
+
+TEST(BackendRegistry, EveryBackendIsFoundByItsOwnNameHeadlessLast) {
   ASSERT_FALSE(RegisteredBackends().empty());
-  EXPECT_STREQ(RegisteredBackends().front()->name, "headless");
+  EXPECT_STREQ(RegisteredBackends().back()->name, "headless");
   for (const BackendEntry* entry : RegisteredBackends()) {
     EXPECT_EQ(FindBackend(entry->name), entry) << entry->name;
     EXPECT_NE(entry->prepare, nullptr) << entry->name;
+    EXPECT_NE(entry->available, nullptr) << entry->name;
     EXPECT_NE(RegisteredBackendNames().find(entry->name), std::string::npos) << entry->name;
   }
 #if W16_HAVE_X11
@@ -25,6 +36,44 @@ TEST(BackendRegistry, EveryBackendIsFoundByItsOwnNameHeadlessFirst) {
 #endif
   for (const char* unknown : {"", "sdl", "Headless", "headless ", "x1"})
     EXPECT_EQ(FindBackend(unknown), nullptr) << unknown;
+}
+
+// The default is the first available backend: the desktop's display when
+// the environment names one, else headless, which nobody sees.
+TEST(BackendRegistry, TheDefaultIsTheFirstAvailableAndOnlyADisplayCanHost) {
+  const BackendEntry* headless = FindBackend("headless");
+  ASSERT_NE(headless, nullptr);
+  EXPECT_FALSE(headless->capabilities.shown);
+  EXPECT_FALSE(headless->capabilities.grabsDesktop);
+  EXPECT_FALSE(headless->capabilities.hostsInWindow);
+  const BackendEntry* x11 = FindBackend("x11");
+  const struct {
+    std::map<std::string, std::string> environment;
+    const BackendEntry* chosen;
+  } cases[] = {
+      {{}, headless},
+      {{{"DISPLAY", ""}}, headless},
+      {{{"DISPLAY", ":0"}}, x11 ? x11 : headless},
+      {{{"HOME", "/root"}}, headless},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& [name, value] : c.environment) shown += name + "=" + value + " ";
+    EXPECT_EQ(&DefaultBackend(Environment(c.environment)), c.chosen) << shown;
+    PlatformSettings settings;
+    std::string error;
+    ASSERT_TRUE(ReadPlatformSettings(Environment(c.environment), &settings, &error)) << error;
+    EXPECT_EQ(settings.display, c.chosen) << shown;
+  }
+  // A host's window is drawn into on a display that hosts, even one whose
+  // variable is missing (its Prepare then says what is wrong).
+  EXPECT_EQ(HostingBackend(Environment({})), x11);
+  EXPECT_EQ(HostingBackend(Environment({{"DISPLAY", ":0"}})), x11);
+  if (x11) {
+    EXPECT_TRUE(x11->capabilities.shown);
+    EXPECT_TRUE(x11->capabilities.grabsDesktop);
+    EXPECT_TRUE(x11->capabilities.hostsInWindow);
+  }
 }
 
 TEST(BackendRegistry, HeadlessOpensAtTheSizeAskedForWithoutAPicture) {
@@ -61,7 +110,7 @@ TEST(BackendRegistry, AnUnknownDisplayNameListsTheRegisteredOnes) {
   EXPECT_NE(error.find(RegisteredBackendNames()), std::string::npos) << error;
   for (const BackendEntry* entry : RegisteredBackends()) {
     EXPECT_TRUE(read(entry->name)) << entry->name << ": " << error;
-    EXPECT_EQ(settings.display, entry->name);
+    EXPECT_EQ(settings.display, entry);
   }
 }
 

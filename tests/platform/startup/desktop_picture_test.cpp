@@ -30,10 +30,16 @@ std::vector<uint8_t> ShownDirectly(const RgbImage& picture, int width, int heigh
 }
 
 TEST(DesktopPictureTest, ShowsWhatTheDirectWayShowsOnTheScreenAskedForOrAnother) {
+  // A display that reads the desktop, and one that has none.
+  const BackendEntry grabbing{.name = "grabbing",
+                              .available = nullptr,
+                              .prepare = nullptr,
+                              .monitors = nullptr,
+                              .capabilities = {.grabsDesktop = true}};
   PlatformSettings x11;
-  x11.display = "x11";
+  x11.display = &grabbing;
   PlatformSettings headless;
-  headless.display = "headless";
+  headless.display = FindBackend("headless");
   struct Case {
     const char* what;
     const PlatformSettings& settings;
@@ -81,7 +87,7 @@ TEST(DesktopPictureTest, APictureFileThatCannotBeReadIsReportedAndTheBuiltInOneS
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     PlatformSettings settings;
-    settings.display = "headless";
+    settings.display = FindBackend("headless");
     settings.picture = c.path;
     DesktopPicture desktop(settings, RgbImage{}, 64, 48, 8);
     std::string error;

@@ -133,14 +133,16 @@ TEST(PlatformSettings, ReadsGoodValuesAndNamesTheBadOne) {
   std::string error;
   ASSERT_TRUE(read({{"W16_SCREEN", "320x200x24"}, {"W16_RUN", "1500ms"}, {"W16_EPOCH", "86400"}},
                    &s, &error));
-  EXPECT_EQ(s.display, "headless");
+  EXPECT_EQ(s.display, FindBackend("headless"));
   EXPECT_EQ(*s.width, 320);
   EXPECT_EQ(*s.depth, 24);
   EXPECT_EQ(*s.runMs, 1500u);
   EXPECT_EQ(*s.epoch, 86400);
   ASSERT_TRUE(read({{"W16_RUN", "30s"}, {"DISPLAY", ":0"}}, &s, &error));
   EXPECT_EQ(*s.runMs, 30000u);
-  EXPECT_EQ(s.display, "x11");
+#if W16_HAVE_X11
+  EXPECT_EQ(s.display, FindBackend("x11"));
+#endif
 
   const std::pair<const char*, const char*> bad[] = {
       {"W16_SCREEN", "640x480x16"}, {"W16_SCREEN", "640"},  {"W16_SCREEN", "0x480"},

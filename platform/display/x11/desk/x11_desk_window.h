@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/backend.h"
 #include "core/screen.h"
-#include "display/backend.h"
 #include "display/frame/convert.h"
 
 namespace w16::x11 {

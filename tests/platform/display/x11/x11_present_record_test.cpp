@@ -17,7 +17,7 @@
 #include "display/headless/headless_backend.h"
 #include "startup/session_start.h"
 #include "support/xvfb.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace w16 {
 namespace {

@@ -1,4 +1,4 @@
-// The whole w16 platform API: what a program of the old desktop included.
+// The whole w16 platform API: the one header a program includes.
 #pragma once
 
 #include "w16/gdi.h"

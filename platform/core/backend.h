@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "display/input_event.h"
+#include "core/input_event.h"
 
 namespace w16 {
 
