@@ -2,7 +2,10 @@
 // W16_EPOCH=1000&W16_RUN=5000 runs with the platform's own meanings of the
 // settings; W16_INPUT and W16_PICTURE name files relative to the page, which
 // are fetched into the program's file system first.
-export const PROGRAMS = { dripfall: 'sludger', lumiweave: 'loomer' };
+import { PROGRAMS } from './programs.js';
+
+// The program of each saver, as the build wrote it from the savers' list.
+export { PROGRAMS };
 
 const FETCHED = ['W16_INPUT', 'W16_PICTURE'];
 // Settings the page itself decides.
@@ -23,7 +26,7 @@ async function fetchFile(name, value, base) {
 export async function urlRun(params, base) {
   const saver = params.get('saver');
   const program = PROGRAMS[saver];
-  if (!program) return { error: `saver: '${saver}' is neither dripfall nor lumiweave` };
+  if (!program) return { error: `saver: '${saver}' is not one of ${Object.keys(PROGRAMS).join(', ')}` };
   const env = {};
   const files = {};
   for (const [name, value] of params) {
