@@ -70,8 +70,8 @@ TEST_F(Installed, LaysOutTheProgramsManualPagesAndHostEntries) {
       "share/doc/dripfall-lumiweave/changelog.gz"};
   for (const std::string& saver : ShippedPrograms()) {
     programs.insert(programs.end(), {"libexec/xscreensaver/" + saver, "bin/" + saver});
-    files.insert(files.end(),
-                 {"share/man/man6/" + saver + ".6.gz", "share/xscreensaver/config/" + saver + ".xml"});
+    files.insert(files.end(), {"share/man/man6/" + saver + ".6.gz",
+                               "share/xscreensaver/config/" + saver + ".xml"});
   }
   for (const std::string& program : programs) {
     EXPECT_EQ(access(At(program).c_str(), X_OK), 0) << program << " is missing or cannot run";
