@@ -7,6 +7,7 @@ import { glScreenOf } from './gl-screen.js';
 const PROFILE_DIR = '/w16/profile';
 const PROFILE_FILE = 'control.ini';
 const SNAPSHOT = '/w16/snapshot.png';
+export const PROFILE_PATH = `${PROFILE_DIR}/${PROFILE_FILE}`;
 
 const factories = {};
 let helpFile = null;
@@ -63,7 +64,9 @@ class Run {
     this.pendingWake = null;
     this.timer = 0;
     this.image = null;
-    this.profileStamp = null;
+    this.profileStamp = null;  // control.ini's time in the program's files, when last kept or read
+    this.profileBase = null;   // its bytes then
+    this.profileWrites = 0;    // merges on their way to the store
     this.listeners = [];
     this.stderr = [];
     this.finished = new Promise((resolve) => { this.finish = resolve; });
@@ -251,16 +254,45 @@ class Run {
     c.focus({ preventScroll: true });
   }
 
-  // Keeps control.ini in the store whenever the program has written it.
+  // Keeps control.ini in the store whenever the program has written it:
+  // what it changed since it last read the file is merged into the file as
+  // stored now, and the merged file is what it reads from then on, as a
+  // native program reads the file afresh each time.
   keepProfile() {
     const store = this.options.store;
     if (!store || !this.module) return;
-    const path = `${PROFILE_DIR}/${PROFILE_FILE}`;
-    let stamp = null;
-    try { stamp = this.module.FS.stat(path).mtime.getTime(); } catch (e) { return; }
-    if (stamp === this.profileStamp) return;
+    const stamp = this.profileStampNow();
+    if (stamp === null || stamp === this.profileStamp) return;
     this.profileStamp = stamp;
-    store.save(PROFILE_FILE, this.module.FS.readFile(path));
+    const mine = this.module.FS.readFile(PROFILE_PATH);
+    const base = this.profileBase;
+    this.profileBase = mine;
+    ++this.profileWrites;
+    store.update(PROFILE_FILE, base, mine).then((merged) => {
+      --this.profileWrites;
+      if (merged) this.takeProfile(merged, stamp);
+    });
+  }
+
+  // Puts the stored file in the program's place, unless the program has
+  // written its own since `stamp` (that write is on its way to the store).
+  takeProfile(bytes, stamp) {
+    if (this.done || this.profileStampNow() !== stamp) return;
+    this.module.FS.writeFile(PROFILE_PATH, bytes);
+    this.profileBase = bytes;
+    this.profileStamp = this.profileStampNow();
+  }
+
+  // Another tab wrote the file: read afresh, when nothing of ours is on its way.
+  async profileChanged() {
+    const stamp = this.profileStamp;
+    if (this.done || this.profileWrites || this.profileStampNow() !== stamp) return;
+    const bytes = await this.options.store.load(PROFILE_FILE);
+    if (bytes && !this.profileWrites) this.takeProfile(bytes, stamp);
+  }
+
+  profileStampNow() {
+    try { return this.module.FS.stat(PROFILE_PATH).mtime.getTime(); } catch (e) { return null; }
   }
 
   stop() { if (!this.done) this.push({ kind: KIND.close }); }
@@ -283,6 +315,7 @@ class Run {
     this.keepProfile();
     clearTimeout(this.timer);
     for (const remove of this.listeners) remove();
+    if (this.stopListening) this.stopListening();
     let snapshot = null;
     try { snapshot = this.module && this.options.snapshot ? this.module.FS.readFile(SNAPSHOT) : null; } catch (e) { /* none */ }
     this.finish({ status, snapshot, stderr: this.stderr.join('\n') });
@@ -332,7 +365,9 @@ export async function startRun(options) {
     onAbort: (what) => run.fail(what),
   });
   run.module = module;
-  try { run.profileStamp = module.FS.stat(`${PROFILE_DIR}/${PROFILE_FILE}`).mtime.getTime(); } catch (e) { /* none yet */ }
+  run.profileStamp = run.profileStampNow();
+  run.profileBase = profile;
+  if (options.store) run.stopListening = options.store.onChange((name) => { if (name === PROFILE_FILE) run.profileChanged(); });
   if (options.input) run.takeInput();
   const args = (options.args || '').split(' ').filter((a, i, all) => a !== '' || all.length > 1);
   nextTurn(() => {
@@ -346,4 +381,3 @@ export async function startRun(options) {
   return run;
 }
 
-export const PROFILE_PATH = `${PROFILE_DIR}/${PROFILE_FILE}`;
