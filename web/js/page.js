@@ -11,7 +11,11 @@ const message = document.getElementById('w16-message');
 function say(text) { message.textContent = text; }
 
 const PREVIEW_SCREEN = '320x240x8';
-const CONFIGURE_SCREEN = '640x480x8';
+// A configure run's screen: the page's space in CSS pixels, between the
+// least that holds the dialogs (which sit where their templates put them)
+// and the 640x480 of a desktop, so that on a phone the dialog is drawn at
+// about the page's own text size rather than shrunk with a whole desktop.
+const CONFIGURE_SCREEN = { least: [430, 340], most: [640, 480] };
 const PICTURE_PATH = '/w16/files/picture.png';
 
 async function runFromUrl(store) {
@@ -30,7 +34,8 @@ async function runFromUrl(store) {
     return;
   }
   const canvas = document.getElementById('w16-canvas');
-  const run = await startRun({ ...plan, canvas, store, input: true, snapshot: true });
+  // The canvas fits the window (the document's own box is the viewport).
+  const run = await startRun({ ...plan, canvas, store, input: true, snapshot: true, fitTo: document.documentElement });
   window.w16run = run;
   const { status, snapshot: png, stderr } = await run.finished;
   if (stderr) say(stderr);
@@ -144,11 +149,13 @@ class Gallery {
     this.overlay.hidden = false;
     const full = fullScreen ? await this.enterFullScreen() : null;
     await Promise.all(this.cards.map((c) => c.stopPreview()));
-    const size = screen || `${Math.max(1, box.clientWidth)}x${Math.max(1, box.clientHeight)}x8`;
+    const [w, h] = [box.clientWidth, box.clientHeight].map((n, i) => Math.max(1, screen
+      ? Math.min(screen.most[i], Math.max(screen.least[i], n)) : n));
+    const size = `${w}x${h}x8`;
     const run = await startRun({ program: card.program, canvas, args, store: this.store, input: true,
       env: { W16_SCREEN: size, ...card.pictureEnv() }, files: card.files(), fitTo: box });
     window.w16run = run;
-    if (full) full.attach(run, canvas, box);
+    if (full) full.attach(run);
     const { status, stderr } = await run.finished;
     if (full) await full.leave();
     this.overlay.hidden = true;

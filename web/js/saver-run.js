@@ -3,6 +3,7 @@
 // (wait), as do its frames (present); the page's input events queue up
 // until the program asks for them (nextEvent).
 import { glScreenOf } from './gl-screen.js';
+import { fitCanvas, keepFitted } from './fit.js';
 
 const PROFILE_DIR = '/w16/profile';
 const PROFILE_FILE = 'control.ini';
@@ -70,6 +71,8 @@ class Run {
     this.listeners = [];
     this.stderr = [];
     this.finished = new Promise((resolve) => { this.finish = resolve; });
+    this.box = options.fitTo || this.canvas.parentElement;
+    this.stopFitting = this.box ? keepFitted(this.canvas, this.box) : null;
   }
 
   // --- the program's side ---------------------------------------------
@@ -199,20 +202,7 @@ class Run {
     if (this.pendingWake) this.pendingWake();
   }
 
-  // The canvas grows by whole steps to fill its box, as the X11 window
-  // scales a small screen. The steps are the display's own pixels
-  // (devicePixelRatio of them to a CSS pixel), so each screen pixel covers
-  // the same square of them on any display; the style's image-rendering
-  // keeps the scaling nearest-neighbour.
-  fit() {
-    const box = this.options.fitTo || this.canvas.parentElement;
-    if (!box || !this.canvas.width) return;
-    const ratio = window.devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor(Math.min(box.clientWidth * ratio / this.canvas.width,
-                                                  box.clientHeight * ratio / this.canvas.height)));
-    this.canvas.style.width = `${this.canvas.width * scale / ratio}px`;
-    this.canvas.style.height = `${this.canvas.height * scale / ratio}px`;
-  }
+  fit() { fitCanvas(this.canvas, this.box); }
 
   listen(target, type, handler, options) {
     target.addEventListener(type, handler, options);
@@ -316,6 +306,7 @@ class Run {
     clearTimeout(this.timer);
     for (const remove of this.listeners) remove();
     if (this.stopListening) this.stopListening();
+    if (this.stopFitting) this.stopFitting();
     let snapshot = null;
     try { snapshot = this.module && this.options.snapshot ? this.module.FS.readFile(SNAPSHOT) : null; } catch (e) { /* none */ }
     this.finish({ status, snapshot, stderr: this.stderr.join('\n') });
