@@ -4,6 +4,7 @@
 // until the program asks for them (nextEvent).
 import { glScreenOf } from './gl-screen.js';
 import { fitCanvas, keepFitted } from './fit.js';
+import { TextField } from './text-field.js';
 
 const PROFILE_DIR = '/w16/profile';
 const PROFILE_FILE = 'control.ini';
@@ -69,6 +70,8 @@ class Run {
     this.profileBase = null;   // its bytes then
     this.profileWrites = 0;    // merges on their way to the store
     this.listeners = [];
+    this.controlList = [];   // the active window's controls, as the program last reported them
+    this.textField = null;
     this.stderr = [];
     this.finished = new Promise((resolve) => { this.finish = resolve; });
     this.box = options.fitTo || this.canvas.parentElement;
@@ -219,29 +222,51 @@ class Run {
   takeInput() {
     const c = this.canvas;
     c.tabIndex = 0;
+    const field = new TextField(this.box, c, (kind, code, key) => this.push({ kind: KIND[kind], code, key, ctrl: false }));
+    this.textField = field;
+    this.listeners.push(() => field.remove());
     const key = (kind) => (e) => {
+      // What an on-screen keyboard types without a key of its own comes
+      // through the text field's text instead (text-field.js).
+      if (e.isComposing || e.keyCode === 229 || e.key === 'Unidentified') return;
       // The program has the keyboard, as a native program has it.
       e.preventDefault();
       this.push({ kind, code: e.code, key: e.key, ctrl: e.ctrlKey });
     };
-    this.listen(c, 'keydown', key(KIND.keydown));
-    this.listen(c, 'keyup', key(KIND.keyup));
+    // The canvas and the text field are one to the program: the keyboard
+    // leaves it only when it leaves both.
+    const ours = (element) => element === c || field.has(element);
+    for (const target of [c, field.field]) {
+      this.listen(target, 'keydown', key(KIND.keydown));
+      this.listen(target, 'keyup', key(KIND.keyup));
+      this.listen(target, 'blur', (e) => { if (!ours(e.relatedTarget)) this.push({ kind: KIND.deactivate }); });
+      this.listen(target, 'focus', (e) => { if (!ours(e.relatedTarget)) this.push({ kind: KIND.activate }); });
+    }
     this.listen(c, 'pointermove', (e) => this.push({ kind: KIND.move, ...this.position(e) }));
     this.listen(c, 'pointerdown', (e) => {
       e.preventDefault();
-      c.focus();
+      const at = this.position(e);
+      // A tap on an edit field focuses the text field within the tap, as a
+      // phone shows its keyboard only then.
+      if (!field.focusAt(this.controlList, at.x, at.y)) c.focus();
       if (e.button > 2) return;
       c.setPointerCapture(e.pointerId);
-      this.push({ kind: KIND.down, button: BUTTON[e.button], ...this.position(e) });
+      this.push({ kind: KIND.down, button: BUTTON[e.button], ...at });
     });
     this.listen(c, 'pointerup', (e) => {
       if (e.button > 2) return;
       this.push({ kind: KIND.up, button: BUTTON[e.button], ...this.position(e) });
     });
     this.listen(c, 'contextmenu', (e) => e.preventDefault());
-    this.listen(c, 'blur', () => this.push({ kind: KIND.deactivate }));
-    this.listen(c, 'focus', () => this.push({ kind: KIND.activate }));
     c.focus({ preventScroll: true });
+  }
+
+  // The program's report of its active window's controls (ControlState in
+  // platform/display/backend.h), after each change.
+  controls(list) {
+    this.controlList = list;
+    if (this.textField) this.textField.follow(list.find((c) => c.kind === 'edit' && c.focused) || null);
+    if (this.options.onControls) this.options.onControls(list);
   }
 
   // Keeps control.ini in the store whenever the program has written it:
