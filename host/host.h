@@ -6,7 +6,7 @@
 
 #include "password/dialog_ids.h"
 #include "password/password.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 // Host state, zero at program start.
 extern HINSTANCE SaverInstance;

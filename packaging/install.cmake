@@ -57,7 +57,7 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "dripfall-lumiweave")
 set(CPACK_PACKAGE_VERSION "1.0.0")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Dripfall and Lumiweave, two classic screen savers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Dripfall and Lumiweave: a melting-screen and a ribbon screen saver")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Dripfall melts and smudges the picture on the screen; Lumiweave draws three\n"
     "bodies that attract one another as mirrored ribbons of flowing colour. Both\n"

@@ -3,7 +3,7 @@
 // nothing here calls the host.
 #pragma once
 
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 constexpr int kPasswordBufferSize = 21;  // 20 characters and the terminator
 

@@ -54,8 +54,9 @@ int16_t CopyList(const std::vector<std::string>& names, LPSTR buffer, int16_t bu
   return static_cast<int16_t>(size - 2);
 }
 
-// As the old platform read numbers: leading blanks, an optional '-', then the
-// decimal digits up to the first non-digit, kept to 16 bits.
+// Numbers in control.ini: leading blanks, an optional '-', then the decimal
+// digits up to the first non-digit, kept to 16 bits; what follows is ignored,
+// so "50 pixels" reads as 50 and a value never fails to read.
 UINT ParseNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

@@ -29,7 +29,7 @@
 #include "startup/session_start.h"
 #include "startup/settings.h"
 #include "user/messages.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace w16 {
 
@@ -135,12 +135,18 @@ Step ReadArguments(int argc, char** argv, Run& run) {
   if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &run.settings,
                             &error))
     return Fail(error);
-  if (run.host.hosted) run.settings.display = "x11";
   if (!CheckOutputPaths(run.settings, &error)) return Fail(error);
-  run.display = FindBackend(run.settings.display);
-  if (!run.display)
-    return Fail("W16_DISPLAY=" + run.settings.display +
-                ": this build has no such display; it has " + RegisteredBackendNames());
+  // A host's window is on a display that can host; which one is told by
+  // the environment the host gave (W16_DISPLAY is for standalone runs).
+  if (run.host.hosted && !run.settings.display->capabilities.hostsInWindow) {
+    run.settings.display = HostingBackend([](const char* name) { return std::getenv(name); });
+    if (!run.settings.display)
+      return Fail(
+          "-root and -window-id draw into a host's window, and this build has no display "
+          "that can (it has " +
+          RegisteredBackendNames() + ")");
+  }
+  run.display = run.settings.display;
   return std::nullopt;
 }
 
@@ -220,7 +226,7 @@ Step CompleteOptions(Run& run) {
   std::string error;
   if (!run.settings.input.empty() && !LoadInputScript(run.settings.input, &options.input, &error))
     return Fail("W16_INPUT: " + error);
-  switch (HowHeadlessRunEnds(run.settings.display != "headless", options.runLimit.has_value(),
+  switch (HowHeadlessRunEnds(run.display->capabilities.shown, options.runLimit.has_value(),
                              options.input.size())) {
     case HeadlessEnd::kNothing:
       return Fail(NothingEndsRunMessage());

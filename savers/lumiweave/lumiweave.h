@@ -5,7 +5,7 @@
 #pragma once
 
 #include "w16/extended.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 constexpr int16_t LUMIWEAVE_MAX_BODIES = 110;
 constexpr int16_t LUMIWEAVE_PALETTE_SIZE = 110;

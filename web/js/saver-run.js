@@ -262,7 +262,7 @@ class Run {
   }
 
   // The program's report of its active window's controls (ControlState in
-  // platform/display/backend.h), after each change.
+  // platform/core/backend.h), after each change.
   controls(list) {
     this.controlList = list;
     if (this.textField) this.textField.follow(list.find((c) => c.kind === 'edit' && c.focused) || null);

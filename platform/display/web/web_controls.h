@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/backend.h"
+#include "core/backend.h"
 
 namespace w16::web {
 

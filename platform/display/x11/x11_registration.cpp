@@ -37,6 +37,9 @@ class PreparedX11 final : public PreparedDisplay {
             error.c_str());
         return false;
       }
+      // The root window (-root by hand) is the desktop itself: a plain
+      // desktop is still the picture the person expects to see worked on.
+      if (window == 0) return true;
       // A locker covers the desktop with a blank window before it starts its
       // saver: one colour all over is that cover, no picture to work on, and a
       // melt of it would look like a dead saver. The built-in picture stands in.
@@ -95,10 +98,20 @@ std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::str
   return prepared;
 }
 
+bool Available(const EnvironmentLookup& environment) {
+  const char* display = environment("DISPLAY");
+  return display && *display;
+}
+
 }  // namespace
 
 const BackendEntry& X11BackendEntry() {
-  static const BackendEntry entry{.name = "x11", .prepare = Prepare, .monitors = X11Monitors};
+  static const BackendEntry entry{
+      .name = "x11",
+      .available = Available,
+      .prepare = Prepare,
+      .monitors = X11Monitors,
+      .capabilities = {.shown = true, .grabsDesktop = true, .hostsInWindow = true}};
   return entry;
 }
 
