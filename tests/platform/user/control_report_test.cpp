@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "dialog_test_support.h"
+#include "support/dialog_test_support.h"
 #include "user/messages.h"
 
 namespace w16::testing {
