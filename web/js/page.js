@@ -38,7 +38,11 @@ async function runFromUrl(store) {
   const run = await startRun({ ...plan, canvas, store, input: true, snapshot: true, fitTo: document.documentElement });
   window.w16run = run;
   const { status, snapshot: png, stderr } = await run.finished;
-  if (stderr) say(stderr);
+  // The program's messages name a fetched file as the address did, not by
+  // its place in the program's own files.
+  let words = stderr;
+  for (const [path, name] of Object.entries(plan.names)) words = words.split(path).join(name);
+  if (words) say(words);
   end(status, png);
 }
 
