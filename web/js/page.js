@@ -6,6 +6,7 @@ import { startRun } from './saver-run.js';
 import { urlRun, PROGRAMS } from './url-settings.js';
 import { FullScreenRun } from './full-screen.js';
 import { pictureFromFile, pictureFromScreen } from './pictures.js';
+import { loading } from './loading.js';
 
 const message = document.getElementById('w16-message');
 function say(text) { message.textContent = text; }
@@ -68,6 +69,38 @@ class SaverCard {
     element.querySelector('[data-action=configure]').addEventListener('click', () => gallery.configure(this));
     const select = element.querySelector('[data-action=picture]');
     if (select) this.wirePicture(select);
+    this.showLoading();
+  }
+
+  // Over the preview, how far the program has loaded, until it shows its
+  // first frame; the buttons that need it say so until then.
+  showLoading() {
+    const note = document.createElement('p');
+    note.className = 'loading';
+    this.canvas.parentElement.appendChild(note);
+    this.loadingNote = note;
+    const title = this.element.querySelector('h2').textContent;
+    this.title = title;
+    const buttons = this.element.querySelectorAll('.buttons button');
+    let stop = null;
+    stop = loading(this.program).watch((l) => {
+      const percent = l.percent();
+      if (l.error) note.textContent = `${title} could not be loaded: ${l.error.message}.`;
+      else if (!l.ready) note.textContent = `Loading ${title}… ${percent === null ? `${Math.round(l.loaded / 1024)} KB` : `${percent} %`}`;
+      else note.textContent = `Starting ${title}…`;
+      for (const b of buttons) b.setAttribute('aria-disabled', String(!l.ready));
+      if ((l.ready || l.error) && stop) stop();
+    });
+  }
+
+  // Why this saver cannot run yet, or null when it can.
+  notReady() {
+    const l = loading(this.program);
+    if (l.ready) return null;
+    if (l.error) return `${this.title} could not be loaded: ${l.error.message}. Reload the page to try again.`;
+    const percent = l.percent();
+    return `${this.title} is still loading${percent === null ? '' : ` (${percent} %)`}; `
+           + 'its buttons work as soon as it has loaded.';
   }
 
   files() { return this.picture ? { [PICTURE_PATH]: this.picture } : {}; }
@@ -76,7 +109,8 @@ class SaverCard {
   async startPreview() {
     await this.stopPreview();
     const run = await startRun({ program: this.program, canvas: this.canvas, args: '/s', store: this.store,
-      env: { W16_SCREEN: PREVIEW_SCREEN, ...this.pictureEnv() }, files: this.files() });
+      env: { W16_SCREEN: PREVIEW_SCREEN, ...this.pictureEnv() }, files: this.files(),
+      onFirstFrame: () => { this.loadingNote.hidden = true; } });
     this.preview = run;
     run.finished.then(({ status, stderr }) => {
       if (this.preview !== run) return;
@@ -142,11 +176,19 @@ class Gallery {
     this.busy = false;
   }
 
-  start() { for (const card of this.cards) card.startPreview(); }
+  start() {
+    for (const card of this.cards) card.startPreview().catch((e) => say(`${card.title}: ${e.message}`));
+  }
 
   // A run in the overlay, with the keyboard and mouse; previews wait.
   async runInOverlay(card, args, screen, fullScreen) {
     if (this.busy) return;
+    // Before its program is here a run would be a black screen that takes no input.
+    const notReady = card.notReady();
+    if (notReady) {
+      say(notReady);
+      return;
+    }
     this.busy = true;
     const canvas = this.overlay.querySelector('canvas');
     const box = this.overlay.querySelector('.screen-box');

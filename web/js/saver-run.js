@@ -5,13 +5,13 @@
 import { glScreenOf } from './gl-screen.js';
 import { fitCanvas, keepFitted } from './fit.js';
 import { TextField } from './text-field.js';
+import { instantiateWith, loading } from './loading.js';
 
 const PROFILE_DIR = '/w16/profile';
 const PROFILE_FILE = 'control.ini';
 const SNAPSHOT = '/w16/snapshot.png';
 export const PROFILE_PATH = `${PROFILE_DIR}/${PROFILE_FILE}`;
 
-const factories = {};
 let helpFile = null;
 
 // The help file the Change Password dialog opens, shipped beside the page.
@@ -22,20 +22,6 @@ function help() {
       .then((b) => (b ? new Uint8Array(b) : null), () => null);
   }
   return helpFile;
-}
-
-// The program's module factory, its script loaded once a page.
-function factory(program) {
-  if (!factories[program]) {
-    factories[program] = new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = new URL(`${program}.js`, document.baseURI).href;
-      script.onload = () => resolve(self[`create_${program}`]);
-      script.onerror = () => reject(new Error(`${program}.js could not be loaded`));
-      document.head.appendChild(script);
-    });
-  }
-  return factories[program];
 }
 
 // A message channel hands the browser a turn without setTimeout's clamping.
@@ -351,7 +337,7 @@ class Run {
 //   input: take the canvas's input; snapshot: write the final screen.
 export async function startRun(options) {
   const run = new Run(options);
-  const create = await factory(options.program);
+  const { factory: create, wasm } = await loading(options.program).promise;
   const files = { ...(options.files || {}) };
   const profile = options.store ? await options.store.load(PROFILE_FILE) : null;
   if (profile) files[`${PROFILE_DIR}/${PROFILE_FILE}`] = profile;
@@ -371,6 +357,7 @@ export async function startRun(options) {
   };
   const module = await create({
     w16host: run,
+    instantiateWasm: instantiateWith(wasm),
     preRun: [prepare],
     print: (text) => console.log(`${options.program}: ${text}`),
     printErr: (text) => {
