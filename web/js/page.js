@@ -108,15 +108,20 @@ class SaverCard {
 
   async startPreview() {
     await this.stopPreview();
+    let shown;
+    const firstFrame = new Promise((resolve) => { shown = resolve; });
     const run = await startRun({ program: this.program, canvas: this.canvas, args: '/s', store: this.store,
       env: { W16_SCREEN: PREVIEW_SCREEN, ...this.pictureEnv() }, files: this.files(),
-      onFirstFrame: () => { this.loadingNote.hidden = true; } });
+      onFirstFrame: () => { this.loadingNote.hidden = true; shown({ ok: true }); } });
     this.preview = run;
     run.finished.then(({ status, stderr }) => {
+      shown({ ok: false, stderr });
       if (this.preview !== run) return;
       this.preview = null;
-      if (status !== 0 && stderr) say(`${this.name}: ${stderr}`);
+      if (status !== 0 && stderr) say(`${this.title}: ${stderr.split(PICTURE_PATH).join('the picture')}`);
     });
+    // {ok: true} once the preview shows its first frame; {ok: false, stderr} when it ended before.
+    return firstFrame;
   }
 
   async stopPreview() {
@@ -132,14 +137,21 @@ class SaverCard {
     const input = this.element.querySelector('input[type=file]');
     let inUse = 'builtin';  // what the list shows once a choice fails or is cancelled
     const use = async (kind, promise) => {
+      const before = this.picture;
       try {
         this.picture = await promise;
-        inUse = kind;
         say('');
-        await this.startPreview();
+        // The list and the preview keep the picture in use until the program has shown the new one.
+        const shown = await this.startPreview();
+        if (!shown.ok) throw new Error(shown.stderr.split(PICTURE_PATH).join('the picture'));
+        inUse = kind;
       } catch (e) {
         select.value = inUse;
         say(e.message);
+        if (this.picture !== before) {
+          this.picture = before;
+          await this.startPreview();
+        }
       }
     };
     select.addEventListener('change', () => {
