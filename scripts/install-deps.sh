@@ -10,7 +10,7 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev xvfb xdotool x11-utils x11-xserver-utils openbox
   xscreensaver xscreensaver-data xsecurelock
   libwayland-dev libwayland-bin libxkbcommon-dev wayland-protocols sway grim swayidle swaylock
-  python3
+  python3 lintian
 )
 
 # The ARM64 cross build and its emulator (its libraries are unpacked into

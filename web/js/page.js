@@ -6,12 +6,17 @@ import { startRun } from './saver-run.js';
 import { urlRun, PROGRAMS } from './url-settings.js';
 import { FullScreenRun } from './full-screen.js';
 import { pictureFromFile, pictureFromScreen } from './pictures.js';
+import { loading } from './loading.js';
 
 const message = document.getElementById('w16-message');
 function say(text) { message.textContent = text; }
 
 const PREVIEW_SCREEN = '320x240x8';
-const CONFIGURE_SCREEN = '640x480x8';
+// A configure run's screen: the page's space in CSS pixels, between the
+// least that holds the dialogs (which sit where their templates put them)
+// and the 640x480 of a desktop, so that on a phone the dialog is drawn at
+// about the page's own text size rather than shrunk with a whole desktop.
+const CONFIGURE_SCREEN = { least: [430, 340], most: [640, 480] };
 const PICTURE_PATH = '/w16/files/picture.png';
 
 async function runFromUrl(store) {
@@ -30,10 +35,15 @@ async function runFromUrl(store) {
     return;
   }
   const canvas = document.getElementById('w16-canvas');
-  const run = await startRun({ ...plan, canvas, store, input: true, snapshot: true });
+  // The canvas fits the window (the document's own box is the viewport).
+  const run = await startRun({ ...plan, canvas, store, input: true, snapshot: true, fitTo: document.documentElement });
   window.w16run = run;
   const { status, snapshot: png, stderr } = await run.finished;
-  if (stderr) say(stderr);
+  // The program's messages name a fetched file as the address did, not by
+  // its place in the program's own files.
+  let words = stderr;
+  for (const [path, name] of Object.entries(plan.names)) words = words.split(path).join(name);
+  if (words) say(words);
   end(status, png);
 }
 
@@ -59,6 +69,38 @@ class SaverCard {
     element.querySelector('[data-action=configure]').addEventListener('click', () => gallery.configure(this));
     const select = element.querySelector('[data-action=picture]');
     if (select) this.wirePicture(select);
+    this.showLoading();
+  }
+
+  // Over the preview, how far the program has loaded, until it shows its
+  // first frame; the buttons that need it say so until then.
+  showLoading() {
+    const note = document.createElement('p');
+    note.className = 'loading';
+    this.canvas.parentElement.appendChild(note);
+    this.loadingNote = note;
+    const title = this.element.querySelector('h2').textContent;
+    this.title = title;
+    const buttons = this.element.querySelectorAll('.buttons button');
+    let stop = null;
+    stop = loading(this.program).watch((l) => {
+      const percent = l.percent();
+      if (l.error) note.textContent = `${title} could not be loaded: ${l.error.message}.`;
+      else if (!l.ready) note.textContent = `Loading ${title}… ${percent === null ? `${Math.round(l.loaded / 1024)} KB` : `${percent} %`}`;
+      else note.textContent = `Starting ${title}…`;
+      for (const b of buttons) b.setAttribute('aria-disabled', String(!l.ready));
+      if ((l.ready || l.error) && stop) stop();
+    });
+  }
+
+  // Why this saver cannot run yet, or null when it can.
+  notReady() {
+    const l = loading(this.program);
+    if (l.ready) return null;
+    if (l.error) return `${this.title} could not be loaded: ${l.error.message}. Reload the page to try again.`;
+    const percent = l.percent();
+    return `${this.title} is still loading${percent === null ? '' : ` (${percent} %)`}; `
+           + 'its buttons work as soon as it has loaded.';
   }
 
   files() { return this.picture ? { [PICTURE_PATH]: this.picture } : {}; }
@@ -66,14 +108,20 @@ class SaverCard {
 
   async startPreview() {
     await this.stopPreview();
+    let shown;
+    const firstFrame = new Promise((resolve) => { shown = resolve; });
     const run = await startRun({ program: this.program, canvas: this.canvas, args: '/s', store: this.store,
-      env: { W16_SCREEN: PREVIEW_SCREEN, ...this.pictureEnv() }, files: this.files() });
+      env: { W16_SCREEN: PREVIEW_SCREEN, ...this.pictureEnv() }, files: this.files(),
+      onFirstFrame: () => { this.loadingNote.hidden = true; shown({ ok: true }); } });
     this.preview = run;
     run.finished.then(({ status, stderr }) => {
+      shown({ ok: false, stderr });
       if (this.preview !== run) return;
       this.preview = null;
-      if (status !== 0 && stderr) say(`${this.name}: ${stderr}`);
+      if (status !== 0 && stderr) say(`${this.title}: ${stderr.split(PICTURE_PATH).join('the picture')}`);
     });
+    // {ok: true} once the preview shows its first frame; {ok: false, stderr} when it ended before.
+    return firstFrame;
   }
 
   async stopPreview() {
@@ -89,14 +137,21 @@ class SaverCard {
     const input = this.element.querySelector('input[type=file]');
     let inUse = 'builtin';  // what the list shows once a choice fails or is cancelled
     const use = async (kind, promise) => {
+      const before = this.picture;
       try {
         this.picture = await promise;
-        inUse = kind;
         say('');
-        await this.startPreview();
+        // The list and the preview keep the picture in use until the program has shown the new one.
+        const shown = await this.startPreview();
+        if (!shown.ok) throw new Error(shown.stderr.split(PICTURE_PATH).join('the picture'));
+        inUse = kind;
       } catch (e) {
         select.value = inUse;
         say(e.message);
+        if (this.picture !== before) {
+          this.picture = before;
+          await this.startPreview();
+        }
       }
     };
     select.addEventListener('change', () => {
@@ -133,22 +188,32 @@ class Gallery {
     this.busy = false;
   }
 
-  start() { for (const card of this.cards) card.startPreview(); }
+  start() {
+    for (const card of this.cards) card.startPreview().catch((e) => say(`${card.title}: ${e.message}`));
+  }
 
   // A run in the overlay, with the keyboard and mouse; previews wait.
   async runInOverlay(card, args, screen, fullScreen) {
     if (this.busy) return;
+    // Before its program is here a run would be a black screen that takes no input.
+    const notReady = card.notReady();
+    if (notReady) {
+      say(notReady);
+      return;
+    }
     this.busy = true;
     const canvas = this.overlay.querySelector('canvas');
     const box = this.overlay.querySelector('.screen-box');
     this.overlay.hidden = false;
     const full = fullScreen ? await this.enterFullScreen() : null;
     await Promise.all(this.cards.map((c) => c.stopPreview()));
-    const size = screen || `${Math.max(1, box.clientWidth)}x${Math.max(1, box.clientHeight)}x8`;
+    const [w, h] = [box.clientWidth, box.clientHeight].map((n, i) => Math.max(1, screen
+      ? Math.min(screen.most[i], Math.max(screen.least[i], n)) : n));
+    const size = `${w}x${h}x8`;
     const run = await startRun({ program: card.program, canvas, args, store: this.store, input: true,
       env: { W16_SCREEN: size, ...card.pictureEnv() }, files: card.files(), fitTo: box });
     window.w16run = run;
-    if (full) full.attach(run, canvas, box);
+    if (full) full.attach(run);
     const { status, stderr } = await run.finished;
     if (full) await full.leave();
     this.overlay.hidden = true;

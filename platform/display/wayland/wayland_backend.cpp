@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "core/screen.h"
+#include "display/frame/convert.h"
 #include "display/wayland/wayland_buffers.h"
 #include "display/wayland/wayland_input.h"
 #include "display/wayland/wayland_pointer_relay.h"
 #include "display/wayland/wayland_surface.h"
-#include "display/x11/x11_convert.h"
 #include "display/x11/x11_keys.h"
 #include "display/x11/x11_signals.h"
 #include "viewporter-client.h"
