@@ -149,7 +149,7 @@ void Input::KeyboardEnter(wl_surface* surface) { keyboardIn_ = surface == surfac
 void Input::KeyboardLeave(wl_surface* surface) {
   if (surface != surface_) return;
   keyboardIn_ = false;
-  repeatCode_ = 0;
+  repeat_.Stop();
 }
 
 bool Input::KeyEvent(uint32_t code, bool down, InputEvent* event) const {
@@ -181,12 +181,10 @@ void Input::Key(uint32_t key, uint32_t state) {
   bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
   InputEvent e;
   bool known = KeyEvent(code, down, &e);
-  if (down && repeatRate_ > 0 && xkb_keymap_key_repeats(keymap_, code)) {
-    repeatCode_ = code;
-    repeatAt_ = now_() + static_cast<uint32_t>(repeatDelay_);
-  } else if (!down && code == repeatCode_) {
-    repeatCode_ = 0;
-  }
+  if (down)
+    repeat_.Pressed(code, xkb_keymap_key_repeats(keymap_, code) != 0, now_());
+  else
+    repeat_.Released(code);
   if (known) sink_(e);
 }
 
@@ -194,22 +192,14 @@ void Input::Modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uin
   if (state_) xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
 }
 
-void Input::RepeatInfo(int32_t rate, int32_t delay) {
-  repeatRate_ = rate;
-  repeatDelay_ = delay;
-  if (rate <= 0) repeatCode_ = 0;
-}
+void Input::RepeatInfo(int32_t rate, int32_t delay) { repeat_.SetRate(rate, delay); }
 
-uint32_t Input::NextRepeat() const { return repeatCode_ ? repeatAt_ : kForever; }
+uint32_t Input::NextRepeat() const { return repeat_.Next(); }
 
 void Input::Repeat(uint32_t now) {
-  if (!repeatCode_ || static_cast<int32_t>(now - repeatAt_) < 0) return;
-  // A late repeat is one repeat, never a backlog.
-  auto period = static_cast<uint32_t>(1000 / repeatRate_);
-  repeatAt_ += period;
-  if (static_cast<int32_t>(now - repeatAt_) >= 0) repeatAt_ = now + period;
+  uint32_t code = repeat_.Due(now);
   InputEvent e;
-  if (KeyEvent(repeatCode_, true, &e)) sink_(e);
+  if (code && state_ && KeyEvent(code, true, &e)) sink_(e);
 }
 
 }  // namespace w16::wayland

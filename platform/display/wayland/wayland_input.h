@@ -11,6 +11,7 @@
 
 #include "core/input_event.h"
 #include "display/wayland/wayland_client.h"
+#include "display/wayland/wayland_key_repeat.h"
 
 struct wl_keyboard;
 struct wl_pointer;
@@ -69,9 +70,7 @@ class Input {
   xkb_context* xkb_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
   xkb_state* state_ = nullptr;
-  int32_t repeatRate_ = 25, repeatDelay_ = 600;  // until the compositor says
-  uint32_t repeatCode_ = 0;                      // the held key that repeats; 0: none
-  uint32_t repeatAt_ = 0;
+  KeyRepeat repeat_;
 };
 
 }  // namespace w16::wayland
