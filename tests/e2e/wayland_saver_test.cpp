@@ -311,13 +311,17 @@ TEST_F(SaverOnSway, AMoveOfThreePixelsIsANudgeAndALargerOneEndsIt) {
     input_->MoveTo(left + 100, 100);
     StartOnBands();
     if (HasFatalFailure()) return;
-    // Where the pointer was when the saver's surface came up under it is
-    // where the compositor says it entered.
+    // The first position is where the compositor says the pointer entered
+    // the saver's surface: where it was when the surface came up under it,
+    // or, should that enter come only with a move, one pixel on. The moves
+    // below are within 3 of both, then more than 3 from both.
+    std::this_thread::sleep_for(200ms);
+    input_->MoveTo(left + 101, 100);
     std::this_thread::sleep_for(200ms);
     input_->MoveTo(left + 102, 101);
     std::this_thread::sleep_for(600ms);
     ASSERT_TRUE(saver_.Running()) << "a move of 3 ended it with " << saver_.status();
-    input_->MoveTo(left + 102, 102);
+    input_->MoveTo(left + 103, 102);
     ExpectEnds("a move of 4");
   }
 }

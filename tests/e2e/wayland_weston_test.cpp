@@ -46,10 +46,9 @@ class SaverOnWeston : public X11ProgramTest {
                        "--socket=wayland-w16", "--config=" + Path("weston.ini")},
                       env))
         << weston_.errors();
-    ASSERT_TRUE(Eventually([&] {
-      return !weston_.Running() || Background(Screenshot()) == kWidth * kHeight;
-    })) << "weston did not come up; "
-        << weston_.errors();
+    ASSERT_TRUE(Eventually(
+        [&] { return !weston_.Running() || Background(Screenshot()) == kWidth * kHeight; }, 15000))
+        << "weston did not come up; " << weston_.errors();
     ASSERT_TRUE(weston_.Running()) << weston_.errors();
   }
 

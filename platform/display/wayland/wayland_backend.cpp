@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "core/screen.h"
+#include "core/screen_tiles.h"
 #include "display/frame/convert.h"
+#include "display/frame/plan_convert.h"
+#include "display/frame/present_plan.h"
 #include "display/wayland/wayland_buffers.h"
 #include "display/wayland/wayland_input.h"
 #include "display/wayland/wayland_pointer_relay.h"
@@ -115,22 +118,39 @@ class WaylandBackend final : public DisplayBackend {
   }
 
   void Present(Screen& screen) override {
-    DirtyRect changed = screen.dirty();
-    if (screen.depth() == 8 && screen.paletteVersion() != paletteVersion_) {
-      // A palette change may recolour every pixel.
-      lut_ = x11::BuildIndexLut(screen.systemPalette(), format_);
+    const Surface& surface = screen.surface();
+    const TileRecord& tiles = screen.tiles();
+    int width = std::min(width_, surface.width()), height = std::min(height_, surface.height());
+    bool all = first_ || tiles.cleared() || tiles.width() != surface.width() ||
+               tiles.height() != surface.height();
+    SlotSet changed{};
+    if (surface.depth() == 8 && screen.paletteVersion() != paletteVersion_) {
+      x11::IndexLut lut = x11::BuildIndexLut(screen.systemPalette(), format_);
+      // A static colour that moved may be anywhere.
+      all = x11::ChangedSlots(lut_, lut, &changed) || paletteVersion_ == kNoPalette || all;
+      lut_ = lut;
       paletteVersion_ = screen.paletteVersion();
-      changed = DirtyRect{0, 0, screen.width(), screen.height()};
     }
-    if (first_) changed = DirtyRect{0, 0, screen.width(), screen.height()};
     first_ = false;
-    changed = Intersect(changed, DirtyRect{0, 0, std::min(width_, screen.width()),
-                                           std::min(height_, screen.height())});
-    if (!changed.empty()) {
-      x11::ConvertRect(screen.surface(), changed, lut_.data(), format_, image_.data(), width_, 1);
-      buffers_->Changed(changed);
-      pending_ = true;
+    bool paletteMoved = changed != SlotSet{};
+    // The frame planner the X11 backend uses: tiles changed whole are
+    // converted whole, pixels set one by one one by one, and after a palette
+    // change only what shows a slot that moved.
+    if (all) {
+      x11::PlanAll(width, height, &plan_);
+    } else {
+      if (paletteMoved)
+        x11::ConvertListedPixels(surface, tiles, changed, width, height, lut_.data(), image_.data(),
+                                 width_, 1, &recoloured_);
+      x11::ImageState state;
+      state.recoloured = paletteMoved ? &recoloured_ : nullptr;
+      state.anyForced = false;
+      x11::PlanPresent(tiles, paletteMoved ? &changed : nullptr, width, height, &plan_, state);
     }
+    x11::ConvertPlanned(surface, tiles, plan_, lut_.data(), format_, width, height, image_.data(),
+                        width_, 1);
+    for (const DirtyRect& r : plan_.put) buffers_->Changed(r);
+    pending_ = pending_ || !plan_.put.empty();
     screen.ClearDirty();
     Show();
   }
@@ -140,14 +160,13 @@ class WaylandBackend final : public DisplayBackend {
   // still held it waits for the next release (Pump shows it then).
   void Show() {
     if (!pending_) return;
-    DirtyRect shown;
-    wl_buffer* buffer = buffers_->Next(image_.data(), &shown);
+    wl_buffer* buffer = buffers_->Next(image_.data(), &shown_);
     if (!buffer) return;
     pending_ = false;
     wl_surface* s = surface_->surface();
     wl_surface_attach(s, buffer, 0, 0);
-    wl_surface_damage_buffer(s, shown.left, shown.top, shown.right - shown.left,
-                             shown.bottom - shown.top);
+    for (const DirtyRect& r : shown_)
+      wl_surface_damage_buffer(s, r.left, r.top, r.right - r.left, r.bottom - r.top);
     wl_surface_commit(s);
     client_->Flush();
   }
@@ -245,10 +264,14 @@ class WaylandBackend final : public DisplayBackend {
   x11::TermSignal term_;
   std::deque<InputEvent> queue_;
   std::vector<uint32_t> image_;  // the frame as the buffers take it
+  std::vector<DirtyRect> shown_;
   int width_ = 0, height_ = 0;
   x11::PixelFormat format_;  // XRGB8888
   x11::IndexLut lut_{};
-  uint64_t paletteVersion_ = ~uint64_t{0};
+  static constexpr uint64_t kNoPalette = ~uint64_t{0};
+  uint64_t paletteVersion_ = kNoPalette;
+  x11::PresentPlan plan_;
+  std::vector<uint64_t> recoloured_;
   bool first_ = true;
   bool pending_ = false;  // the image has changes no buffer has shown
   bool lost_ = false, closeSent_ = false;

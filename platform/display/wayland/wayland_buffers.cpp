@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -26,6 +27,8 @@ Buffers::~Buffers() {
 bool Buffers::Create(wl_shm* shm, int width, int height, std::string* error) {
   width_ = width;
   height_ = height;
+  cellsX_ = (width + kCellWidth - 1) / kCellWidth;
+  cellsY_ = (height + kCellHeight - 1) / kCellHeight;
   size_t one = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   size_ = one * 2;
   int fd = memfd_create("w16-frame", MFD_CLOEXEC);
@@ -48,7 +51,7 @@ bool Buffers::Create(wl_shm* shm, int width, int height, std::string* error) {
     s.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(one * i), width, height,
                                          width * 4, WL_SHM_FORMAT_XRGB8888);
     wl_buffer_add_listener(s.buffer, &kReleaseListener, &s.busy);
-    s.stale = DirtyRect{0, 0, width, height};
+    s.stale.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsY_), 1);
   }
   wl_shm_pool_destroy(pool);
   close(fd);
@@ -56,20 +59,43 @@ bool Buffers::Create(wl_shm* shm, int width, int height, std::string* error) {
 }
 
 void Buffers::Changed(const DirtyRect& rect) {
-  for (Slot& s : slots_) s.stale = Union(s.stale, rect);
+  DirtyRect r = Intersect(rect, DirtyRect{0, 0, width_, height_});
+  if (r.empty()) return;
+  int x0 = r.left / kCellWidth, x1 = (r.right - 1) / kCellWidth;
+  int y0 = r.top / kCellHeight, y1 = (r.bottom - 1) / kCellHeight;
+  for (Slot& s : slots_) {
+    for (int y = y0; y <= y1; ++y) {
+      uint8_t* row = s.stale.data() + static_cast<size_t>(y) * static_cast<size_t>(cellsX_);
+      std::fill(row + x0, row + x1 + 1, uint8_t{1});
+    }
+  }
 }
 
-wl_buffer* Buffers::Next(const uint32_t* image, DirtyRect* shown) {
+wl_buffer* Buffers::Next(const uint32_t* image, std::vector<DirtyRect>* shown) {
+  shown->clear();
   for (Slot& s : slots_) {
     if (s.busy) continue;
-    DirtyRect r = Intersect(s.stale, DirtyRect{0, 0, width_, height_});
-    for (int y = r.top; y < r.bottom; ++y) {
-      size_t at =
-          static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(r.left);
-      std::memcpy(s.pixels + at, image + at, static_cast<size_t>(r.right - r.left) * 4);
+    // Each row's runs of changed cells, copied and told as one rectangle.
+    for (int cy = 0; cy < cellsY_; ++cy) {
+      uint8_t* row = s.stale.data() + static_cast<size_t>(cy) * static_cast<size_t>(cellsX_);
+      for (int cx = 0; cx < cellsX_;) {
+        if (!row[cx]) {
+          ++cx;
+          continue;
+        }
+        int end = cx;
+        while (end < cellsX_ && row[end]) row[end++] = 0;
+        DirtyRect r{cx * kCellWidth, cy * kCellHeight, std::min(end * kCellWidth, width_),
+                    std::min((cy + 1) * kCellHeight, height_)};
+        for (int y = r.top; y < r.bottom; ++y) {
+          size_t at =
+              static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(r.left);
+          std::memcpy(s.pixels + at, image + at, static_cast<size_t>(r.right - r.left) * 4);
+        }
+        shown->push_back(r);
+        cx = end;
+      }
     }
-    *shown = r;
-    s.stale = DirtyRect{};
     s.busy = true;
     return s.buffer;
   }

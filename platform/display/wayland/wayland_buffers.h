@@ -1,12 +1,15 @@
 // The two shared-memory buffers a surface shows, in turn. The compositor
 // reads a buffer until it releases it, so a frame is drawn into whichever
 // one it has given back; a single buffer attached again was never released.
-// Each buffer keeps the area that changed since it was last shown, so it is
-// brought up to date from the frame image by copying only that.
+// Each buffer keeps which cells of the frame (16 x 8 pixels, the frame planner's
+// tiles and bands) changed since
+// it was last shown, so it is brought up to date from the frame image by
+// copying only those, and the compositor is told only those.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/rect.h"
 
@@ -27,20 +30,22 @@ class Buffers {
   // Every buffer must take this area (screen pixels) from the frame image.
   void Changed(const DirtyRect& rect);
   // A released buffer brought up to date from image (width pixels a row),
-  // with the area copied in *shown; null while the compositor holds both.
-  wl_buffer* Next(const uint32_t* image, DirtyRect* shown);
+  // with the areas copied in *shown; null while the compositor holds both.
+  wl_buffer* Next(const uint32_t* image, std::vector<DirtyRect>* shown);
 
  private:
   struct Slot {
     wl_buffer* buffer = nullptr;
     uint32_t* pixels = nullptr;
     bool busy = false;
-    DirtyRect stale;  // changed since it was last filled
+    std::vector<uint8_t> stale;  // a cell changed since the buffer was last filled
   };
+  static constexpr int kCellWidth = 16, kCellHeight = 8;
   Slot slots_[2];
   void* memory_ = nullptr;
   size_t size_ = 0;
   int width_ = 0, height_ = 0;
+  int cellsX_ = 0, cellsY_ = 0;
 };
 
 }  // namespace w16::wayland
