@@ -1,5 +1,6 @@
 #include "startup/run_program.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -134,6 +135,13 @@ Step ReadArguments(int argc, char** argv, Run& run) {
   if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &run.settings,
                             &error))
     return Fail(error);
+  // A hosted saver starts again whenever its window changes size; a
+  // recording cannot go on across that, and half of one is no recording.
+  if (run.host.hosted && !run.settings.record.empty())
+    return Fail(
+        "W16_RECORD: a saver in a host's window starts again when the window changes "
+        "size, which a recording cannot follow; record it in a window of its own or "
+        "headless instead");
   if (!CheckOutputPaths(run.settings, &error)) return Fail(error);
   // A host's window is on a display that can host; which one is told by
   // the environment the host gave (W16_DISPLAY is for standalone runs).
@@ -150,9 +158,14 @@ Step ReadArguments(int argc, char** argv, Run& run) {
 }
 
 // Whether another copy of the program shows on this display, asked the same
-// way wherever it is asked: once a run, before the copies per monitor split.
+// way wherever it is asked: once a run, before the copies per monitor split
+// and before the display opens, since a saver started beside a running one
+// ends at once and must not take the keyboard and pointer from it on the
+// way. A host starts one copy per monitor, or one while its settings program
+// previews the same saver: each draws into its own window, so a hosted copy
+// neither asks whether another runs nor keeps a later one from running.
 void TakeInstanceLock(Run& run) {
-  if (run.lock.held() || !run.display->sharedScreen) return;
+  if (run.host.hosted || run.copy || run.lock.held() || !run.display->sharedScreen) return;
   std::string screen = run.display->sharedScreen();
   if (screen.empty()) return;
   std::string folder, error;
@@ -188,12 +201,15 @@ Step SplitAcrossMonitors(Run& run) {
 DisplayRequest RequestFor(const Run& run) {
   DisplayRequest request;
   request.title = w16ProgramModule.description;
+  for (const char* c = w16ProgramModule.name; *c; ++c)
+    request.program += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
   request.width = run.settings.width.value_or(640);
   request.height = run.settings.height.value_or(480);
   request.depth = run.settings.depth.value_or(8);
   request.sizeGiven = run.settings.width.has_value();
   request.saver = AsksForSaver(run.args);
   request.fps = run.host.fps;
+  request.holdInput = !run.otherRunning;
   request.virtualClock = run.settings.runMs.has_value();
   if (run.host.hosted)
     request.hostWindow = run.host.windowId.value_or(0);
@@ -220,7 +236,10 @@ Step OpenDisplay(Run& run) {
                         run.options.height, run.options.depth);
   }
   run.options.backend = prepared->Open(&error);
-  if (!run.options.backend) return Fail(error);
+  if (!run.options.backend) {
+    int status = Fail(error);
+    return prepared->failStatus ? prepared->failStatus : status;
+  }
   run.options.width = prepared->width;
   run.options.height = prepared->height;
   if (run.host.hosted && wantsPicture) run.screenPicture = GrabScreen(*prepared);
@@ -279,6 +298,7 @@ Step ShowDesktop(Run& run, std::optional<RgbImage>* restartPicture) {
 // at once, and once the size has settled the saver starts again on it.
 void FollowResizes(const Run& run, char** argv, const std::optional<RgbImage>& restartPicture) {
   CurrentSession().onWait = [hosted = run.host.hosted, argv, &restartPicture,
+                             runMs = run.settings.runMs, epoch = run.settings.epoch,
                              settle = ResizeSettle{}]() mutable {
     int w, h;
     if (Backend().TakeResize(&w, &h)) {
@@ -288,7 +308,8 @@ void FollowResizes(const Run& run, char** argv, const std::optional<RgbImage>& r
     if (settle.Settled(Now())) {
       settle = ResizeSettle{};
       std::string error;
-      RestartProgram(argv, restartPicture ? &*restartPicture : nullptr, &error);
+      RestartProgram(argv, restartPicture ? &*restartPicture : nullptr,
+                     CarriedSettings(runMs, epoch, Now()), &error);
       std::fprintf(stderr, "w16: %s; going on at the new size\n", error.c_str());
     }
   };
@@ -335,10 +356,6 @@ bool FinishOutputs(const PlatformSettings& settings, Outputs& outputs) {
 
 // The program itself, and the exit status it leaves.
 int RunWinMain(Run& run, HINSTANCE instance) {
-  // A host starts one copy per monitor, or one while its settings program
-  // previews the same saver: each draws into its own window, so a hosted copy
-  // neither asks whether another runs nor keeps a later one from running.
-  if (!run.host.hosted && !run.copy) TakeInstanceLock(run);
   std::string commandLine = CommandLine(run.args);
   int16_t result = WinMain(instance, run.otherRunning ? 1 : 0, commandLine.data(), SW_SHOWNORMAL);
   int status = static_cast<uint16_t>(result) & 0xFF;
@@ -355,6 +372,7 @@ int RunProgram(int argc, char** argv) {
   Run run;
   if (Step end = ReadArguments(argc, argv, run)) return *end;
   if (Step end = SplitAcrossMonitors(run)) return *end;
+  TakeInstanceLock(run);
   if (Step end = OpenDisplay(run)) return *end;
   if (Step end = CompleteOptions(run)) return *end;
 
@@ -369,8 +387,9 @@ int RunProgram(int argc, char** argv) {
   if (!FinishOutputs(run.settings, outputs)) status = kOutputLost;
   int endSignal = user::RunEndSignal();
   EndSession();
-  // A host that sent SIGTERM expects its child to end by it.
-  if (run.host.hosted && endSignal) EndBySignal(endSignal);
+  // Whoever sent the signal (a host, a user, the copies' parent) sees the
+  // program end by it, once it has cleaned up.
+  if (endSignal) EndBySignal(endSignal);
   return status;
 }
 

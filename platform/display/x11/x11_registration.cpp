@@ -52,7 +52,7 @@ class PreparedX11 final : public PreparedDisplay {
   }
 
   std::unique_ptr<DisplayBackend> Open(std::string* error) override {
-    std::unique_ptr<X11Backend> backend = CreateX11Backend(options_, error);
+    std::unique_ptr<X11Backend> backend = CreateX11Backend(options_, error, &failStatus);
     if (!backend) return nullptr;
     width = backend->screenWidth();
     height = backend->screenHeight();
@@ -66,8 +66,10 @@ class PreparedX11 final : public PreparedDisplay {
 std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::string* error) {
   X11Options x;
   x.title = request.title;
+  x.program = request.program;
   x.paletteColormap = request.depth == 8;
   x.fps = request.fps;
+  x.takeInput = request.holdInput;
   int width = request.width, height = request.height;
   if (request.hostWindow) {
     x.hostWindow = request.hostWindow;

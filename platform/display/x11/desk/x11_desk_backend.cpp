@@ -29,6 +29,7 @@ bool X11DeskBackend::Open(const X11Options& options, std::string* error) {
     return false;
   }
   context_.display = d;
+  context_.program = options.program;
   InstallErrorHandlers();
   int screen = DefaultScreen(d);
   context_.root = RootWindow(d, screen);
