@@ -64,6 +64,7 @@ class Run {
     this.timer = 0;
     this.image = null;
     this.profileStamp = null;
+    this.profileWrites = 0;  // times the program wrote control.ini
     this.listeners = [];
     this.stderr = [];
     this.finished = new Promise((resolve) => { this.finish = resolve; });
@@ -260,6 +261,7 @@ class Run {
     try { stamp = this.module.FS.stat(path).mtime.getTime(); } catch (e) { return; }
     if (stamp === this.profileStamp) return;
     this.profileStamp = stamp;
+    ++this.profileWrites;
     store.save(PROFILE_FILE, this.module.FS.readFile(path));
   }
 
@@ -299,12 +301,14 @@ class Run {
 // the program wrote to stderr.
 //   program: 'sludger' | 'loomer'; canvas; args: command line string;
 //   env: W16_* settings; files: {path: Uint8Array}; store: ProfileStore;
-//   input: take the canvas's input; snapshot: write the final screen.
+//   input: take the canvas's input; snapshot: write the final screen;
+//   profileEdit: control.ini's bytes (or null) to what the program is given.
 export async function startRun(options) {
   const run = new Run(options);
   const create = await factory(options.program);
   const files = { ...(options.files || {}) };
-  const profile = options.store ? await options.store.load(PROFILE_FILE) : null;
+  let profile = options.store ? await options.store.load(PROFILE_FILE) : null;
+  if (options.profileEdit) profile = options.profileEdit(profile);
   if (profile) files[`${PROFILE_DIR}/${PROFILE_FILE}`] = profile;
   const helpBytes = await help();
   if (helpBytes) files[`${PROFILE_DIR}/control.hlp`] = helpBytes;
