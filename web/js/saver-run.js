@@ -52,7 +52,10 @@ class Run {
     // WebGL draws the screen's own pixels; without it the program makes an
     // RGBA image for the 2D context.
     this.gl = glScreenOf(this.canvas);
-    this.ctx = this.gl ? null : this.canvas.getContext('2d');
+    // Opaque, as the screen is: the browser then composites the canvas
+    // without blending it over the page (a tenth to a fifth less in the
+    // GPU process at 1920 x 1080, docs/performance.md).
+    this.ctx = this.gl ? null : this.canvas.getContext('2d', { alpha: false });
     // A restored WebGL context starts empty: this run's screen goes up whole.
     if (this.gl) this.gl.onRestored = () => this.redraw();
     this.pixels = null;      // where the screen's pixels are (WebGL), as last presented
@@ -68,6 +71,21 @@ class Run {
     this.listeners = [];
     this.stderr = [];
     this.finished = new Promise((resolve) => { this.finish = resolve; });
+    this.watchView();
+  }
+
+  // A canvas out of view (a preview scrolled away, or below the fold on a
+  // phone) is not drawn: each frame drawn costs the browser a frame of its
+  // own, much the same whatever the canvas's size. What changed meanwhile
+  // is drawn once it is back in view.
+  watchView() {
+    this.inView = true;
+    if (!self.IntersectionObserver) return;
+    this.viewObserver = new IntersectionObserver((entries) => {
+      this.inView = entries[entries.length - 1].isIntersecting;
+      if (this.inView && this.damage) this.requestShow();
+    });
+    this.viewObserver.observe(this.canvas);
   }
 
   // --- the program's side ---------------------------------------------
@@ -117,7 +135,7 @@ class Run {
   }
 
   requestShow() {
-    if (this.frameRequested) return;
+    if (this.frameRequested || !this.inView) return;
     this.frameRequested = true;
     requestAnimationFrame(() => this.show());
   }
@@ -284,6 +302,7 @@ class Run {
     this.status = status;
     this.keepProfile();
     clearTimeout(this.timer);
+    if (this.viewObserver) this.viewObserver.disconnect();
     for (const remove of this.listeners) remove();
     let snapshot = null;
     try { snapshot = this.module && this.options.snapshot ? this.module.FS.readFile(SNAPSHOT) : null; } catch (e) { /* none */ }
