@@ -84,7 +84,7 @@ class SaverCard {
 
   async startPreview() {
     await this.stopPreview();
-    const run = await startRun({ program: this.program, canvas: this.canvas, args: this.args('/s'), store: this.store,
+    const run = await startRun({ program: this.program, canvas: this.canvas, args: this.args('/s'), store: this.store, shareFrames: true,
       env: { W16_SCREEN: PREVIEW_SCREEN, ...this.pictureEnv() }, files: this.files() });
     this.preview = run;
     run.finished.then(({ status, stderr }) => {

@@ -41,6 +41,30 @@ const turnQueue = [];
 turns.port1.onmessage = () => { const f = turnQueue.shift(); if (f) f(); };
 function nextTurn(f) { turnQueue.push(f); turns.port2.postMessage(0); }
 
+// Runs that ask for it (the gallery's previews) hold a frame back a little
+// for another such run's frame, so that both go to the screen in one of the
+// browser's frames instead of one each: each costs the browser much the
+// same whatever it shows. A frame is held at most HOLD_MS, and less than the
+// run's own time between frames, so that no frame is lost to the next. A
+// run that takes input is never held back.
+const HOLD_MS = 40;
+let held = null;  // {run, timer}
+function showTogether(run) {
+  const frame = (runs) => requestAnimationFrame(() => { for (const r of runs) r.show(); });
+  if (held) {
+    clearTimeout(held.timer);
+    frame([held.run, run]);
+    held = null;
+    return;
+  }
+  const hold = Math.min(HOLD_MS, 0.75 * run.frameInterval);
+  if (!(hold > 0)) {
+    frame([run]);
+    return;
+  }
+  held = { run, timer: setTimeout(() => { held = null; frame([run]); }, hold) };
+}
+
 const KIND = { move: 1, down: 2, up: 3, keydown: 4, keyup: 5, deactivate: 6, activate: 7, close: 8 };
 // Page buttons 0, 1, 2 are left, middle, right; the platform's are left, right, middle.
 const BUTTON = [0, 2, 1];
@@ -83,7 +107,7 @@ class Run {
     if (!self.IntersectionObserver) return;
     this.viewObserver = new IntersectionObserver((entries) => {
       this.inView = entries[entries.length - 1].isIntersecting;
-      if (this.inView && this.damage) this.requestShow();
+      if (this.inView && this.damage) this.scheduleShow();
     });
     this.viewObserver.observe(this.canvas);
   }
@@ -135,9 +159,25 @@ class Run {
   }
 
   requestShow() {
+    this.noteInterval();
+    this.scheduleShow();
+  }
+
+  scheduleShow() {
     if (this.frameRequested || !this.inView) return;
     this.frameRequested = true;
-    requestAnimationFrame(() => this.show());
+    if (this.options.shareFrames) showTogether(this);
+    else requestAnimationFrame(() => this.show());
+  }
+
+  // The time between the program's frames, smoothed: how long one may be held.
+  noteInterval() {
+    const now = performance.now();
+    if (this.lastFrameAt !== undefined) {
+      const gap = now - this.lastFrameAt;
+      this.frameInterval = this.frameInterval === undefined ? gap : 0.8 * this.frameInterval + 0.2 * gap;
+    }
+    this.lastFrameAt = now;
   }
 
   // The program's image is about to be freed (the program is ending): what
@@ -321,7 +361,8 @@ class Run {
 //   program: 'sludger' | 'loomer'; canvas; args: command line string;
 //   env: W16_* settings; files: {path: Uint8Array}; store: ProfileStore;
 //   input: take the canvas's input; snapshot: write the final screen;
-//   profileEdit: control.ini's bytes (or null) to what the program is given.
+//   profileEdit: control.ini's bytes (or null) to what the program is given;
+//   shareFrames: a frame may wait a little for another run's (previews).
 export async function startRun(options) {
   const run = new Run(options);
   const create = await factory(options.program);
