@@ -30,18 +30,6 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/startup/data_folder.cpp TARGET_
              COMPILE_DEFINITIONS W16_DATA_FROM_PROGRAM="${W16_DATA_FROM_PROGRAM}")
 add_compile_definitions(W16_DATA_FROM_PROGRAM="${W16_DATA_FROM_PROGRAM}")
 
-foreach(saver sludger loomer)
-  if(TARGET ${saver})
-    install(TARGETS ${saver} RUNTIME DESTINATION ${W16_HACK_DIR})
-    install(CODE "
-      set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${saver}\")
-      file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-      file(REMOVE \"\${link}\")
-      file(CREATE_LINK \"${hack_from_bin}/${saver}\" \"\${link}\" SYMBOLIC)
-      message(STATUS \"Link: \${link} -> ${hack_from_bin}/${saver}\")")
-  endif()
-endforeach()
-install(TARGETS saverctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Manual pages and the changelog go compressed, as Debian's policy has them
 # (gzip -9n: no name or time in the header, so the same bytes every build);
 # made when the build is configured, since packing builds nothing.
@@ -55,18 +43,30 @@ function(w16_gzip source packed)
     message(FATAL_ERROR "gzip could not compress ${source}")
   endif()
 endfunction()
-foreach(page sludger.6 loomer.6 saverctl.1)
-  w16_gzip("${CMAKE_SOURCE_DIR}/packaging/man/${page}" "${page}.gz")
+
+# Each saver that savers/CMakeLists.txt declares (but the example): its
+# program, the link to it, its manual page and its settings entry.
+w16_savers(W16_INSTALLED_SAVERS SHIPPED)
+foreach(name ${W16_INSTALLED_SAVERS})
+  w16_saver_program(saver ${name})
+  install(TARGETS ${saver} RUNTIME DESTINATION ${W16_HACK_DIR})
+  install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${saver}\")
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(REMOVE \"\${link}\")
+    file(CREATE_LINK \"${hack_from_bin}/${saver}\" \"\${link}\" SYMBOLIC)
+    message(STATUS \"Link: \${link} -> ${hack_from_bin}/${saver}\")")
+  w16_gzip("${CMAKE_SOURCE_DIR}/savers/${name}/${saver}.6" "${saver}.6.gz")
+  install(FILES ${W16_PACKED_DIR}/${saver}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES savers/${name}/${saver}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 endforeach()
+install(TARGETS saverctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+w16_gzip("${CMAKE_SOURCE_DIR}/packaging/man/saverctl.1" "saverctl.1.gz")
 w16_gzip("${CMAKE_SOURCE_DIR}/packaging/debian/changelog" "changelog.gz")
-install(FILES ${W16_PACKED_DIR}/sludger.6.gz ${W16_PACKED_DIR}/loomer.6.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${W16_PACKED_DIR}/saverctl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${W16_PACKED_DIR}/changelog.gz packaging/debian/copyright DESTINATION ${W16_DOC_DIR})
 install(FILES docs/control.hlp DESTINATION ${W16_DATA_DIR})
 install(FILES README.md docs/help-format.md DESTINATION ${W16_DOC_DIR})
-file(GLOB W16_HOST_ENTRIES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/xscreensaver/*.xml)
-install(FILES ${W16_HOST_ENTRIES} DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 
 # The Debian package. Its libraries come from dpkg-shlibdeps; the dialog
 # font is read from one of these font packages at run time.

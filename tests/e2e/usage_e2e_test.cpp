@@ -16,16 +16,18 @@ namespace {
 
 struct Program {
   const char* name;
+  const char* folder;  // under savers/
   const char* saver;
   std::vector<std::string> options;  // as -help writes them
 };
 
 const Program kPrograms[] = {
     {"sludger",
+     "dripfall",
      "Dripfall",
      {"--speed N", "--block-width N", "--block-height N", "--[no-]melt", "--[no-]wobble",
       "--[no-]quarter", "--[no-]vertical-split", "--[no-]horizontal-split", "--defaults"}},
-    {"loomer", "Lumiweave", {"--speed N", "--ribbon-width N", "--defaults"}},
+    {"loomer", "lumiweave", "Lumiweave", {"--speed N", "--ribbon-width N", "--defaults"}},
 };
 
 const char* const kSettings[] = {
@@ -33,8 +35,8 @@ const char* const kSettings[] = {
     "W16_RUN",     "W16_SNAPSHOT", "W16_RECORD", "W16_INPUT",    "W16_PROFILE_DIR",
 };
 
-std::string ManPage(const std::string& name) {
-  std::ifstream in(W16_SOURCE_DIR "/packaging/man/" + name + ".6");
+std::string ManPage(const std::string& folder, const std::string& name) {
+  std::ifstream in(W16_SOURCE_DIR "/savers/" + folder + "/" + name + ".6");
   std::ostringstream text;
   text << in.rdbuf();
   // Read as a person reads it: "\-" is a dash, "\fB" and the like change the font.
@@ -54,7 +56,7 @@ TEST(Usage, HelpListsTheSettingOptionsAndThePlatformSettings) {
       for (const char* setting : kSettings)
         EXPECT_NE(run.output.find(std::string("  ") + setting + " "), std::string::npos) << setting;
     }
-    std::string man = ManPage(p.name);
+    std::string man = ManPage(p.folder, p.name);
     for (std::string option : p.options) {
       option = option.substr(0, option.find(' '));
       if (option.rfind("--[no-]", 0) == 0) option = "--no-" + option.substr(7);
