@@ -144,11 +144,13 @@ class WaylandBackend final : public DisplayBackend {
                                  width_, 1, &recoloured_);
       x11::ImageState state;
       state.recoloured = paletteMoved ? &recoloured_ : nullptr;
+      state.drawPoints = true;
       state.anyForced = false;
       x11::PlanPresent(tiles, paletteMoved ? &changed : nullptr, width, height, &plan_, state);
     }
     x11::ConvertPlanned(surface, tiles, plan_, lut_.data(), format_, width, height, image_.data(),
                         width_, 1);
+    if (plan_.loggedPixels && plan_.anyPoints) ShowLonePixels(surface, tiles, width, height);
     for (const DirtyRect& r : plan_.put) buffers_->Changed(r);
     pending_ = pending_ || !plan_.put.empty();
     screen.ClearDirty();
@@ -156,6 +158,24 @@ class WaylandBackend final : public DisplayBackend {
   }
 
  private:
+  // The pixels set one by one whose tiles nothing else changed: converted
+  // and copied alone (the planner leaves them out of what it converts).
+  void ShowLonePixels(const Surface& surface, const TileRecord& tiles, int width, int height) {
+    const std::vector<uint64_t>& points = plan_.pointTiles;
+    for (uint32_t p : tiles.loggedPixels()) {
+      int x = PixelX(p), y = PixelY(p);
+      if (x >= width || y >= height) continue;
+      image_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] =
+          x11::ImagePixel(surface.Get(x, y), surface.depth(), lut_.data(), format_);
+      int tx = x >> tiles.tileShiftX();
+      size_t word =
+          static_cast<size_t>(y >> tiles.tileShiftY()) * static_cast<size_t>(tiles.wordsPerRow()) +
+          static_cast<size_t>(tx >> 6);
+      if (points[word] >> (tx & 63) & 1) buffers_->ChangedPixel(x, y);
+    }
+    pending_ = true;
+  }
+
   // Commits the frame image in a buffer the compositor gave back; with both
   // still held it waits for the next release (Pump shows it then).
   void Show() {

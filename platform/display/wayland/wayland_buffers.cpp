@@ -71,6 +71,32 @@ void Buffers::Changed(const DirtyRect& rect) {
   }
 }
 
+void Buffers::ChangedPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  for (Slot& s : slots_) {
+    if (s.lone.size() < kMaxPixels) {
+      s.lone.push_back(static_cast<uint32_t>(y) << 16 | static_cast<uint32_t>(x));
+    } else {
+      s.stale[static_cast<size_t>(y / kCellHeight) * static_cast<size_t>(cellsX_) +
+              static_cast<size_t>(x / kCellWidth)] = 1;
+    }
+  }
+}
+
+void Buffers::AddPixelDamage(const Slot& s, std::vector<DirtyRect>* shown) {
+  int regionsX = (width_ >> kRegionShift) + 1, regionsY = (height_ >> kRegionShift) + 1;
+  regionBoxes_.assign(static_cast<size_t>(regionsX) * static_cast<size_t>(regionsY), DirtyRect{});
+  for (uint32_t p : s.lone) {
+    int x = static_cast<int>(p & 0xFFFF), y = static_cast<int>(p >> 16);
+    DirtyRect& box =
+        regionBoxes_[static_cast<size_t>(y >> kRegionShift) * static_cast<size_t>(regionsX) +
+                     static_cast<size_t>(x >> kRegionShift)];
+    box = Union(box, DirtyRect{x, y, x + 1, y + 1});
+  }
+  for (const DirtyRect& box : regionBoxes_)
+    if (!box.empty()) shown->push_back(box);
+}
+
 wl_buffer* Buffers::Next(const uint32_t* image, std::vector<DirtyRect>* shown) {
   shown->clear();
   for (Slot& s : slots_) {
@@ -96,6 +122,12 @@ wl_buffer* Buffers::Next(const uint32_t* image, std::vector<DirtyRect>* shown) {
         cx = end;
       }
     }
+    for (uint32_t p : s.lone) {
+      size_t at = static_cast<size_t>(p >> 16) * static_cast<size_t>(width_) + (p & 0xFFFF);
+      s.pixels[at] = image[at];
+    }
+    AddPixelDamage(s, shown);
+    s.lone.clear();
     s.busy = true;
     return s.buffer;
   }

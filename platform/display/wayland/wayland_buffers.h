@@ -29,6 +29,10 @@ class Buffers {
   bool Create(wl_shm* shm, int width, int height, std::string* error);
   // Every buffer must take this area (screen pixels) from the frame image.
   void Changed(const DirtyRect& rect);
+  // Every buffer must take this pixel (x, y) from the frame image: a lone
+  // pixel is copied alone, and told to the compositor within the box of the
+  // lone pixels of its 64 x 64 region.
+  void ChangedPixel(int x, int y);
   // A released buffer brought up to date from image (width pixels a row),
   // with the areas copied in *shown; null while the compositor holds both.
   wl_buffer* Next(const uint32_t* image, std::vector<DirtyRect>* shown);
@@ -39,7 +43,13 @@ class Buffers {
     uint32_t* pixels = nullptr;
     bool busy = false;
     std::vector<uint8_t> stale;  // a cell changed since the buffer was last filled
+    std::vector<uint32_t> lone;  // lone pixels changed since then, y << 16 | x
   };
+  // Past this many lone pixels a buffer takes their cells instead.
+  static constexpr size_t kMaxPixels = 65536;
+  static constexpr int kRegionShift = 6;
+  void AddPixelDamage(const Slot& s, std::vector<DirtyRect>* shown);
+  std::vector<DirtyRect> regionBoxes_;  // working memory, a box a region
   static constexpr int kCellWidth = 16, kCellHeight = 8;
   Slot slots_[2];
   void* memory_ = nullptr;
