@@ -70,8 +70,13 @@ class WaylandBackend final : public DisplayBackend {
     input_.SetSurface(surface_->surface(), sx, sy);
     input_.HideCursor(options_.fullScreen);
     buffers_ = std::make_unique<wayland::Buffers>();
-    if (!buffers_->Create(client_->shm, width_, height_, error)) return false;
-    image_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    // On an output of scale N the buffer has N x N pixels a surface unit, each
+    // emulated pixel a sharp square of them.
+    scale_ = std::clamp(s.output->scale, 1, 4);
+    stride_ = width_ * scale_;
+    wl_surface_set_buffer_scale(surface_->surface(), scale_);
+    if (!buffers_->Create(client_->shm, stride_, height_ * scale_, error)) return false;
+    image_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(height_ * scale_), 0);
     if (options_.monitor && !options_.takeInput) {
       relay_.Open();
     } else if (options_.monitor) {
@@ -141,7 +146,7 @@ class WaylandBackend final : public DisplayBackend {
     } else {
       if (paletteMoved)
         x11::ConvertListedPixels(surface, tiles, changed, width, height, lut_.data(), image_.data(),
-                                 width_, 1, &recoloured_);
+                                 stride_, scale_, &recoloured_);
       x11::ImageState state;
       state.recoloured = paletteMoved ? &recoloured_ : nullptr;
       state.drawPoints = true;
@@ -149,9 +154,9 @@ class WaylandBackend final : public DisplayBackend {
       x11::PlanPresent(tiles, paletteMoved ? &changed : nullptr, width, height, &plan_, state);
     }
     x11::ConvertPlanned(surface, tiles, plan_, lut_.data(), format_, width, height, image_.data(),
-                        width_, 1);
+                        stride_, scale_);
     if (plan_.loggedPixels && plan_.anyPoints) ShowLonePixels(surface, tiles, width, height);
-    for (const DirtyRect& r : plan_.put) buffers_->Changed(r);
+    for (const DirtyRect& r : plan_.put) buffers_->Changed(Scaled(r));
     pending_ = pending_ || !plan_.put.empty();
     screen.ClearDirty();
     Show();
@@ -165,15 +170,27 @@ class WaylandBackend final : public DisplayBackend {
     for (uint32_t p : tiles.loggedPixels()) {
       int x = PixelX(p), y = PixelY(p);
       if (x >= width || y >= height) continue;
-      image_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] =
-          x11::ImagePixel(surface.Get(x, y), surface.depth(), lut_.data(), format_);
+      uint32_t colour = x11::ImagePixel(surface.Get(x, y), surface.depth(), lut_.data(), format_);
+      for (int k = 0; k < scale_; ++k) {
+        size_t at = static_cast<size_t>(y * scale_ + k) * static_cast<size_t>(stride_) +
+                    static_cast<size_t>(x * scale_);
+        std::fill_n(image_.begin() + static_cast<ptrdiff_t>(at), scale_, colour);
+      }
       int tx = x >> tiles.tileShiftX();
       size_t word =
           static_cast<size_t>(y >> tiles.tileShiftY()) * static_cast<size_t>(tiles.wordsPerRow()) +
           static_cast<size_t>(tx >> 6);
-      if (points[word] >> (tx & 63) & 1) buffers_->ChangedPixel(x, y);
+      if (!(points[word] >> (tx & 63) & 1)) continue;
+      if (scale_ == 1)
+        buffers_->ChangedPixel(x, y);
+      else
+        buffers_->Changed(Scaled(DirtyRect{x, y, x + 1, y + 1}));
     }
     pending_ = true;
+  }
+
+  DirtyRect Scaled(const DirtyRect& r) const {
+    return DirtyRect{r.left * scale_, r.top * scale_, r.right * scale_, r.bottom * scale_};
   }
 
   // Commits the frame image in a buffer the compositor gave back; with both
@@ -285,8 +302,10 @@ class WaylandBackend final : public DisplayBackend {
   std::deque<InputEvent> queue_;
   std::vector<uint32_t> image_;  // the frame as the buffers take it
   std::vector<DirtyRect> shown_;
-  int width_ = 0, height_ = 0;
-  x11::PixelFormat format_;  // XRGB8888
+  int width_ = 0, height_ = 0;  // the screen, in surface units
+  int scale_ = 1;               // buffer pixels a surface unit
+  int stride_ = 0;              // buffer pixels a row
+  x11::PixelFormat format_;     // XRGB8888
   x11::IndexLut lut_{};
   static constexpr uint64_t kNoPalette = ~uint64_t{0};
   uint64_t paletteVersion_ = kNoPalette;

@@ -33,7 +33,7 @@ std::string Hex(uint32_t colour) {
 
 int Sway::OutputLeft(size_t index) const {
   int left = 0;
-  for (size_t i = 0; i < index; ++i) left += outputs_[i].width;
+  for (size_t i = 0; i < index; ++i) left += outputs_[i].width / outputs_[i].scale;
   return left;
 }
 
@@ -43,7 +43,7 @@ std::string Sway::WriteConfig() const {
   for (size_t i = 0; i < outputs_.size(); ++i) {
     out << "output HEADLESS-" << i + 1 << " mode " << outputs_[i].width << "x" << outputs_[i].height
         << " position " << OutputLeft(i) << " 0 bg " << Hex(outputs_[i].background)
-        << " solid_color\n";
+        << " solid_color scale " << outputs_[i].scale << "\n";
   }
   out << "default_border none\ndefault_floating_border none\nxwayland disable\n"
          "focus_follows_mouse no\n";

@@ -15,8 +15,9 @@
 namespace w16::testing {
 
 struct SwayOutput {
-  int width, height;
+  int width, height;    // the mode, in the output's pixels
   uint32_t background;  // 0xRRGGBB
+  int scale = 1;        // output pixels a surface unit
 };
 
 class Sway {
@@ -39,7 +40,7 @@ class Sway {
   RgbImage Screenshot(const std::string& path) const;
   // swaymsg with these arguments; its output, and false when it failed.
   bool Message(const std::vector<std::string>& arguments, std::string* output = nullptr) const;
-  // Where the output's top-left corner is in the layout.
+  // Where the output's top-left corner is in the layout (surface units).
   int OutputLeft(size_t index) const;
 
  private:
