@@ -6,6 +6,7 @@
 
 #if W16_HAVE_X11
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -22,6 +23,9 @@ using namespace std::chrono_literals;
 
 constexpr int kWidth = 320, kHeight = 240;
 constexpr uint32_t kBackground = 0x204060;
+// weston draws the pointer (the X server's, over its window) into its
+// output: a check of the whole output leaves it this many pixels.
+constexpr int kCursorPixels = 600;
 
 class SaverOnWeston : public X11ProgramTest {
  protected:
@@ -47,14 +51,19 @@ class SaverOnWeston : public X11ProgramTest {
                       env))
         << weston_.errors();
     ASSERT_TRUE(Eventually(
-        [&] { return !weston_.Running() || Background(Screenshot()) == kWidth * kHeight; }, 15000))
+        [&] {
+          return !weston_.Running() || Background(Screenshot()) >= kWidth * kHeight - kCursorPixels;
+        },
+        15000))
         << "weston did not come up; " << weston_.errors();
     ASSERT_TRUE(weston_.Running()) << weston_.errors();
   }
 
   void TearDown() override {
     saver_.Kill();
-    weston_.Kill();
+    // Asked to end, it ends its own clients too.
+    weston_.Signal(SIGTERM);
+    if (!weston_.Wait(3000)) weston_.Kill();
     X11ProgramTest::TearDown();
   }
 
@@ -93,7 +102,8 @@ TEST_F(SaverOnWeston, DripfallCoversTheOutputWithTheBuiltInPictureAndSaysWhy) {
   Xdotool("key a");
   ASSERT_TRUE(saver_.Wait(3000)) << "a key did not end it";
   EXPECT_EQ(saver_.status(), 0) << saver_.errors();
-  EXPECT_TRUE(Eventually([&] { return Background(Screenshot()) == kWidth * kHeight; }, 2000))
+  EXPECT_TRUE(Eventually(
+      [&] { return Background(Screenshot()) >= kWidth * kHeight - kCursorPixels; }, 2000))
       << "the saver's surface stayed";
 }
 
