@@ -42,6 +42,8 @@ foreach(saver sludger loomer)
   endif()
 endforeach()
 install(TARGETS saverctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# saverctl looks for the savers where they are installed, seen from bin/.
+target_compile_definitions(saverctl PRIVATE W16_SAVERS_FROM_BIN="${hack_from_bin}")
 install(FILES packaging/man/sludger.6 packaging/man/loomer.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/man/saverctl.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES docs/control.hlp DESTINATION ${W16_DATA_DIR})
