@@ -1,4 +1,7 @@
-// The backends this build has, by the name W16_DISPLAY gives them.
+// The backends this build has, by the name W16_DISPLAY gives them, in the
+// order the default is chosen from: the first entry whose display is
+// available. Startup asks an entry what it can do (its capabilities), never
+// its name.
 //
 // Each backend folder defines one entry function, NAMEBackendEntry() (the
 // folder's name with its first letter capitalised), and lists itself with
@@ -15,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -22,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/backend.h"
+#include "core/backend.h"
 #include "display/monitor_area.h"
 
 namespace w16 {
@@ -56,8 +60,21 @@ class PreparedDisplay {
   virtual std::unique_ptr<DisplayBackend> Open(std::string* error) = 0;
 };
 
+// Looks up an environment variable (getenv in the program, a table in tests).
+using EnvironmentLookup = std::function<const char*(const char*)>;
+
+// What startup may ask of a backend before opening it.
+struct BackendCapabilities {
+  bool shown = false;          // a person sees the run and can end it (not a headless run)
+  bool grabsDesktop = false;   // GrabScreen reads the desktop the saver starts from
+  bool hostsInWindow = false;  // draws into a window a screen saver host gives
+};
+
 struct BackendEntry {
   const char* name;  // as W16_DISPLAY gives it
+  // Whether this process has the backend's display (DISPLAY set, ...): the
+  // default backend is the first available entry.
+  bool (*available)(const EnvironmentLookup& environment);
   // Works out the screen for the request; null with a message when the
   // display cannot give it.
   std::unique_ptr<PreparedDisplay> (*prepare)(const DisplayRequest& request, std::string* error);
@@ -65,12 +82,19 @@ struct BackendEntry {
   // that runs one copy on each; false with a message when there is no
   // display. Null: one screen, one copy.
   bool (*monitors)(std::vector<MonitorArea>* monitors, std::string* error) = nullptr;
+  BackendCapabilities capabilities;
 };
 
-// Every backend of this build, headless first. Written by the build.
+// Every backend of this build, the default's candidates in order, headless
+// (always available) last. Written by the build.
 std::span<const BackendEntry* const> RegisteredBackends();
 // The backend of that name; null when this build has none.
 const BackendEntry* FindBackend(std::string_view name);
+// The first available backend: the one a run uses when W16_DISPLAY is unset.
+const BackendEntry& DefaultBackend(const EnvironmentLookup& environment);
+// The first backend that can host a saver in a given window, available ones
+// first; null when this build has none.
+const BackendEntry* HostingBackend(const EnvironmentLookup& environment);
 // The registered names, for messages: "headless, x11".
 std::string RegisteredBackendNames();
 

@@ -135,7 +135,6 @@ Step ReadArguments(int argc, char** argv, Run& run) {
   if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &run.settings,
                             &error))
     return Fail(error);
-  if (run.host.hosted) run.settings.display = "x11";
   // A hosted saver starts again whenever its window changes size; a
   // recording cannot go on across that, and half of one is no recording.
   if (run.host.hosted && !run.settings.record.empty())
@@ -144,10 +143,17 @@ Step ReadArguments(int argc, char** argv, Run& run) {
         "size, which a recording cannot follow; record it in a window of its own or "
         "headless instead");
   if (!CheckOutputPaths(run.settings, &error)) return Fail(error);
-  run.display = FindBackend(run.settings.display);
-  if (!run.display)
-    return Fail("W16_DISPLAY=" + run.settings.display +
-                ": this build has no such display; it has " + RegisteredBackendNames());
+  // A host's window is on a display that can host; which one is told by
+  // the environment the host gave (W16_DISPLAY is for standalone runs).
+  if (run.host.hosted && !run.settings.display->capabilities.hostsInWindow) {
+    run.settings.display = HostingBackend([](const char* name) { return std::getenv(name); });
+    if (!run.settings.display)
+      return Fail(
+          "-root and -window-id draw into a host's window, and this build has no display "
+          "that can (it has " +
+          RegisteredBackendNames() + ")");
+  }
+  run.display = run.settings.display;
   return std::nullopt;
 }
 
@@ -227,7 +233,7 @@ Step CompleteOptions(Run& run) {
   std::string error;
   if (!run.settings.input.empty() && !LoadInputScript(run.settings.input, &options.input, &error))
     return Fail("W16_INPUT: " + error);
-  switch (HowHeadlessRunEnds(run.settings.display != "headless", options.runLimit.has_value(),
+  switch (HowHeadlessRunEnds(run.display->capabilities.shown, options.runLimit.has_value(),
                              options.input.size())) {
     case HeadlessEnd::kNothing:
       return Fail(NothingEndsRunMessage());

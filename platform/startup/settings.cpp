@@ -60,30 +60,21 @@ bool ParseDuration(const std::string& text, uint32_t* ms) {
   return true;
 }
 
-bool ReadPlatformSettings(const std::function<const char*(const char*)>& get, PlatformSettings* out,
-                          std::string* error) {
+bool ReadPlatformSettings(const EnvironmentLookup& get, PlatformSettings* out, std::string* error) {
   auto value = [&](const char* name) -> std::string {
     const char* v = get(name);
     return v ? v : "";
   };
   *out = PlatformSettings{};
-  std::string display = value("W16_DISPLAY");
-#ifdef __EMSCRIPTEN__
-  // In a web page the page's canvas is the display.
-  const std::string shown = "web";
-#else
-  const std::string shown = "x11";
-#endif
-  // A name given must be one this build has; the one chosen here for the
-  // user is checked when the run opens it (a build without X11 says so).
-  if (display.empty()) {
-    display = shown == "web" || !value("DISPLAY").empty() ? shown : "headless";
-  } else if (!FindBackend(display)) {
+  // A name given must be one this build has; whether its display can be
+  // had is found out when the run opens it, which says why not.
+  if (std::string display = value("W16_DISPLAY"); display.empty()) {
+    out->display = &DefaultBackend(get);
+  } else if (!(out->display = FindBackend(display))) {
     *error = "W16_DISPLAY: " + Quoted(display) + " is not a display of this build (" +
              RegisteredBackendNames() + ")";
     return false;
   }
-  out->display = display;
   if (std::string s = value("W16_SCREEN"); !s.empty() && !ParseScreen(s, out)) {
     *error = "W16_SCREEN: " + Quoted(s) + " is not WxH or WxHxD with D 8 or 24 (e.g. 640x480x8)";
     return false;

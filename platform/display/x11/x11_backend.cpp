@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "display/x11/desk/x11_desk_backend.h"
 #include "display/x11/x11_backend_impl.h"
-#include "display/x11/x11_desk_backend.h"
 
 namespace w16 {
 

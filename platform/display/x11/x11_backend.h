@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/backend.h"
+#include "core/backend.h"
 #include "display/x11/x11_monitors.h"
 
 namespace w16 {

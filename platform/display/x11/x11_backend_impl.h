@@ -9,13 +9,13 @@
 #include <deque>
 
 #include "core/screen.h"
+#include "display/frame/clear_record.h"
+#include "display/frame/convert.h"
+#include "display/frame/present_plan.h"
 #include "display/x11/x11_backend.h"
-#include "display/x11/x11_clear_record.h"
 #include "display/x11/x11_colormap.h"
-#include "display/x11/x11_convert.h"
 #include "display/x11/x11_fps.h"
 #include "display/x11/x11_image.h"
-#include "display/x11/x11_present_plan.h"
 #include "display/x11/x11_signals.h"
 
 namespace w16::x11 {

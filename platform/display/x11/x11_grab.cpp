@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "core/quoted.h"
+#include "display/frame/convert.h"
 #include "display/x11/x11_backend.h"
-#include "display/x11/x11_convert.h"
 #include "display/x11/x11_errors.h"
 #include "display/x11/x11_grab_resample.h"
 #include "display/x11/x11_pages.h"

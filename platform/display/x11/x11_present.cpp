@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "display/frame/plan_convert.h"
 #include "display/x11/x11_backend_impl.h"
-#include "display/x11/x11_plan_convert.h"
 
 namespace w16::x11 {
 

@@ -98,10 +98,20 @@ std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::str
   return prepared;
 }
 
+bool Available(const EnvironmentLookup& environment) {
+  const char* display = environment("DISPLAY");
+  return display && *display;
+}
+
 }  // namespace
 
 const BackendEntry& X11BackendEntry() {
-  static const BackendEntry entry{.name = "x11", .prepare = Prepare, .monitors = X11Monitors};
+  static const BackendEntry entry{
+      .name = "x11",
+      .available = Available,
+      .prepare = Prepare,
+      .monitors = X11Monitors,
+      .capabilities = {.shown = true, .grabsDesktop = true, .hostsInWindow = true}};
   return entry;
 }
 
