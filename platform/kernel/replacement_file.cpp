@@ -26,9 +26,7 @@ bool Fail(const std::string& path, const std::string& what, std::string* error) 
 // A file system without modes (FAT) refuses to set one on a file we have
 // just made ourselves; the file keeps what the file system gives every file
 // (its mount options say), and the rest of the write goes on.
-bool NoModesHere(int err) {
-  return err == ENOSYS || err == EPERM || err == EOPNOTSUPP;
-}
+bool NoModesHere(int err) { return err == ENOSYS || err == EPERM || err == EOPNOTSUPP; }
 
 std::string BaseOf(const std::string& path) {
   size_t slash = path.rfind('/');
