@@ -18,10 +18,8 @@ bool Printable(const std::string& text) {
   return true;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
+// "NAME=value" a line; a name without W16_ gets it.
+std::map<std::string, std::string> EnvironmentOf(const std::string& text) {
   std::map<std::string, std::string> environment;
   size_t start = 0;
   while (start < text.size()) {
@@ -36,6 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     start = end + 1;
   }
+  return environment;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::map<std::string, std::string> environment =
+      EnvironmentOf(std::string(reinterpret_cast<const char*>(data), size));
   auto get = [&](const char* name) -> const char* {
     auto found = environment.find(name);
     return found == environment.end() ? nullptr : found->second.c_str();
