@@ -234,11 +234,26 @@ class Gallery {
       say('Full screen was refused; the saver runs over the page instead.');
       return null;
     }
+    await fullScreenSettled();
     return new FullScreenRun();
   }
 
   fullScreen(card) { return this.runInOverlay(card, '/s', null, true); }
   configure(card) { return this.runInOverlay(card, '/c', CONFIGURE_SCREEN, false); }
+}
+
+// Until the window has grown to the whole screen, for at most a second:
+// the browser grants full screen before the window manager has resized its
+// window, and the run's screen is made the size the page is at its start.
+function fullScreenSettled() {
+  const full = () => innerWidth >= screen.width && innerHeight >= screen.height;
+  if (full()) return Promise.resolve();
+  return new Promise((resolve) => {
+    const done = () => { clearTimeout(timer); removeEventListener('resize', check); resolve(); };
+    const check = () => { if (full()) done(); };
+    const timer = setTimeout(done, 1000);
+    addEventListener('resize', check);
+  });
 }
 
 async function main() {
