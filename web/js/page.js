@@ -154,10 +154,40 @@ class SaverCard {
         }
       }
     };
-    select.addEventListener('change', () => {
+    // Moving through the closed list with the arrow keys changes its value
+    // at each step: a choice that opens a picker waits for Enter there.
+    let stepping = false;
+    let waiting = false;
+    const choose = () => {
+      waiting = false;
       if (select.value === 'builtin') use('builtin', Promise.resolve(null));
       else if (select.value === 'file') input.click();
       else if (select.value === 'screen') use('screen', pictureFromScreen());
+    };
+    select.addEventListener('keydown', (e) => {
+      stepping = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown'].includes(e.key) && !e.altKey;
+      if ((e.key === 'Enter' || e.key === ' ') && waiting) {
+        e.preventDefault();
+        choose();
+      }
+    });
+    select.addEventListener('pointerdown', () => { stepping = false; });
+    select.addEventListener('change', () => {
+      const picker = select.value === 'file' || select.value === 'screen';
+      if (stepping && picker) {
+        waiting = true;
+        say(`Press Enter to choose ${select.selectedOptions[0].textContent.replace(/…$/, '')}.`);
+      } else {
+        choose();
+      }
+      stepping = false;
+    });
+    select.addEventListener('blur', () => {
+      if (waiting) {
+        waiting = false;
+        select.value = inUse;
+        say('');
+      }
     });
     input.addEventListener('cancel', () => { select.value = inUse; });
     input.addEventListener('change', () => {
@@ -202,6 +232,11 @@ class Gallery {
       return;
     }
     this.busy = true;
+    // The button that started it has the keyboard back afterwards; the page
+    // behind is out of reach (of the keyboard and of screen readers) meanwhile.
+    const opener = document.activeElement;
+    const gallery = document.getElementById('gallery');
+    gallery.inert = true;
     const canvas = this.overlay.querySelector('canvas');
     const box = this.overlay.querySelector('.screen-box');
     this.overlay.hidden = false;
@@ -217,6 +252,8 @@ class Gallery {
     const { status, stderr } = await run.finished;
     if (full) await full.leave();
     this.overlay.hidden = true;
+    gallery.inert = false;
+    if (opener && opener !== document.body) opener.focus();
     if (status !== 0 && stderr) say(`${card.name}: ${stderr}`);
     await this.store.settled();
     if (this.store.problem) say(`Settings cannot be kept: ${this.store.problem}.`);
