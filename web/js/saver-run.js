@@ -31,6 +31,30 @@ const turnQueue = [];
 turns.port1.onmessage = () => { const f = turnQueue.shift(); if (f) f(); };
 function nextTurn(f) { turnQueue.push(f); turns.port2.postMessage(0); }
 
+// Runs that ask for it (the gallery's previews) hold a frame back a little
+// for another such run's frame, so that both go to the screen in one of the
+// browser's frames instead of one each: each costs the browser much the
+// same whatever it shows. A frame is held at most HOLD_MS, and less than the
+// run's own time between frames, so that no frame is lost to the next. A
+// run that takes input is never held back.
+const HOLD_MS = 40;
+let held = null;  // {run, timer}
+function showTogether(run) {
+  const frame = (runs) => requestAnimationFrame(() => { for (const r of runs) r.show(); });
+  if (held) {
+    clearTimeout(held.timer);
+    frame([held.run, run]);
+    held = null;
+    return;
+  }
+  const hold = Math.min(HOLD_MS, 0.75 * run.frameInterval);
+  if (!(hold > 0)) {
+    frame([run]);
+    return;
+  }
+  held = { run, timer: setTimeout(() => { held = null; frame([run]); }, hold) };
+}
+
 const KIND = { move: 1, down: 2, up: 3, keydown: 4, keyup: 5, deactivate: 6, activate: 7, close: 8 };
 // Page buttons 0, 1, 2 are left, middle, right; the platform's are left, right, middle.
 const BUTTON = [0, 2, 1];
@@ -42,7 +66,10 @@ class Run {
     // WebGL draws the screen's own pixels; without it the program makes an
     // RGBA image for the 2D context.
     this.gl = glScreenOf(this.canvas);
-    this.ctx = this.gl ? null : this.canvas.getContext('2d');
+    // Opaque, as the screen is: the browser then composites the canvas
+    // without blending it over the page (a tenth to a fifth less in the
+    // GPU process at 1920 x 1080, docs/performance.md).
+    this.ctx = this.gl ? null : this.canvas.getContext('2d', { alpha: false });
     // A restored WebGL context starts empty: this run's screen goes up whole.
     if (this.gl) this.gl.onRestored = () => this.redraw();
     this.pixels = null;      // where the screen's pixels are (WebGL), as last presented
@@ -56,6 +83,7 @@ class Run {
     this.profileStamp = null;  // control.ini's time in the program's files, when last kept or read
     this.profileBase = null;   // its bytes then
     this.profileWrites = 0;    // merges on their way to the store
+    this.profileSaves = 0;     // times the program wrote control.ini
     this.listeners = [];
     this.controlList = [];   // the active window's controls, as the program last reported them
     this.textField = null;
@@ -64,6 +92,21 @@ class Run {
     this.finished = new Promise((resolve) => { this.finish = resolve; });
     this.box = options.fitTo || this.canvas.parentElement;
     this.stopFitting = this.box ? keepFitted(this.canvas, this.box) : null;
+    this.watchView();
+  }
+
+  // A canvas out of view (a preview scrolled away, or below the fold on a
+  // phone) is not drawn: each frame drawn costs the browser a frame of its
+  // own, much the same whatever the canvas's size. What changed meanwhile
+  // is drawn once it is back in view.
+  watchView() {
+    this.inView = true;
+    if (!self.IntersectionObserver) return;
+    this.viewObserver = new IntersectionObserver((entries) => {
+      this.inView = entries[entries.length - 1].isIntersecting;
+      if (this.inView && this.damage) this.scheduleShow();
+    });
+    this.viewObserver.observe(this.canvas);
   }
 
   // --- the program's side ---------------------------------------------
@@ -113,9 +156,25 @@ class Run {
   }
 
   requestShow() {
-    if (this.frameRequested) return;
+    this.noteInterval();
+    this.scheduleShow();
+  }
+
+  scheduleShow() {
+    if (this.frameRequested || !this.inView) return;
     this.frameRequested = true;
-    requestAnimationFrame(() => this.show());
+    if (this.options.shareFrames) showTogether(this);
+    else requestAnimationFrame(() => this.show());
+  }
+
+  // The time between the program's frames, smoothed: how long one may be held.
+  noteInterval() {
+    const now = performance.now();
+    if (this.lastFrameAt !== undefined) {
+      const gap = now - this.lastFrameAt;
+      this.frameInterval = this.frameInterval === undefined ? gap : 0.8 * this.frameInterval + 0.2 * gap;
+    }
+    this.lastFrameAt = now;
   }
 
   // The program's image is about to be freed (the program is ending): what
@@ -288,6 +347,7 @@ class Run {
     const base = this.profileBase;
     this.profileBase = mine;
     ++this.profileWrites;
+    ++this.profileSaves;
     store.update(PROFILE_FILE, base, mine).then((merged) => {
       --this.profileWrites;
       if (merged) this.takeProfile(merged, stamp);
@@ -334,6 +394,7 @@ class Run {
     this.status = status;
     this.keepProfile();
     clearTimeout(this.timer);
+    if (this.viewObserver) this.viewObserver.disconnect();
     for (const remove of this.listeners) remove();
     if (this.stopListening) this.stopListening();
     if (this.stopFitting) this.stopFitting();
@@ -353,12 +414,17 @@ class Run {
 // the program wrote to stderr.
 //   program: 'sludger' | 'loomer'; canvas; args: command line string;
 //   env: W16_* settings; files: {path: Uint8Array}; store: ProfileStore;
-//   input: take the canvas's input; snapshot: write the final screen.
+//   input: take the canvas's input; snapshot: write the final screen;
+//   profileEdit: control.ini's bytes (or null) to what the program is given;
+//   shareFrames: a frame may wait a little for another run's (previews).
 export async function startRun(options) {
   const run = new Run(options);
   const { factory: create, wasm } = await loading(options.program).promise;
   const files = { ...(options.files || {}) };
-  const profile = options.store ? await options.store.load(PROFILE_FILE) : null;
+  const stored = options.store ? await options.store.load(PROFILE_FILE) : null;
+  // A link's settings are the program's to show, not yet the store's: what
+  // the program writes is merged against what is stored, so OK keeps them.
+  const profile = options.profileEdit ? options.profileEdit(stored) : stored;
   if (profile) files[`${PROFILE_DIR}/${PROFILE_FILE}`] = profile;
   const helpBytes = await help();
   if (helpBytes) files[`${PROFILE_DIR}/control.hlp`] = helpBytes;
@@ -388,7 +454,7 @@ export async function startRun(options) {
   });
   run.module = module;
   run.profileStamp = run.profileStampNow();
-  run.profileBase = profile;
+  run.profileBase = stored;
   if (options.store) run.stopListening = options.store.onChange((name) => { if (name === PROFILE_FILE) run.profileChanged(); });
   if (options.input) run.takeInput();
   const args = (options.args || '').split(' ').filter((a, i, all) => a !== '' || all.length > 1);

@@ -4,7 +4,10 @@
 // are fetched into the program's file system first. What the page cannot do
 // (a screen too large for it, a recording) and a key given twice are
 // refused before the program starts.
-export const PROGRAMS = { dripfall: 'sludger', lumiweave: 'loomer' };
+import { PROGRAMS } from './programs.js';
+
+// The program of each saver, as the build wrote it from the savers' list.
+export { PROGRAMS };
 
 const FETCHED = ['W16_INPUT', 'W16_PICTURE'];
 // Settings the page itself decides.
@@ -51,7 +54,7 @@ export async function urlRun(params, base) {
   }
   const saver = params.get('saver');
   const program = PROGRAMS[saver];
-  if (!program) return { error: `saver: '${saver}' is neither dripfall nor lumiweave` };
+  if (!program) return { error: `saver: '${saver}' is not one of ${Object.keys(PROGRAMS).join(', ')}` };
   const env = {};
   const files = {};
   const names = {};
