@@ -113,6 +113,12 @@ class WaylandBackend final : public DisplayBackend {
     }
   }
 
+  // The last frame may wait for a buffer the compositor still holds: it is
+  // shown before the program's windows go away (a short wait at most).
+  void LastFramePresented() override {
+    for (int i = 0; i < 20 && pending_ && !lost_; ++i) Pump(10);
+  }
+
   bool PollInput(InputEvent* event) override {
     if (queue_.empty()) Pump(0);
     input_.Repeat(Now());
