@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <thread>
 #include <utility>
@@ -154,6 +155,7 @@ class WaylandBackend final : public DisplayBackend {
         x11::ConvertListedPixels(surface, tiles, changed, width, height, lut_.data(), image_.data(),
                                  stride_, scale_, &recoloured_);
       x11::ImageState state;
+      state.movesShown = RepeatMoves(surface, tiles);
       state.recoloured = paletteMoved ? &recoloured_ : nullptr;
       state.drawPoints = true;
       state.anyForced = false;
@@ -193,6 +195,33 @@ class WaylandBackend final : public DisplayBackend {
         buffers_->Changed(Scaled(DirtyRect{x, y, x + 1, y + 1}));
     }
     pending_ = true;
+  }
+
+  // The record's block copies, repeated in the frame image in their order:
+  // their pixels are already there, converted, so a copy costs a move of
+  // image rows instead of converting them again. Only when the image is the
+  // whole screen (a smaller one would clip them).
+  bool RepeatMoves(const Surface& surface, const TileRecord& tiles) {
+    if (tiles.moves().empty() || surface.width() != width_ || surface.height() != height_)
+      return false;
+    for (const TileRecord::Move& m : tiles.moves()) {
+      DirtyRect from = Scaled(m.from);
+      int toX = m.toX * scale_, toY = m.toY * scale_;
+      int rows = from.bottom - from.top;
+      size_t bytes = static_cast<size_t>(from.right - from.left) * 4;
+      // Overlapping rows are moved in the order that reads each before it is written.
+      bool down = toY > from.top;
+      for (int i = 0; i < rows; ++i) {
+        int row = down ? rows - 1 - i : i;
+        uint32_t* source =
+            image_.data() + static_cast<ptrdiff_t>(from.top + row) * stride_ + from.left;
+        uint32_t* target = image_.data() + static_cast<ptrdiff_t>(toY + row) * stride_ + toX;
+        std::memmove(target, source, bytes);
+      }
+      buffers_->Changed(DirtyRect{toX, toY, toX + (from.right - from.left), toY + rows});
+    }
+    pending_ = true;
+    return true;
   }
 
   DirtyRect Scaled(const DirtyRect& r) const {
