@@ -84,6 +84,12 @@ class DisplayBackend {
   // that show the whole screen.
   virtual void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& /*windows*/,
                                       uintptr_t /*active*/) {}
+  // The user moves one of those windows, with the mouse (a drag of its
+  // caption, the button held now) or the keyboard (the system menu's Move):
+  // a backend that shows them on their own hands the move to the window
+  // manager, which does it. Default: nothing, as the window stays where the
+  // program put it.
+  virtual void MoveTopLevelWindow(uintptr_t /*id*/, bool /*byKeyboard*/) {}
 };
 
 }  // namespace w16

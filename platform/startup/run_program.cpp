@@ -222,6 +222,7 @@ DisplayRequest RequestFor(const Run& run) {
   request.saver = run.mode == W16RUN_SAVER;
   request.fps = run.host.fps;
   request.holdInput = !run.otherRunning;
+  request.ownedByActive = run.mode == W16RUN_CONFIGURE_OWNED;
   request.virtualClock = run.settings.runMs.has_value();
   if (run.host.hosted)
     request.hostWindow = run.host.windowId.value_or(0);

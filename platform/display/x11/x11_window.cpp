@@ -248,7 +248,10 @@ void X11BackendImpl::SetWindowManagerHints(const X11Options& options) {
     XFree(wmHints);
   }
 
-  // The emulated screen has one size: the window keeps it.
+  // The emulated screen has one size: the window keeps it, and the window
+  // manager's frame (its only title bar) offers no maximise.
+  SetMotifHints(display_, window_, kMotifMove | kMotifMinimize | kMotifClose,
+                kMotifBorder | kMotifTitle | kMotifMenu | kMotifMinimizeButton);
   XSizeHints* hints = XAllocSizeHints();
   if (hints) {
     hints->flags = PMinSize | PMaxSize;
