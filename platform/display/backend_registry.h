@@ -88,6 +88,11 @@ struct BackendEntry {
   // that runs one copy on each; false with a message when there is no
   // display. Null: one screen, one copy.
   bool (*monitors)(std::vector<MonitorArea>* monitors, std::string* error) = nullptr;
+  // Optional: a name for the screen the display shows, the same for every
+  // program shown there (an X server's display name), so that copies of one
+  // program on it see each other running. Null, or an empty name: the
+  // screen is the program's own (headless), and no other copy shares it.
+  std::string (*sharedScreen)() = nullptr;
   BackendCapabilities capabilities;
 };
 

@@ -13,7 +13,6 @@
 #include "core/screen.h"
 #include "core/session.h"
 #include "display/backend_registry.h"
-#include "kernel/settings_folder.h"
 #include "picture/gif_recorder.h"
 #include "picture/output_path.h"
 #include "picture/snapshot.h"
@@ -27,9 +26,11 @@
 #include "startup/instance_lock.h"
 #include "startup/monitor_copies.h"
 #include "startup/run_end.h"
+#include "startup/runtime_folder.h"
 #include "startup/screen_resize.h"
 #include "startup/session_start.h"
 #include "startup/settings.h"
+#include "startup/usage.h"
 #include "user/messages.h"
 #include "w16/w16.h"
 
@@ -55,11 +56,13 @@ std::string CommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
-// Hosted, the program runs as a saver: "/s", then what the host's arguments
-// left, which must be the program's own options (a saver switch among them
-// says nothing more and is left out).
+// Hosted, the program runs as a saver: "/s", then "--defaults" (a host's
+// settings panel passes only what differs from the defaults, so those run,
+// not control.ini's), then what the host's arguments left, which must be the
+// program's own options (a saver switch among them says nothing more and is
+// left out).
 std::vector<std::string> HostedCommandLine(const std::vector<std::string>& rest) {
-  std::vector<std::string> args = {"/s"};
+  std::vector<std::string> args = {"/s", "--defaults"};
   for (const std::string& word : rest) {
     std::string lower = word;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -67,12 +70,6 @@ std::vector<std::string> HostedCommandLine(const std::vector<std::string>& rest)
   }
   return args;
 }
-
-const char kHostedUsage[] =
-    "usage: %s [/s | /c] [-root | -window-id ID] [-delay N] [-fps] [-install] [-visual V] [-mono]\n"
-    "  /s runs the saver full screen, /c opens its settings; -root and -window-id draw\n"
-    "  into a window a screen saver host gives, taking no input. -delay sets the\n"
-    "  saver's tick in microseconds; -fps shows frames per second in a corner.\n";
 
 // Outputs go only where a file may be replaced; found out before the run.
 bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
@@ -127,8 +124,10 @@ Step ReadArguments(int argc, char** argv, Run& run) {
   std::string error;
   run.host = ParseHostArgs(run.args, std::getenv("XSCREENSAVER_WINDOW"), &error);
   if (!error.empty()) return Fail(error);
-  if (run.host.help) {
-    std::printf(kHostedUsage, argc > 0 ? argv[0] : "saver");
+  if (run.host.help || run.host.version) {
+    std::string program = argc > 0 ? argv[0] : "saver";
+    if (size_t slash = program.rfind('/'); slash != std::string::npos) program.erase(0, slash + 1);
+    std::fputs((run.host.help ? UsageText(program) : VersionText(program)).c_str(), stdout);
     return 0;
   }
   if (run.host.hosted) run.args = HostedCommandLine(run.args);
@@ -136,6 +135,13 @@ Step ReadArguments(int argc, char** argv, Run& run) {
   if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &run.settings,
                             &error))
     return Fail(error);
+  // A hosted saver starts again whenever its window changes size; a
+  // recording cannot go on across that, and half of one is no recording.
+  if (run.host.hosted && !run.settings.record.empty())
+    return Fail(
+        "W16_RECORD: a saver in a host's window starts again when the window changes "
+        "size, which a recording cannot follow; record it in a window of its own or "
+        "headless instead");
   if (!CheckOutputPaths(run.settings, &error)) return Fail(error);
   // A host's window is on a display that can host; which one is told by
   // the environment the host gave (W16_DISPLAY is for standalone runs).
@@ -172,9 +178,23 @@ Step DecideMode(Run& run) {
   return std::nullopt;
 }
 
-// Where the instance lock lies, known before the session starts.
-std::string LockFolder(const PlatformSettings& settings) {
-  return settings.profileDir.empty() ? kernel::ProfileFolder() : settings.profileDir;
+// Whether another copy of the program shows on this display, asked the same
+// way wherever it is asked: once a run, before the copies per monitor split
+// and before the display opens, since a saver started beside a running one
+// ends at once and must not take the keyboard and pointer from it on the
+// way. A host starts one copy per monitor, or one while its settings program
+// previews the same saver: each draws into its own window, so a hosted copy
+// neither asks whether another runs nor keeps a later one from running.
+void TakeInstanceLock(Run& run) {
+  if (run.host.hosted || run.copy || run.lock.held() || !run.display->sharedScreen) return;
+  std::string screen = run.display->sharedScreen();
+  if (screen.empty()) return;
+  std::string folder, error;
+  if (!RuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), &folder, &error)) {
+    std::fprintf(stderr, "w16: %s; not looking for another running copy\n", error.c_str());
+    return;
+  }
+  run.lock.Acquire(folder, w16ProgramModule.name, screen, &run.otherRunning);
 }
 
 // The saver full screen on several monitors: a copy for each, this process
@@ -185,7 +205,7 @@ Step SplitAcrossMonitors(Run& run) {
   std::vector<MonitorArea> monitors;
   std::string error;
   if (!run.display->monitors(&monitors, &error)) return Fail(error);
-  run.lock.Acquire(LockFolder(run.settings), w16ProgramModule.name, &run.otherRunning);
+  TakeInstanceLock(run);
   if (monitors.size() <= 1 || run.otherRunning) return std::nullopt;
   int status = 0;
   run.copy = RunCopyPerMonitor(monitors, &status);
@@ -197,17 +217,6 @@ Step SplitAcrossMonitors(Run& run) {
     run.settings.input.clear();
   }
   return std::nullopt;
-}
-
-// Whether another copy of the program runs, asked before the display opens:
-// a saver started beside a running one ends at once and must not take the
-// keyboard and pointer from it on the way. A host starts one copy per
-// monitor, or one while its settings program previews the same saver: each
-// draws into its own window, so a hosted copy neither asks whether another
-// runs nor keeps a later one from running.
-void TakeInstanceLock(Run& run) {
-  if (!run.host.hosted && !run.copy && !run.lock.held())
-    run.lock.Acquire(LockFolder(run.settings), w16ProgramModule.name, &run.otherRunning);
 }
 
 DisplayRequest RequestFor(const Run& run) {
@@ -311,6 +320,7 @@ Step ShowDesktop(Run& run, std::optional<RgbImage>* restartPicture) {
 // at once, and once the size has settled the saver starts again on it.
 void FollowResizes(const Run& run, char** argv, const std::optional<RgbImage>& restartPicture) {
   CurrentSession().onWait = [hosted = run.host.hosted, argv, &restartPicture,
+                             runMs = run.settings.runMs, epoch = run.settings.epoch,
                              settle = ResizeSettle{}]() mutable {
     int w, h;
     if (Backend().TakeResize(&w, &h)) {
@@ -320,7 +330,8 @@ void FollowResizes(const Run& run, char** argv, const std::optional<RgbImage>& r
     if (settle.Settled(Now())) {
       settle = ResizeSettle{};
       std::string error;
-      RestartProgram(argv, restartPicture ? &*restartPicture : nullptr, &error);
+      RestartProgram(argv, restartPicture ? &*restartPicture : nullptr,
+                     CarriedSettings(runMs, epoch, Now()), &error);
       std::fprintf(stderr, "w16: %s; going on at the new size\n", error.c_str());
     }
   };
@@ -399,8 +410,9 @@ int RunProgram(int argc, char** argv) {
   if (!FinishOutputs(run.settings, outputs)) status = kOutputLost;
   int endSignal = user::RunEndSignal();
   EndSession();
-  // A host that sent SIGTERM expects its child to end by it.
-  if (run.host.hosted && endSignal) EndBySignal(endSignal);
+  // Whoever sent the signal (a host, a user, the copies' parent) sees the
+  // program end by it, once it has cleaned up.
+  if (endSignal) EndBySignal(endSignal);
   return status;
 }
 

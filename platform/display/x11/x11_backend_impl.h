@@ -125,6 +125,9 @@ class X11BackendImpl final : public X11Backend {
   // For the stale tiles in r (screen pixels): converts them from screen, or
   // without one, has the next frame send them; true when there were any.
   bool TakeStale(const DirtyRect& r, const Screen* screen);
+  // The part of the screen last shown that the window's image has room for
+  // (less than all of it while a hosted window is smaller than the screen).
+  DirtyRect ImageHolds() const;
   // x11_points.cpp: the logged pixels, those of the plan's point tiles
   // drawn as points and the others converted into the image.
   void DrawPoints(const Surface& surface, const TileRecord& tiles, int visibleWidth,

@@ -15,7 +15,8 @@
 namespace w16::x11 {
 
 void X11BackendImpl::Pump(bool readConnection) {
-  if (term_.Take()) Push(InputEvent{.kind = InputEvent::Kind::Close, .signal = SIGTERM});
+  if (int ended = term_.Take())
+    Push(InputEvent{.kind = InputEvent::Kind::Close, .signal = static_cast<uint8_t>(ended)});
   // One read of the connection at most: the queue is then handled as it is.
   int mode = readConnection ? QueuedAfterFlush : QueuedAlready;
   if (readConnection) lastRead_ = std::chrono::steady_clock::now();

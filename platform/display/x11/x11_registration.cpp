@@ -3,6 +3,7 @@
 // configure dialogs, each top-level window an X window of its own.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "display/backend_registry.h"
@@ -75,7 +76,8 @@ std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::str
     x.hostWindow = request.hostWindow;
   } else if (const std::optional<MonitorArea>& m = request.monitor) {
     int scale = 1;
-    if (!x11::ResolveScale(0, std::getenv("W16_SCALE"), m->width, &scale, error)) return nullptr;
+    if (!x11::ResolveScale(0, std::getenv("W16_SCALE"), m->width, m->height, &scale, error))
+      return nullptr;
     width = m->width / scale;
     height = m->height / scale;
     x.monitor = m;
@@ -106,6 +108,12 @@ bool Available(const EnvironmentLookup& environment) {
   return display && *display;
 }
 
+// The X server's display name as Xlib takes it when opening the display.
+std::string SharedScreen() {
+  const char* name = std::getenv("DISPLAY");
+  return name ? name : "";
+}
+
 }  // namespace
 
 const BackendEntry& X11BackendEntry() {
@@ -114,6 +122,7 @@ const BackendEntry& X11BackendEntry() {
       .available = Available,
       .prepare = Prepare,
       .monitors = X11Monitors,
+      .sharedScreen = SharedScreen,
       .capabilities = {.shown = true, .grabsDesktop = true, .hostsInWindow = true}};
   return entry;
 }

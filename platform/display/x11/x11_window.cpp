@@ -13,6 +13,7 @@
 #include "display/x11/x11_colormap.h"
 #include "display/x11/x11_errors.h"
 #include "display/x11/x11_identity.h"
+#include "display/x11/x11_monitors.h"
 #include "display/x11/x11_scale.h"
 
 namespace w16::x11 {
@@ -94,7 +95,8 @@ bool X11BackendImpl::OpenHosted(Window window, const X11Options& options, std::s
     }
   }
   if (!UseVisual(attributes.visual, attributes.depth, error)) return false;
-  if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), attributes.width, &scale_, error)) {
+  if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), attributes.width, attributes.height,
+                    &scale_, error)) {
     return false;
   }
   windowWidth_ = attributes.width;
@@ -134,7 +136,12 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
   int desktopWidth = area.width;
   int desktopHeight = area.height;
   takeInput_ = options.takeInput;
-  if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), desktopWidth, &scale_, error)) {
+  // A window on one monitor takes that monitor's scale; any other (a preview
+  // of the size asked for, the desktop of one monitor) the primary one's,
+  // never the whole desktop's.
+  MonitorArea scaleArea = options.monitor ? *options.monitor : X11PrimaryMonitor(display_);
+  if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), scaleArea.width, scaleArea.height,
+                    &scale_, error)) {
     return false;
   }
   bool fullscreen = options.fullscreen && !options.windowSize;
