@@ -208,6 +208,36 @@ TEST_F(DeskWindowHints, TheCaptionMovesTheWindowAndItsBoxClosesIt) {
   EXPECT_TRUE(program_.Wait(3000)) << "the system menu's Close did not close it";
 }
 
+// The About box opens centred over its dialog, wherever the user moved it.
+TEST_F(DeskWindowHints, TheAboutBoxOpensOverTheMovedDialog) {
+  StartProgram("sludger", {"/c"});
+  if (HasFatalFailure()) return;
+  Window dialog = Clients().back();
+  const std::pair<int, int> start = RootPlace(dialog);
+  XMoveWindow(display_, dialog, start.first + 240, start.second + 150);  // as a drag would
+  XSync(display_, False);
+  ASSERT_TRUE(Eventually([&] { return RootPlace(dialog) != start; }));
+  std::this_thread::sleep_for(200ms);
+  Xdotool("key alt+a");
+  ASSERT_TRUE(Eventually([&] { return Clients().size() == 2; })) << "no About box";
+  Window box = Clients().back();
+  auto centre = [&](Window w) {
+    XWindowAttributes a;
+    XGetWindowAttributes(display_, w, &a);
+    auto [x, y] = RootPlace(w);
+    return std::pair{x + a.width / 2, y + a.height / 2};
+  };
+  ASSERT_TRUE(Eventually(
+      [&] {
+        auto [bx, by] = centre(box);
+        auto [dx, dy] = centre(dialog);
+        return std::abs(bx - dx) <= 1 && std::abs(by - dy) <= 1;
+      },
+      2000))
+      << "the box is centred at " << centre(box).first << ", " << centre(box).second
+      << ", the dialog at " << centre(dialog).first << ", " << centre(dialog).second;
+}
+
 TEST_F(DeskWindowHints, EachProgramSaysWhoseItsWindowsAre) {
   char host[256] = {};
   ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
