@@ -119,6 +119,8 @@ class X11BackendImpl final : public X11Backend {
   bool UpdateLut(const Screen& screen, SlotSet* changed);
   // Repeats the record's moves on the window when it can; false when not.
   bool ShowMoves(const TileRecord& tiles, int visibleWidth, int visibleHeight);
+  // Repeats one of the frame's moves on the window.
+  void CopyOnWindow(const TileRecord::Move& m);
   // Fills the visible part of the window with pixel, where it may show
   // anything else.
   void FillWindow(uint32_t pixel, int visibleWidth, int visibleHeight);

@@ -15,6 +15,9 @@ constexpr int64_t kFrameMicros = 1'000'000 / 60;
 // Moves are repeated on the window when they copy at most this many times
 // the area they change.
 constexpr int64_t kMoveOverlap = 2;
+// The width, in the window's pixels, of the columns a vertical move is
+// copied in.
+constexpr int kMoveBand = 256;
 }  // namespace
 
 bool X11BackendImpl::UpdateLut(const Screen& screen, SlotSet* changed) {
@@ -189,9 +192,7 @@ bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int vi
   for (const TileRecord::Move& m : moves) {
     clearRecord_.Painted(DirtyRect{m.toX, m.toY, m.toX + (m.from.right - m.from.left),
                                    m.toY + (m.from.bottom - m.from.top)});
-    XCopyArea(display_, window_, window_, gc_, m.from.left * scale_, m.from.top * scale_,
-              (m.from.right - m.from.left) * scale_, (m.from.bottom - m.from.top) * scale_,
-              m.toX * scale_, m.toY * scale_);
+    CopyOnWindow(m);
   }
   // The window shows the moved pixels; the image does not hold them.
   for (int ty = top; ty < bottom; ++ty) {
@@ -200,6 +201,20 @@ bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int vi
     for (int w = 0; w < tiles.wordsPerRow(); ++w) stale[w] |= moved[w];
   }
   return true;
+}
+
+void X11BackendImpl::CopyOnWindow(const TileRecord::Move& m) {
+  const int left = m.from.left * scale_, top = m.from.top * scale_;
+  const int width = (m.from.right - m.from.left) * scale_;
+  const int height = (m.from.bottom - m.from.top) * scale_;
+  // Columns of a block moved straight up or down do not overlap one another,
+  // and the server copies a narrow column for less than a wide block
+  // (bench/x11_melt_copy_bench.cpp); a move with a sideways part is one copy.
+  const int band = m.toX == m.from.left ? kMoveBand : width;
+  for (int x = 0; x < width; x += band) {
+    XCopyArea(display_, window_, window_, gc_, left + x, top, std::min(band, width - x), height,
+              m.toX * scale_ + x, m.toY * scale_);
+  }
 }
 
 void X11BackendImpl::FillWindow(uint32_t pixel, int visibleWidth, int visibleHeight) {
