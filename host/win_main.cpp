@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "host/host.h"
+#include "w16/exit_status.h"
 
 namespace {
 
 using RegisterPenAppProc = void (*)(WORD flags, BOOL reg);
 
 constexpr WORD RPA_DEFAULT = 1;
-constexpr int16_t kBadOption = 2;  // the exit code of a bad setting option, as of a bad W16_* value
 
 bool IsSwitch(LPCSTR commandLine, LPCSTR letter) {
   char slash[3] = {'/', letter[0], '\0'};
@@ -40,7 +40,7 @@ int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, i
   LPCSTR commandLine = lpCmdLine ? lpCmdLine : "";
   if (!TakeSaverOptions(lpCmdLine, optionError, sizeof optionError)) {
     std::fprintf(stderr, "%s: %s\n", SaverDisplayName, optionError);
-    exitCode = kBadOption;
+    exitCode = W16_EXIT_BAD_SETTING;  // as a bad W16_* value ends it
   } else if (IsSwitch(commandLine, "s")) {
     if (CreateSaverWindow(hInstance, hPrevInstance, nCmdShow, lpCmdLine)) {
       MSG msg;

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "w16/exit_status.h"
+
 namespace w16 {
 
 namespace {
@@ -22,7 +24,7 @@ void RequestEnd(int signal) { endRequested = signal; }
 
 int StatusOf(int wait) {
   if (WIFEXITED(wait)) return WEXITSTATUS(wait);
-  if (WIFSIGNALED(wait)) return 128 + WTERMSIG(wait);
+  if (WIFSIGNALED(wait)) return W16_EXIT_SIGNAL_BASE + WTERMSIG(wait);
   return 1;
 }
 
@@ -92,7 +94,7 @@ int ReapCopies(std::vector<pid_t>* copies) {
       SignalCopies(*copies, SIGTERM);
     }
   }
-  return endRequested ? 128 + endRequested : status;
+  return endRequested ? W16_EXIT_SIGNAL_BASE + endRequested : status;
 }
 
 }  // namespace

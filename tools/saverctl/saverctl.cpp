@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "saver_catalog.h"
+#include "w16/exit_status.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ int Record(const Saver& saver, const std::string& gif) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 124) return 0;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == W16_EXIT_RUN_LIMIT) return 0;
   std::string how =
       WIFEXITED(status)     ? "it exited with status " + std::to_string(WEXITSTATUS(status))
       : WIFSIGNALED(status) ? std::string("it was killed by ") + strsignal(WTERMSIG(status))
