@@ -10,7 +10,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libstb-dev libcgif-dev libfreetype-dev fonts-dejavu-core
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev xvfb xdotool x11-utils x11-xserver-utils openbox
   xscreensaver xscreensaver-data xsecurelock
-  python3 shellcheck nodejs
+  python3 lintian shellcheck nodejs
 )
 # Debian's npm, unless the installed node brings its own.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -44,6 +44,23 @@ struct TopLevelWindow {
   bool operator==(const TopLevelWindow&) const = default;
 };
 
+// One control of the active window (a dialog's edit field, button, check
+// box, label), for a backend that mirrors it outside the screen: the page's
+// text field for an on-screen keyboard, its accessible copy of a dialog.
+struct ControlState {
+  enum class Kind : uint8_t { kOther, kEdit, kPushButton, kCheckBox, kGroupBox, kLabel };
+  uintptr_t id = 0;  // the control's window, the same while it lives
+  Kind kind = Kind::kOther;
+  std::string text;                              // code page 1252; a password field's own text
+  int left = 0, top = 0, right = 0, bottom = 0;  // screen pixels
+  bool enabled = true;
+  bool focused = false;
+  bool password = false;                     // an edit field that shows '*'
+  int checked = 0;                           // a check box's state: 0, 1 or 2
+  int selectionStart = 0, selectionEnd = 0;  // an edit field's, in characters
+  bool operator==(const ControlState&) const = default;
+};
+
 class DisplayBackend {
  public:
   virtual ~DisplayBackend() = default;
@@ -84,6 +101,11 @@ class DisplayBackend {
   // that show the whole screen.
   virtual void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& /*windows*/,
                                       uintptr_t /*active*/) {}
+  // The controls of the active top-level window, in their order (the Tab
+  // order), and which has the keyboard; called before a frame is shown
+  // whenever any of it changed (a control's text, state or focus). Default:
+  // ignored, as by backends that only show the screen.
+  virtual void ActiveControlsChanged(const std::vector<ControlState>& /*controls*/) {}
 };
 
 }  // namespace w16

@@ -29,6 +29,7 @@ struct InputEvent {
   uint16_t vk = 0;
   uint8_t ch = 0;
   uint8_t signal = 0;  // Close: the signal that asked for it (SIGTERM), else 0
+  uint8_t status = 0;  // Close: the exit status the run ends with, else 0 (its own)
   // FocusWindow, CloseWindow; for the mouse, the top-level window the
   // pointer is in when the backend shows top-level windows on their own.
   uintptr_t window = 0;

@@ -35,11 +35,13 @@ namespace w16 {
 // arguments a screen saver host passes.
 struct DisplayRequest {
   std::string title;              // the program's description, code page 1252
+  std::string program;            // the program's module name in lower case ("sludger")
   int width = 640, height = 480;  // the screen asked for (W16_SCREEN or the default)
   int depth = 8;                  // 8 or 24
   bool sizeGiven = false;         // W16_SCREEN set the size: a window of it, not the desktop's
   bool saver = true;              // the saver runs (false: the configure dialog)
   bool fps = false;               // a frames-per-second readout (-fps)
+  bool holdInput = true;          // false: another copy runs and holds the input
   bool virtualClock = false;      // a run limit is set (a page then runs on a virtual clock)
   std::optional<unsigned long> hostWindow;  // hosted: draw into this window (0: the root)
   std::optional<MonitorArea> monitor;       // this copy of the saver covers only this monitor
@@ -58,6 +60,9 @@ class PreparedDisplay {
   virtual bool GrabScreen(std::vector<uint8_t>* /*rgb*/) { return false; }
   // Makes the backend; null with a message when the display will not do.
   virtual std::unique_ptr<DisplayBackend> Open(std::string* error) = 0;
+  // After a failed Open: the exit status the failure asks for
+  // (w16/exit_status.h); 0 for that of a bad setting.
+  int failStatus = 0;
 };
 
 // Looks up an environment variable (getenv in the program, a table in tests).
@@ -82,6 +87,11 @@ struct BackendEntry {
   // that runs one copy on each; false with a message when there is no
   // display. Null: one screen, one copy.
   bool (*monitors)(std::vector<MonitorArea>* monitors, std::string* error) = nullptr;
+  // Optional: a name for the screen the display shows, the same for every
+  // program shown there (an X server's display name), so that copies of one
+  // program on it see each other running. Null, or an empty name: the
+  // screen is the program's own (headless), and no other copy shares it.
+  std::string (*sharedScreen)() = nullptr;
   BackendCapabilities capabilities;
 };
 

@@ -133,3 +133,30 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     return FALSE;
   }
 }
+
+int16_t WritePrivateProfileStringIf(LPCSTR section, LPCSTR key, LPCSTR expected, LPCSTR value,
+                                    LPCSTR file) {
+  if (!section || !key || !expected) return PROFILE_NOT_WRITTEN;
+  try {
+    std::string_view name = TrimmedName(section);
+    std::optional<ProfileLocation> location = LocateProfile(file);
+    if (!location || !Writable(name, key, value)) return PROFILE_NOT_WRITTEN;
+    bool held = false;
+    // An edit that changes nothing writes nothing: a key that no longer
+    // holds what the caller saw is left as it is.
+    bool written = UpdateProfile(*location, [&](ProfileFile& profile) {
+      std::optional<std::string> now = profile.Value(name, TrimmedName(key));
+      held = lstrcmpi(now ? now->c_str() : "", expected) == 0;
+      if (!held) return;
+      if (value) {
+        profile.SetValue(name, TrimmedName(key), value);
+      } else {
+        profile.RemoveKey(name, TrimmedName(key));
+      }
+    });
+    if (!written) return PROFILE_NOT_WRITTEN;
+    return held ? PROFILE_WRITTEN : PROFILE_CHANGED;
+  } catch (...) {
+    return PROFILE_NOT_WRITTEN;
+  }
+}

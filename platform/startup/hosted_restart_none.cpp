@@ -4,7 +4,8 @@
 
 namespace w16 {
 
-void RestartProgram(char** /*argv*/, const RgbImage* /*picture*/, std::string* error) {
+void RestartProgram(char** /*argv*/, const RgbImage* /*picture*/,
+                    const std::vector<std::string>& /*carried*/, std::string* error) {
   *error = "this build cannot start the program again";
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "core/display_settings.h"
 #include "core/quoted.h"
 #include "display/backend_registry.h"
 
@@ -102,6 +103,13 @@ bool ReadPlatformSettings(const EnvironmentLookup& get, PlatformSettings* out, s
   out->record = value("W16_RECORD");
   out->input = value("W16_INPUT");
   out->profileDir = value("W16_PROFILE_DIR");
+  // Only the X11 display uses these, but a bad one is refused on every
+  // display, so that a setting that would be lost is never passed over.
+  int scale = 0;
+  bool colormap = true;
+  if (!ParseScaleSetting(get("W16_SCALE"), &scale, error) ||
+      !ParseColormapSetting(get("W16_COLORMAP"), &colormap, error))
+    return false;
   return true;
 }
 

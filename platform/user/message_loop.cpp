@@ -240,6 +240,7 @@ void PresentIfChanged() {
   LoopState& st = State();
   Screen& screen = TheScreen();
   ReportTopLevels();
+  ReportActiveControls();
   if (screen.changeCount() == st.presentedChange) return;
   st.presentedChange = screen.changeCount();
   Session& s = CurrentSession();

@@ -64,13 +64,14 @@ ChildRun* Installed::install_ = nullptr;
 
 TEST_F(Installed, LaysOutTheProgramsManualPagesAndHostEntries) {
   std::vector<std::string> programs = {"bin/saverctl"};
-  std::vector<std::string> files = {"share/man/man1/saverctl.1",
-                                    "share/dripfall-lumiweave/control.hlp",
-                                    "share/doc/dripfall-lumiweave/README.md"};
+  std::vector<std::string> files = {
+      "share/man/man1/saverctl.1.gz", "share/dripfall-lumiweave/control.hlp",
+      "share/doc/dripfall-lumiweave/README.md", "share/doc/dripfall-lumiweave/copyright",
+      "share/doc/dripfall-lumiweave/changelog.gz"};
   for (const std::string& saver : ShippedPrograms()) {
     programs.insert(programs.end(), {"libexec/xscreensaver/" + saver, "bin/" + saver});
-    files.insert(files.end(),
-                 {"share/man/man6/" + saver + ".6", "share/xscreensaver/config/" + saver + ".xml"});
+    files.insert(files.end(), {"share/man/man6/" + saver + ".6.gz",
+                               "share/xscreensaver/config/" + saver + ".xml"});
   }
   for (const std::string& program : programs) {
     EXPECT_EQ(access(At(program).c_str(), X_OK), 0) << program << " is missing or cannot run";

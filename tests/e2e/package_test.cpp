@@ -101,13 +101,15 @@ TEST_F(DebianPackage, PutsEveryFileWhereItIsLookedFor) {
       {"usr/bin/saverctl", "-rwx"},
       {"usr/share/dripfall-lumiweave/control.hlp", "-rw-"},
       {"usr/share/doc/dripfall-lumiweave/README.md", "-rw-"},
-      {"usr/share/man/man1/saverctl.1", "-rw-"},
+      {"usr/share/doc/dripfall-lumiweave/copyright", "-rw-"},
+      {"usr/share/doc/dripfall-lumiweave/changelog.gz", "-rw-"},
+      {"usr/share/man/man1/saverctl.1.gz", "-rw-"},
   };
   for (const std::string& saver : ShippedPrograms()) {
     cases.insert(cases.end(), {{"usr/libexec/xscreensaver/" + saver, "-rwx"},
                                {"usr/bin/" + saver, "l -> ../libexec/xscreensaver/" + saver},
                                {"usr/share/xscreensaver/config/" + saver + ".xml", "-rw-"},
-                               {"usr/share/man/man6/" + saver + ".6", "-rw-"}});
+                               {"usr/share/man/man6/" + saver + ".6.gz", "-rw-"}});
   }
   for (const auto& c : cases) {
     std::string line = ListingLine(listing, c.path);
@@ -126,6 +128,16 @@ TEST_F(DebianPackage, PutsEveryFileWhereItIsLookedFor) {
     EXPECT_EQ(ListingLine(listing, "usr/libexec/xscreensaver/" + example), "")
         << "the example saver " << example << " is in the package";
   }
+}
+
+// Debian's own checker of packages finds no error in it (a copyright file,
+// a changelog, compressed manual pages, a maintainer's address).
+TEST_F(DebianPackage, LintianFindsNoError) {
+  if (!CommandExists("lintian")) GTEST_SKIP() << "lintian is not installed";
+  ChildRun run = RunChild("/usr/bin/lintian", {"--fail-on", "error", *deb_},
+                          {"PATH=/usr/bin:/bin", "HOME=" + folder_->string()}, 120000);
+  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(run.output.find("E: "), std::string::npos) << run.output;
 }
 
 TEST_F(DebianPackage, DependsOnWhatTheProgramsLoad) {

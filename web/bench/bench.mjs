@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, nativeBuild, site, startServer, tempDir } from '../tests/support.mjs';
-import { pidsCpu, spent, treeCpu } from './cpu.mjs';
+import { pidsCpu, placesCpu, spent, spentByPlace, treeCpu } from './cpu.mjs';
 
 const CASES = [
   ['Dripfall 640x480', 'sludger', '640x480x8'], ['Dripfall 1920x1080', 'sludger', '1920x1080x8'],
@@ -95,12 +95,17 @@ async function pageRealtime(browser, server, index, screen, idle, canvas) {
   const counts = () => page.evaluate(() => [window.benchRun.presents, window.benchRun.frames]);
   const [p0, f0] = await counts();
   const before = treeCpu(process.pid);
+  const placesBefore = placesCpu(before.keys());
   await sleep(MEASURE_MS);
-  const cpuMs = spent(before, treeCpu(process.pid));
+  const after = treeCpu(process.pid);
+  const cpuMs = spent(before, after);
+  const places = spentByPlace(placesBefore, placesCpu(after.keys()));
   const [p1, f1] = await counts();
   await context.close();
   const seconds = MEASURE_MS / 1000;
-  return { pct: (cpuMs / MEASURE_MS - idle) * 100, presents: (p1 - p0) / seconds, puts: (f1 - f0) / seconds };
+  const pctOf = (ms) => ms / MEASURE_MS * 100;
+  return { pct: (cpuMs / MEASURE_MS - idle) * 100, presents: (p1 - p0) / seconds, puts: (f1 - f0) / seconds,
+           main: pctOf(places.main), renderer: pctOf(places.renderer), gpu: pctOf(places.gpu) };
 }
 
 // What the browser spends just showing a canvas of the screen's size that
@@ -232,6 +237,26 @@ for (const r of realtime) {
   const native = r.nativePct === null ? 'did not run' : `${r.nativePct.toFixed(2)} %`;
   console.log(`| ${r.name} | ${r.page.pct.toFixed(2)} % | ${ratio(r.page.pct)} | ${r.gl.pct.toFixed(2)} % | ${ratio(r.gl.pct)} | ${r.page.presents.toFixed(0)} / ${r.page.puts.toFixed(0)} | ${native} | ${r.floor.toFixed(2)} % |`);
 }
+if (realtime.length) {
+  console.log('\nWhere the 2D page\'s real-time CPU goes, in % of a core: the renderer\'s main thread (script, WebAssembly, painting and commit of the canvas), its other threads (compositing, raster), the GPU process (compositing the browser\'s frames)');
+  console.log('| case | renderer main thread | renderer, other threads | GPU process | browser showing a one-pixel change as often |');
+  console.log('|---|---|---|---|---|');
+  for (const r of realtime) {
+    console.log(`| ${r.name} | ${r.page.main.toFixed(2)} % | ${r.page.renderer.toFixed(2)} % | ${r.page.gpu.toFixed(2)} % | ${r.floor.toFixed(2)} % |`);
+  }
+}
+
+// Both ratios of a case side by side, from this one run.
+console.log('\nThe page against native, both clocks, this run');
+console.log('| case | virtual clock, CPU ms a frame: page / native | ratio | real time, % of a core: page in 2D / native on Xvfb | ratio |');
+console.log('|---|---|---|---|---|');
+for (const v of virtual) {
+  const r = realtime.find((x) => x.name === v.name);
+  const real = !r ? ['not measured', '–'] : r.nativePct === null ? [`${r.page.pct.toFixed(2)} % / did not run`, '–']
+    : [`${r.page.pct.toFixed(2)} % / ${r.nativePct.toFixed(2)} %`, `${(r.page.pct / r.nativePct).toFixed(2)}x`];
+  console.log(`| ${v.name} | ${v.page.toFixed(4)} / ${v.nativeMs.toFixed(4)} | ${v.ratio.toFixed(2)}x | ${real[0]} | ${real[1]} |`);
+}
+
 const size = compressedSize();
 firstFrames.sort((a, b) => a - b);
 console.log(`\ndownload: ${(size.total / 1024).toFixed(0)} KiB compressed (gzip -9), ${(size.raw / 1024).toFixed(0)} KiB as files`);

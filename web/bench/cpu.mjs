@@ -50,3 +50,34 @@ export function spent(before, after) {
   for (const [pid, cpu] of after) ms += cpu - (before.get(pid) || 0);
   return ms;
 }
+
+// CPU ms of the threads of the given processes, by where the browser does
+// the work: 'main' (a renderer's main thread: the page's script and
+// WebAssembly, and Blink's painting and commit of the canvas), 'renderer'
+// (its other threads: compositing and raster), 'gpu' (the GPU process,
+// which composites the browser's frames: Viz) and 'other'.
+export function placesCpu(pids) {
+  const out = new Map();
+  for (const pid of pids) {
+    let type;
+    try { type = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1'))?.[1] || 'browser'; } catch (e) { continue; }
+    let tasks = [];
+    try { tasks = fs.readdirSync(`/proc/${pid}/task`); } catch (e) { continue; }
+    for (const tid of tasks) {
+      let stat;
+      try { stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'latin1'); } catch (e) { continue; }
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const place = type === 'renderer' ? (Number(tid) === pid ? 'main' : 'renderer') : type === 'gpu-process' ? 'gpu' : 'other';
+      // Keyed by thread, so that spent() counts each thread from its start.
+      out.set(`${place}:${tid}`, (Number(fields[11]) + Number(fields[12])) * TICK_MS);
+    }
+  }
+  return out;
+}
+
+// What placesCpu's readings say each place spent between them, in ms.
+export function spentByPlace(before, after) {
+  const by = { main: 0, renderer: 0, gpu: 0, other: 0 };
+  for (const [key, cpu] of after) by[key.split(':')[0]] += cpu - (before.get(key) || 0);
+  return by;
+}

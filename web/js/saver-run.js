@@ -4,12 +4,15 @@
 // until the program asks for them (nextEvent).
 import { KIND } from './event-kinds.js';
 import { glScreenOf } from './gl-screen.js';
+import { fitCanvas, keepFitted } from './fit.js';
+import { TextField } from './text-field.js';
+import { instantiateWith, loading } from './loading.js';
 
 const PROFILE_DIR = '/w16/profile';
 const PROFILE_FILE = 'control.ini';
 const SNAPSHOT = '/w16/snapshot.png';
+export const PROFILE_PATH = `${PROFILE_DIR}/${PROFILE_FILE}`;
 
-const factories = {};
 let helpFile = null;
 
 // The help file the Change Password dialog opens, shipped beside the page.
@@ -22,25 +25,35 @@ function help() {
   return helpFile;
 }
 
-// The program's module factory, its script loaded once a page.
-function factory(program) {
-  if (!factories[program]) {
-    factories[program] = new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = new URL(`${program}.js`, document.baseURI).href;
-      script.onload = () => resolve(self[`create_${program}`]);
-      script.onerror = () => reject(new Error(`${program}.js could not be loaded`));
-      document.head.appendChild(script);
-    });
-  }
-  return factories[program];
-}
-
 // A message channel hands the browser a turn without setTimeout's clamping.
 const turns = new MessageChannel();
 const turnQueue = [];
 turns.port1.onmessage = () => { const f = turnQueue.shift(); if (f) f(); };
 function nextTurn(f) { turnQueue.push(f); turns.port2.postMessage(0); }
+
+// Runs that ask for it (the gallery's previews) hold a frame back a little
+// for another such run's frame, so that both go to the screen in one of the
+// browser's frames instead of one each: each costs the browser much the
+// same whatever it shows. A frame is held at most HOLD_MS, and less than the
+// run's own time between frames, so that no frame is lost to the next. A
+// run that takes input is never held back.
+const HOLD_MS = 40;
+let held = null;  // {run, timer}
+function showTogether(run) {
+  const frame = (runs) => requestAnimationFrame(() => { for (const r of runs) r.show(); });
+  if (held) {
+    clearTimeout(held.timer);
+    frame([held.run, run]);
+    held = null;
+    return;
+  }
+  const hold = Math.min(HOLD_MS, 0.75 * run.frameInterval);
+  if (!(hold > 0)) {
+    frame([run]);
+    return;
+  }
+  held = { run, timer: setTimeout(() => { held = null; frame([run]); }, hold) };
+}
 
 // Page buttons 0, 1, 2 are left, middle, right; the platform's are left, right, middle.
 const BUTTON = [0, 2, 1];
@@ -52,7 +65,10 @@ class Run {
     // WebGL draws the screen's own pixels; without it the program makes an
     // RGBA image for the 2D context.
     this.gl = glScreenOf(this.canvas);
-    this.ctx = this.gl ? null : this.canvas.getContext('2d');
+    // Opaque, as the screen is: the browser then composites the canvas
+    // without blending it over the page (a tenth to a fifth less in the
+    // GPU process at 1920 x 1080, docs/performance.md).
+    this.ctx = this.gl ? null : this.canvas.getContext('2d', { alpha: false });
     // A restored WebGL context starts empty: this run's screen goes up whole.
     if (this.gl) this.gl.onRestored = () => this.redraw();
     this.pixels = null;      // where the screen's pixels are (WebGL), as last presented
@@ -63,10 +79,32 @@ class Run {
     this.pendingWake = null;
     this.timer = 0;
     this.image = null;
-    this.profileStamp = null;
+    this.profileStamp = null;  // control.ini's time in the program's files, when last kept or read
+    this.profileBase = null;   // its bytes then
+    this.profileWrites = 0;    // merges on their way to the store
+    this.profileSaves = 0;     // times the program wrote control.ini
     this.listeners = [];
+    this.controlList = [];   // the active window's controls, as the program last reported them
+    this.textField = null;
     this.stderr = [];
     this.finished = new Promise((resolve) => { this.finish = resolve; });
+    this.box = options.fitTo || this.canvas.parentElement;
+    this.stopFitting = this.box ? keepFitted(this.canvas, this.box) : null;
+    this.watchView();
+  }
+
+  // A canvas out of view (a preview scrolled away, or below the fold on a
+  // phone) is not drawn: each frame drawn costs the browser a frame of its
+  // own, much the same whatever the canvas's size. What changed meanwhile
+  // is drawn once it is back in view.
+  watchView() {
+    this.inView = true;
+    if (!self.IntersectionObserver) return;
+    this.viewObserver = new IntersectionObserver((entries) => {
+      this.inView = entries[entries.length - 1].isIntersecting;
+      if (this.inView && this.damage) this.scheduleShow();
+    });
+    this.viewObserver.observe(this.canvas);
   }
 
   // --- the program's side ---------------------------------------------
@@ -116,9 +154,25 @@ class Run {
   }
 
   requestShow() {
-    if (this.frameRequested) return;
+    this.noteInterval();
+    this.scheduleShow();
+  }
+
+  scheduleShow() {
+    if (this.frameRequested || !this.inView) return;
     this.frameRequested = true;
-    requestAnimationFrame(() => this.show());
+    if (this.options.shareFrames) showTogether(this);
+    else requestAnimationFrame(() => this.show());
+  }
+
+  // The time between the program's frames, smoothed: how long one may be held.
+  noteInterval() {
+    const now = performance.now();
+    if (this.lastFrameAt !== undefined) {
+      const gap = now - this.lastFrameAt;
+      this.frameInterval = this.frameInterval === undefined ? gap : 0.8 * this.frameInterval + 0.2 * gap;
+    }
+    this.lastFrameAt = now;
   }
 
   // The program's image is about to be freed (the program is ending): what
@@ -196,20 +250,7 @@ class Run {
     if (this.pendingWake) this.pendingWake();
   }
 
-  // The canvas grows by whole steps to fill its box, as the X11 window
-  // scales a small screen. The steps are the display's own pixels
-  // (devicePixelRatio of them to a CSS pixel), so each screen pixel covers
-  // the same square of them on any display; the style's image-rendering
-  // keeps the scaling nearest-neighbour.
-  fit() {
-    const box = this.options.fitTo || this.canvas.parentElement;
-    if (!box || !this.canvas.width) return;
-    const ratio = window.devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor(Math.min(box.clientWidth * ratio / this.canvas.width,
-                                                  box.clientHeight * ratio / this.canvas.height)));
-    this.canvas.style.width = `${this.canvas.width * scale / ratio}px`;
-    this.canvas.style.height = `${this.canvas.height * scale / ratio}px`;
-  }
+  fit() { fitCanvas(this.canvas, this.box); }
 
   listen(target, type, handler, options) {
     target.addEventListener(type, handler, options);
@@ -226,41 +267,93 @@ class Run {
   takeInput() {
     const c = this.canvas;
     c.tabIndex = 0;
+    const field = new TextField(this.box, c, (kind, code, key) => this.push({ kind: KIND[kind], code, key, ctrl: false }));
+    this.textField = field;
+    this.listeners.push(() => field.remove());
     const key = (kind) => (e) => {
+      // What an on-screen keyboard types without a key of its own comes
+      // through the text field's text instead (text-field.js).
+      if (e.isComposing || e.keyCode === 229 || e.key === 'Unidentified') return;
       // The program has the keyboard, as a native program has it.
       e.preventDefault();
       this.push({ kind, code: e.code, key: e.key, ctrl: e.ctrlKey });
     };
-    this.listen(c, 'keydown', key(KIND.keydown));
-    this.listen(c, 'keyup', key(KIND.keyup));
+    // The canvas and the text field are one to the program: the keyboard
+    // leaves it only when it leaves both.
+    const ours = (element) => element === c || field.has(element);
+    for (const target of [c, field.field]) {
+      this.listen(target, 'keydown', key(KIND.keydown));
+      this.listen(target, 'keyup', key(KIND.keyup));
+      this.listen(target, 'blur', (e) => { if (!ours(e.relatedTarget)) this.push({ kind: KIND.deactivate }); });
+      this.listen(target, 'focus', (e) => { if (!ours(e.relatedTarget)) this.push({ kind: KIND.activate }); });
+    }
     this.listen(c, 'pointermove', (e) => this.push({ kind: KIND.move, ...this.position(e) }));
     this.listen(c, 'pointerdown', (e) => {
       e.preventDefault();
-      c.focus();
+      const at = this.position(e);
+      // A tap on an edit field focuses the text field within the tap, as a
+      // phone shows its keyboard only then.
+      if (!field.focusAt(this.controlList, at.x, at.y)) c.focus();
       if (e.button > 2) return;
       c.setPointerCapture(e.pointerId);
-      this.push({ kind: KIND.down, button: BUTTON[e.button], ...this.position(e) });
+      this.push({ kind: KIND.down, button: BUTTON[e.button], ...at });
     });
     this.listen(c, 'pointerup', (e) => {
       if (e.button > 2) return;
       this.push({ kind: KIND.up, button: BUTTON[e.button], ...this.position(e) });
     });
     this.listen(c, 'contextmenu', (e) => e.preventDefault());
-    this.listen(c, 'blur', () => this.push({ kind: KIND.deactivate }));
-    this.listen(c, 'focus', () => this.push({ kind: KIND.activate }));
     c.focus({ preventScroll: true });
   }
 
-  // Keeps control.ini in the store whenever the program has written it.
+  // The program's report of its active window's controls (ControlState in
+  // platform/core/backend.h), after each change.
+  controls(list) {
+    this.controlList = list;
+    if (this.textField) this.textField.follow(list.find((c) => c.kind === 'edit' && c.focused) || null);
+    if (this.options.onControls) this.options.onControls(list);
+  }
+
+  // Keeps control.ini in the store whenever the program has written it:
+  // what it changed since it last read the file is merged into the file as
+  // stored now, and the merged file is what it reads from then on, as a
+  // native program reads the file afresh each time.
   keepProfile() {
     const store = this.options.store;
     if (!store || !this.module) return;
-    const path = `${PROFILE_DIR}/${PROFILE_FILE}`;
-    let stamp = null;
-    try { stamp = this.module.FS.stat(path).mtime.getTime(); } catch (e) { return; }
-    if (stamp === this.profileStamp) return;
+    const stamp = this.profileStampNow();
+    if (stamp === null || stamp === this.profileStamp) return;
     this.profileStamp = stamp;
-    store.save(PROFILE_FILE, this.module.FS.readFile(path));
+    const mine = this.module.FS.readFile(PROFILE_PATH);
+    const base = this.profileBase;
+    this.profileBase = mine;
+    ++this.profileWrites;
+    ++this.profileSaves;
+    store.update(PROFILE_FILE, base, mine).then((merged) => {
+      --this.profileWrites;
+      if (merged) this.takeProfile(merged, stamp);
+    });
+  }
+
+  // Puts the stored file in the program's place, unless the program has
+  // written its own since `stamp` (that write is on its way to the store).
+  takeProfile(bytes, stamp) {
+    if (this.done || this.profileStampNow() !== stamp) return;
+    this.module.FS.writeFile(PROFILE_PATH, bytes);
+    this.profileBase = bytes;
+    this.profileStamp = this.profileStampNow();
+  }
+
+  // Another tab wrote the file: read afresh, when nothing of ours is on its way.
+  async profileChanged() {
+    const stamp = this.profileStamp;
+    if (this.done || this.profileWrites || this.profileStampNow() !== stamp) return;
+    const bytes = await this.options.store.load(PROFILE_FILE);
+    if (bytes && !this.profileWrites) this.takeProfile(bytes, stamp);
+  }
+
+  profileStampNow() {
+    try { return this.module.FS.stat(PROFILE_PATH).mtime.getTime(); } catch (e) { return null; }
   }
 
   stop() { if (!this.done) this.push({ kind: KIND.close }); }
@@ -282,7 +375,10 @@ class Run {
     this.status = status;
     this.keepProfile();
     clearTimeout(this.timer);
+    if (this.viewObserver) this.viewObserver.disconnect();
     for (const remove of this.listeners) remove();
+    if (this.stopListening) this.stopListening();
+    if (this.stopFitting) this.stopFitting();
     let snapshot = null;
     try { snapshot = this.module && this.options.snapshot ? this.module.FS.readFile(SNAPSHOT) : null; } catch (e) { /* none */ }
     this.finish({ status, snapshot, stderr: this.stderr.join('\n') });
@@ -299,12 +395,17 @@ class Run {
 // the program wrote to stderr.
 //   program: 'sludger' | 'loomer'; canvas; args: command line string;
 //   env: W16_* settings; files: {path: Uint8Array}; store: ProfileStore;
-//   input: take the canvas's input; snapshot: write the final screen.
+//   input: take the canvas's input; snapshot: write the final screen;
+//   profileEdit: control.ini's bytes (or null) to what the program is given;
+//   shareFrames: a frame may wait a little for another run's (previews).
 export async function startRun(options) {
   const run = new Run(options);
-  const create = await factory(options.program);
+  const { factory: create, wasm } = await loading(options.program).promise;
   const files = { ...(options.files || {}) };
-  const profile = options.store ? await options.store.load(PROFILE_FILE) : null;
+  const stored = options.store ? await options.store.load(PROFILE_FILE) : null;
+  // A link's settings are the program's to show, not yet the store's: what
+  // the program writes is merged against what is stored, so OK keeps them.
+  const profile = options.profileEdit ? options.profileEdit(stored) : stored;
   if (profile) files[`${PROFILE_DIR}/${PROFILE_FILE}`] = profile;
   const helpBytes = await help();
   if (helpBytes) files[`${PROFILE_DIR}/control.hlp`] = helpBytes;
@@ -322,6 +423,7 @@ export async function startRun(options) {
   };
   const module = await create({
     w16host: run,
+    instantiateWasm: instantiateWith(wasm),
     preRun: [prepare],
     print: (text) => console.log(`${options.program}: ${text}`),
     printErr: (text) => {
@@ -332,7 +434,9 @@ export async function startRun(options) {
     onAbort: (what) => run.fail(what),
   });
   run.module = module;
-  try { run.profileStamp = module.FS.stat(`${PROFILE_DIR}/${PROFILE_FILE}`).mtime.getTime(); } catch (e) { /* none yet */ }
+  run.profileStamp = run.profileStampNow();
+  run.profileBase = stored;
+  if (options.store) run.stopListening = options.store.onChange((name) => { if (name === PROFILE_FILE) run.profileChanged(); });
   if (options.input) run.takeInput();
   const args = (options.args || '').split(' ').filter((a, i, all) => a !== '' || all.length > 1);
   nextTurn(() => {
@@ -346,4 +450,3 @@ export async function startRun(options) {
   return run;
 }
 
-export const PROFILE_PATH = `${PROFILE_DIR}/${PROFILE_FILE}`;

@@ -65,7 +65,7 @@ describe('the page draws what the native program draws', () => {
     const native = nativeRun('sludger', '/s', { W16_SCREEN: '99x' });
     assert.equal(native.status, 2);
     for (const query of ['saver=dripfall&args=/s&W16_SCREEN=99x', 'saver=dripfall&W16_RUN=soon',
-                         'saver=dripfall&W16_INPUT=fixtures/missing.txt', 'saver=nosuch']) {
+                         'saver=dripfall&W16_INPUT=fixtures/missing.txt', 'saver=nosuch&args=/s']) {
       const web = await pageRun(page, suite.server.url, query);
       assert.equal(web.status, 2, query);
       assert.equal(web.png, null, query);

@@ -294,7 +294,16 @@ int64_t ConvertListedPixels(const Surface& src, const TileRecord& tiles, const S
   const int words = (width + 63) / 64;
   const uint64_t lastMask = (width & 63) ? ~uint64_t{0} >> (64 - (width & 63)) : ~uint64_t{0};
   const int shiftX = tiles.tileShiftX(), shiftY = tiles.tileShiftY();
+  // The sleep between frames leaves the screen cold, and the listed pixels
+  // of a row touch most of its cache lines: fetch rows ahead, whole.
+  constexpr int kRowsAhead = 2;
+  const auto fetchRow = [&](int y) {
+    const uint8_t* in = src.row8(y);
+    for (int x = 0; x < width; x += 64) __builtin_prefetch(in + x, 0);
+  };
+  for (int y = 0; y < std::min(height, kRowsAhead); ++y) fetchRow(y);
   for (int y = 0; y < height; ++y) {
+    if (y + kRowsAhead < height) fetchRow(y + kRowsAhead);
     const uint64_t* listed = tiles.listedPixelRow(y);
     const uint8_t* in = src.row8(y);
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride;

@@ -33,6 +33,32 @@ TEST(HostedRestart, TheNewRunSeesThePictureItStartedFrom) {
     EXPECT_EQ(RestartEnvironment(c.environment, c.picture), c.expected) << c.what;
 }
 
+TEST(HostedRestart, TheNewRunGoesOnWhereTheOldOneWas) {
+  const struct {
+    const char* what;
+    std::optional<uint32_t> runMs;
+    std::optional<int32_t> epoch;
+    uint32_t now;
+    std::vector<std::string> carried;
+  } cases[] = {
+      {"nothing to carry", std::nullopt, std::nullopt, 3000, {}},
+      {"the rest of the run limit", 6000, std::nullopt, 3250, {"W16_RUN=2750ms"}},
+      {"a limit already reached ends it at once", 6000, std::nullopt, 6100, {"W16_RUN=1ms"}},
+      {"the clock time() counts from", std::nullopt, 1000, 3999, {"W16_EPOCH=1003"}},
+      {"both", 10000, -5, 2000, {"W16_RUN=8000ms", "W16_EPOCH=-3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> carried = CarriedSettings(c.runMs, c.epoch, c.now);
+    EXPECT_EQ(carried, c.carried);
+  }
+  // In place of what the first run was given; the rest stays.
+  EXPECT_EQ(RestartEnvironment({"W16_RUN=6s", "DISPLAY=:1", "W16_EPOCH=1000", "W16_RUNS=x"},
+                               "/proc/self/fd/5", {"W16_RUN=2750ms", "W16_EPOCH=1003"}),
+            (std::vector<std::string>{"DISPLAY=:1", "W16_RUNS=x", "W16_RUN=2750ms",
+                                      "W16_EPOCH=1003", "W16_PICTURE=/proc/self/fd/5"}));
+}
+
 TEST(HostedRestart, StartsAgainOnlyOnceTheSizeHasSettled) {
   const struct {
     const char* what;

@@ -1,6 +1,7 @@
 // The desktop-windows backend: opening the connection, the clock, frames,
 // and following the program's top-level windows with X windows.
 #include "display/x11/desk/x11_desk_backend.h"
+#include "display/x11/x11_monitors.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
@@ -28,12 +29,15 @@ bool X11DeskBackend::Open(const X11Options& options, std::string* error) {
     return false;
   }
   context_.display = d;
+  context_.program = options.program;
   InstallErrorHandlers();
   int screen = DefaultScreen(d);
   context_.root = RootWindow(d, screen);
   int desktopWidth = DisplayWidth(d, screen), desktopHeight = DisplayHeight(d, screen);
-  if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), desktopWidth, &context_.scale,
-                    error)) {
+  // The dialogs appear on the primary monitor: its width sets the scale.
+  MonitorArea primary = X11PrimaryMonitor(d);
+  if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), primary.width, primary.height,
+                    &context_.scale, error)) {
     return false;
   }
   screenWidth_ = desktopWidth / context_.scale;

@@ -13,7 +13,8 @@
 namespace w16::x11 {
 
 void X11DeskBackend::Pump(bool readConnection) {
-  if (term_.Take()) Push(InputEvent{.kind = InputEvent::Kind::Close, .signal = SIGTERM});
+  if (int ended = term_.Take())
+    Push(InputEvent{.kind = InputEvent::Kind::Close, .signal = static_cast<uint8_t>(ended)});
   Display* d = context_.display;
   int mode = readConnection ? QueuedAfterFlush : QueuedAlready;
   if (readConnection) lastRead_ = std::chrono::steady_clock::now();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "display/x11/x11_identity.h"
 #include "display/x11/x11_keys.h"
 
 namespace w16::x11 {
@@ -47,11 +48,7 @@ DeskWindow::DeskWindow(const DeskContext& context, const TopLevelWindow& t, Wind
       &a);
   gc_ = XCreateGC(d, window_, 0, nullptr);
 
-  XClassHint classHint;
-  char name[] = "w16", className[] = "W16";
-  classHint.res_name = name;
-  classHint.res_class = className;
-  XSetClassHint(d, window_, &classHint);
+  SetProgramIdentity(d, window_, context_.program);
   XSetWMProtocols(d, window_, const_cast<Atom*>(&context_.wmDeleteWindow), 1);
   if (XWMHints* hints = XAllocWMHints()) {
     hints->flags = InputHint | StateHint;

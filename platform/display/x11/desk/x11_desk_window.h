@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/backend.h"
@@ -23,6 +24,7 @@ struct DeskContext {
   Colormap colormap = 0;
   PixelFormat format;
   int scale = 1;
+  std::string program;  // the windows' class (x11_identity.h)
   Atom wmProtocols = 0, wmDeleteWindow = 0, utf8 = 0, netWmName = 0;
   Atom netWmWindowType = 0, typeDialog = 0, typePopupMenu = 0, netActiveWindow = 0;
 };
