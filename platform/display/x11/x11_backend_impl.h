@@ -5,9 +5,6 @@
 
 #include <X11/Xlib.h>
 
-#include <chrono>
-#include <deque>
-
 #include "core/screen.h"
 #include "display/frame/clear_record.h"
 #include "display/frame/convert.h"
@@ -15,8 +12,11 @@
 #include "display/x11/x11_backend.h"
 #include "display/x11/x11_colormap.h"
 #include "display/x11/x11_fps.h"
+#include "display/x11/x11_frame_clock.h"
 #include "display/x11/x11_hold.h"
 #include "display/x11/x11_image.h"
+#include "display/x11/x11_input_queue.h"
+#include "display/x11/x11_points.h"
 #include "display/x11/x11_signals.h"
 
 namespace w16::x11 {
@@ -86,11 +86,10 @@ class X11BackendImpl final : public X11Backend {
   void HandleColormap(const XColormapEvent& colormap);
   // Gathers exposed display pixels; with no more to come, sends them again.
   void Exposed(const DirtyRect& r, int more);
-  void Push(const InputEvent& event);
+  void Push(const InputEvent& event) { input_.Push(event); }
   InputEvent PointerEvent(InputEvent::Kind kind, int x, int y) const;
 
-  // x11_backend.cpp
-  int64_t NowMicros() const;
+  int64_t NowMicros() const { return clock_.NowMicros(); }
 
   // x11_present.cpp. A frame's steps, in the order the server needs them:
   // what changed besides the record, the plan (with what the server draws
@@ -177,27 +176,21 @@ class X11BackendImpl final : public X11Backend {
   // Tiles of the screen's record: shown right, not held right in the image
   // (moved by the server); to be converted and sent with the next frame.
   std::vector<uint64_t> stale_, forced_;
-  bool forcedPending_ = false;                      // forced_ may hold a tile
-  std::vector<uint64_t> recoloured_;                // tiles of listed pixels recoloured this frame
-  std::vector<uint64_t> pointKeys_, groupScratch_;  // DrawPoints' working memory
-  std::vector<XPoint> points_;
-  std::vector<XSegment> rows_;
-  ClearRecord clearRecord_;  // where the window may differ from its last fill
+  bool forcedPending_ = false;        // forced_ may hold a tile
+  std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
+  PointBatch points_;                 // DrawPoints' pixels drawn as points
+  ClearRecord clearRecord_;           // where the window may differ from its last fill
   std::vector<DirtyRect> fills_;
   std::vector<XRectangle> squares_;
   int staleShiftX_ = 0, staleShiftY_ = 0, staleWords_ = 0;
   bool movesInvalid_ = false;            // the window may not show what the moves expect
   const Screen* shownScreen_ = nullptr;  // the program's screen, once shown
 
-  std::deque<InputEvent> input_;
+  InputQueue input_;
   bool focused_ = true;
-  bool resizePending_ = false;
-  bool wakeForResize_ = false;
   TermSignal term_;
   FpsReadout fps_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  int64_t nextFrameMicros_ = 0;
-  std::chrono::steady_clock::time_point lastRead_;
+  FrameClock clock_;
 };
 
 }  // namespace w16::x11

@@ -19,7 +19,7 @@ void X11BackendImpl::Pump(bool readConnection) {
     Push(InputEvent{.kind = InputEvent::Kind::Close, .signal = static_cast<uint8_t>(ended)});
   // One read of the connection at most: the queue is then handled as it is.
   int mode = readConnection ? QueuedAfterFlush : QueuedAlready;
-  if (readConnection) lastRead_ = std::chrono::steady_clock::now();
+  if (readConnection) clock_.ConnectionRead();
   for (int n = XEventsQueued(display_, mode); n > 0; n = XEventsQueued(display_, QueuedAlready)) {
     XEvent event;
     XNextEvent(display_, &event);
@@ -151,8 +151,7 @@ void X11BackendImpl::HandleConfigure(const XConfigureEvent& configure) {
     std::fprintf(stderr, "x11: %s\n", error.c_str());  // Present shows nothing until the next size
   }
   convertAll_ = true;
-  resizePending_ = true;
-  wakeForResize_ = true;
+  input_.Resized();
 }
 
 void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
@@ -180,16 +179,6 @@ void X11BackendImpl::Exposed(const DirtyRect& r, int more) {
   if (shownDepth_ == 0) return;
   exposed_ = Union(exposed_, r);
   if (more == 0) PutExposed();
-}
-
-void X11BackendImpl::Push(const InputEvent& event) {
-  // Only the latest position of a run of moves matters.
-  if (event.kind == InputEvent::Kind::MouseMove && !input_.empty() &&
-      input_.back().kind == InputEvent::Kind::MouseMove) {
-    input_.back() = event;
-    return;
-  }
-  input_.push_back(event);
 }
 
 InputEvent X11BackendImpl::PointerEvent(InputEvent::Kind kind, int x, int y) const {

@@ -162,7 +162,7 @@ void X11BackendImpl::EndFrame(Screen& screen) {
   shownWidth_ = surface.width();
   shownHeight_ = surface.height();
   shownDepth_ = surface.depth();
-  nextFrameMicros_ = NowMicros() + kFrameMicros;
+  clock_.FrameShown(kFrameMicros);
 }
 
 bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int visibleHeight) {

@@ -72,7 +72,7 @@ bool X11BackendImpl::Open(const X11Options& options, std::string* error) {
     if (error) *error = "cannot set up the SIGTERM handler";
     return false;
   }
-  start_ = std::chrono::steady_clock::now();
+  clock_.Start();
   return true;
 }
 
