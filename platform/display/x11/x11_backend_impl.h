@@ -13,11 +13,11 @@
 #include "display/x11/x11_colormap.h"
 #include "display/x11/x11_fps.h"
 #include "display/x11/x11_frame_clock.h"
-#include "display/x11/x11_hold.h"
 #include "display/x11/x11_image.h"
 #include "display/x11/x11_input_queue.h"
 #include "display/x11/x11_points.h"
 #include "display/x11/x11_signals.h"
+#include "display/x11/x11_stay_on_top.h"
 
 namespace w16::x11 {
 
@@ -63,9 +63,9 @@ class X11BackendImpl final : public X11Backend {
   // the run when that fails; raises the window when it was covered.
   void KeepOnTop();
   // The window was covered or unmapped, or the hold may have gone.
-  void Covered();
+  void Covered() { top_.Covered(); }
   void Unmapped();
-  void HoldMayBeLost() { nextHoldCheck_ = 0; }
+  void HoldMayBeLost() { top_.HoldMayBeLost(); }
   // Caps a wait (ms, -1: none) at the next time KeepOnTop has work.
   int CapWait(int timeout) const;
 
@@ -137,13 +137,7 @@ class X11BackendImpl final : public X11Backend {
   bool ownWindow_ = false;
   bool hosted_ = false;
   int failStatus_ = 0;
-  bool onTop_ = false;    // full screen: kept above every other window
-  bool holding_ = false;  // full screen with input: the hold is kept
-  InputHold hold_;
-  int64_t nextHoldCheck_ = 0;  // NowMicros of the next look at the hold
-  int64_t holdLostAt_ = -1;    // since when it has been lost, or -1
-  int64_t raiseAfter_ = -1;    // the window is to be raised from then on, or -1
-  int64_t lastRaise_ = -1;
+  TopKeeper top_;  // full screen: on top and holding the keyboard and pointer
   Visual* visual_ = nullptr;
   int depth_ = 0;
   Colormap colormap_ = 0;

@@ -278,7 +278,7 @@ void X11BackendImpl::WaitForMap() {
 
 X11BackendImpl::~X11BackendImpl() {
   if (!display_) return;
-  hold_.Release(display_);
+  top_.Release(display_);
   image_.Reset();
   fps_.Close();
   if (ownWindow_) XDestroyWindow(display_, window_);
