@@ -17,6 +17,7 @@
 #include "display/x11/x11_input_queue.h"
 #include "display/x11/x11_points.h"
 #include "display/x11/x11_signals.h"
+#include "display/x11/x11_stale_tiles.h"
 #include "display/x11/x11_stay_on_top.h"
 
 namespace w16::x11 {
@@ -104,8 +105,6 @@ class X11BackendImpl final : public X11Backend {
     bool paletteMoved = false;   // changed holds any
   };
   FrameStart StartFrame(Screen& screen);
-  // Sizes the stale and forced tiles as the record's; true when they changed.
-  bool FitStaleToTiles(const TileRecord& tiles);
   // Plans the frame into plan_; true when the window was drawn on already.
   bool PlanFrame(const Screen& screen, const FrameStart& frame);
   void SendFrame(const Screen& screen, const FrameStart& frame);
@@ -167,16 +166,12 @@ class X11BackendImpl final : public X11Backend {
   int shownWidth_ = 0, shownHeight_ = 0, shownDepth_ = 0;
   DirtyRect exposed_;  // display pixels waiting to be put again
   PresentPlan plan_;
-  // Tiles of the screen's record: shown right, not held right in the image
-  // (moved by the server); to be converted and sent with the next frame.
-  std::vector<uint64_t> stale_, forced_;
-  bool forcedPending_ = false;        // forced_ may hold a tile
+  StaleTiles stale_;                  // tiles the window shows right but the image does not hold
   std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
   PointBatch points_;                 // DrawPoints' pixels drawn as points
   ClearRecord clearRecord_;           // where the window may differ from its last fill
   std::vector<DirtyRect> fills_;
   std::vector<XRectangle> squares_;
-  int staleShiftX_ = 0, staleShiftY_ = 0, staleWords_ = 0;
   bool movesInvalid_ = false;            // the window may not show what the moves expect
   const Screen* shownScreen_ = nullptr;  // the program's screen, once shown
 

@@ -130,9 +130,7 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
   }
   // The image does not hold the points: their tiles are converted whole
   // before they are next sent or exposed.
-  size_t words = size_t(tiles.wordsPerRow());
-  size_t end = std::min({size_t(plan_.pointBottom) * words, pointTiles.size(), stale_.size()});
-  for (size_t w = size_t(plan_.pointTop) * words; w < end; ++w) stale_[w] |= pointTiles[w];
+  stale_.Mark(pointTiles, plan_.pointTop, plan_.pointBottom);
   points_.Draw(display_, window_, gc_, scale_);
 }
 

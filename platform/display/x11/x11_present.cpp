@@ -75,22 +75,8 @@ X11BackendImpl::FrameStart X11BackendImpl::StartFrame(Screen& screen) {
     frame.all = UpdateLut(screen, &frame.changed) || frame.all;
     frame.paletteMoved = frame.changed != SlotSet{};
   }
-  frame.all = FitStaleToTiles(screen.tiles()) || frame.all;
+  frame.all = stale_.FitTo(screen.tiles()) || frame.all;
   return frame;
-}
-
-bool X11BackendImpl::FitStaleToTiles(const TileRecord& tiles) {
-  size_t tileWords = size_t(tiles.tilesY()) * tiles.wordsPerRow();
-  if (stale_.size() == tileWords && staleShiftX_ == tiles.tileShiftX() &&
-      staleShiftY_ == tiles.tileShiftY() && staleWords_ == tiles.wordsPerRow()) {
-    return false;
-  }
-  stale_.assign(tileWords, 0);
-  forced_.assign(tileWords, 0);
-  staleShiftX_ = tiles.tileShiftX();
-  staleShiftY_ = tiles.tileShiftY();
-  staleWords_ = tiles.wordsPerRow();
-  return true;
 }
 
 bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
@@ -99,8 +85,7 @@ bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
   const int visibleWidth = frame.visibleWidth, visibleHeight = frame.visibleHeight;
   if (frame.all || tiles.width() != surface.width() || tiles.height() != surface.height()) {
     PlanAll(visibleWidth, visibleHeight, &plan_);
-    std::fill(stale_.begin(), stale_.end(), 0);
-    std::fill(forced_.begin(), forced_.end(), 0);
+    stale_.Clear();
     return false;
   }
   bool clearShown = false;
@@ -109,7 +94,7 @@ bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
     // too, and the image no longer holds what it shows.
     FillWindow(ImagePixel(tiles.clearValue(), surface.depth(), lut_.data(), format_), visibleWidth,
                visibleHeight);
-    std::fill(stale_.begin(), stale_.end(), ~uint64_t{0});
+    stale_.MarkAll();
     clearShown = true;
   }
   bool movesShown = ShowMoves(tiles, visibleWidth, visibleHeight);
@@ -121,10 +106,7 @@ bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
                         image_.pixels(), image_.stride(), scale_, &recoloured_);
   }
   PlanPresent(tiles, frame.paletteMoved ? &frame.changed : nullptr, visibleWidth, visibleHeight,
-              &plan_,
-              ImageState{&stale_, &forced_, movesShown, frame.paletteMoved ? &recoloured_ : nullptr,
-                         true, forcedPending_});
-  forcedPending_ = false;  // the plan took them all
+              &plan_, stale_.ForPlan(movesShown, frame.paletteMoved ? &recoloured_ : nullptr));
   return movesShown || clearShown;
 }
 
@@ -196,7 +178,7 @@ bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int vi
   // The window shows the moved pixels; the image does not hold them.
   for (int ty = top; ty < bottom; ++ty) {
     const uint64_t* moved = tiles.movedRow(ty);
-    uint64_t* stale = stale_.data() + size_t(ty) * tiles.wordsPerRow();
+    uint64_t* stale = stale_.row(ty);
     for (int w = 0; w < tiles.wordsPerRow(); ++w) stale[w] |= moved[w];
   }
   return true;
@@ -261,7 +243,7 @@ void X11BackendImpl::RepaintConverted() {
   image_.WaitUntilRead();
   ConvertRect(screen->surface(), DirtyRect{0, 0, visibleWidth, visibleHeight}, lut_.data(), format_,
               image_.pixels(), image_.stride(), scale_);
-  std::fill(stale_.begin(), stale_.end(), 0);
+  stale_.ClearStale();
   clearRecord_.Forget();
   // The window now shows newer pixels than the moves still to come expect.
   movesInvalid_ = true;
@@ -276,30 +258,12 @@ DirtyRect X11BackendImpl::ImageHolds() const {
 }
 
 bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
-  int sx = staleShiftX_, sy = staleShiftY_;
-  bool any = false;
   if (screen) image_.WaitUntilRead();
-  for (int ty = r.top >> sy; ty <= (r.bottom - 1) >> sy; ++ty) {
-    uint64_t* stale = stale_.data() + size_t(ty) * staleWords_;
-    uint64_t* forced = forced_.data() + size_t(ty) * staleWords_;
-    for (int tx = r.left >> sx; tx <= (r.right - 1) >> sx; ++tx) {
-      uint64_t bit = uint64_t{1} << (tx & 63);
-      if (!(stale[tx >> 6] & bit)) continue;
-      any = true;
-      if (!screen) {
-        forced[tx >> 6] |= bit;
-        forcedPending_ = true;
-        continue;
-      }
-      stale[tx >> 6] &= ~bit;
-      // After a resize the image may hold less of the screen than a tile.
-      DirtyRect tile =
-          Intersect(DirtyRect{tx << sx, ty << sy, (tx + 1) << sx, (ty + 1) << sy}, ImageHolds());
-      ConvertRect(screen->surface(), tile, lut_.data(), format_, image_.pixels(), image_.stride(),
-                  scale_);
-    }
-  }
-  return any;
+  return stale_.Take(r, screen != nullptr, [&](const DirtyRect& tile) {
+    // After a resize the image may hold less of the screen than a tile.
+    ConvertRect(screen->surface(), Intersect(tile, ImageHolds()), lut_.data(), format_,
+                image_.pixels(), image_.stride(), scale_);
+  });
 }
 
 }  // namespace w16::x11
