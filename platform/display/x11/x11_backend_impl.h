@@ -16,6 +16,7 @@
 #include "display/x11/x11_image.h"
 #include "display/x11/x11_input_queue.h"
 #include "display/x11/x11_points.h"
+#include "display/x11/x11_shown_screen.h"
 #include "display/x11/x11_signals.h"
 #include "display/x11/x11_stale_tiles.h"
 #include "display/x11/x11_stay_on_top.h"
@@ -163,7 +164,7 @@ class X11BackendImpl final : public X11Backend {
   uint64_t lutVersion_ = 0;
   bool lutValid_ = false;
   bool convertAll_ = true;
-  int shownWidth_ = 0, shownHeight_ = 0, shownDepth_ = 0;
+  ShownScreen shown_;  // what the window last showed
   DirtyRect exposed_;  // display pixels waiting to be put again
   PresentPlan plan_;
   StaleTiles stale_;                  // tiles the window shows right but the image does not hold
@@ -172,8 +173,7 @@ class X11BackendImpl final : public X11Backend {
   ClearRecord clearRecord_;           // where the window may differ from its last fill
   std::vector<DirtyRect> fills_;
   std::vector<XRectangle> squares_;
-  bool movesInvalid_ = false;            // the window may not show what the moves expect
-  const Screen* shownScreen_ = nullptr;  // the program's screen, once shown
+  bool movesInvalid_ = false;  // the window may not show what the moves expect
 
   InputQueue input_;
   bool focused_ = true;

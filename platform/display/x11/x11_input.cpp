@@ -176,7 +176,7 @@ void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
 
 void X11BackendImpl::Exposed(const DirtyRect& r, int more) {
   // Nothing has been drawn yet, and the first frame sends the whole image.
-  if (shownDepth_ == 0) return;
+  if (!shown_.any()) return;
   exposed_ = Union(exposed_, r);
   if (more == 0) PutExposed();
 }

@@ -60,8 +60,7 @@ X11BackendImpl::FrameStart X11BackendImpl::StartFrame(Screen& screen) {
   FrameStart frame;
   frame.visibleWidth = std::min(surface.width(), image_.width() / scale_);
   frame.visibleHeight = std::min(surface.height(), image_.height() / scale_);
-  frame.reshaped = surface.width() != shownWidth_ || surface.height() != shownHeight_ ||
-                   surface.depth() != shownDepth_;
+  frame.reshaped = shown_.Reshaped(surface);
   frame.all = convertAll_ || frame.reshaped;
   // A 24-bit screen on a colormap window shows its pixels as themselves.
   frame.coloursStored =
@@ -139,11 +138,7 @@ void X11BackendImpl::EndFrame(Screen& screen) {
   XFlush(display_);
   screen.ClearDirty();  // the logged pixels were read above
   convertAll_ = false;
-  const Surface& surface = screen.surface();
-  shownScreen_ = &screen == &TheScreen() ? &screen : nullptr;
-  shownWidth_ = surface.width();
-  shownHeight_ = surface.height();
-  shownDepth_ = surface.depth();
+  shown_.Shown(screen, &screen == &TheScreen());
   clock_.FrameShown(kFrameMicros);
 }
 
@@ -218,11 +213,7 @@ void X11BackendImpl::PutExposed() {
     DirtyRect onScreen{e.left / scale_, e.top / scale_, (e.right + scale_ - 1) / scale_,
                        (e.bottom + scale_ - 1) / scale_};
     onScreen = Intersect(onScreen, ImageHolds());
-    // Only the program's own screen lives long enough to be read here.
-    const Screen* screen = shownScreen_;
-    bool current = screen && screen->width() == shownWidth_ && screen->height() == shownHeight_ &&
-                   screen->depth() == shownDepth_;
-    if (!onScreen.empty() && TakeStale(onScreen, current ? screen : nullptr)) {
+    if (!onScreen.empty() && TakeStale(onScreen, shown_.Current())) {
       movesInvalid_ = true;
     }
   }
@@ -231,15 +222,12 @@ void X11BackendImpl::PutExposed() {
 }
 
 void X11BackendImpl::RepaintConverted() {
-  const Screen* screen = shownScreen_;
-  if (!screen || screen->width() != shownWidth_ || screen->height() != shownHeight_ ||
-      screen->depth() != shownDepth_ || image_.empty()) {
-    return;
-  }
+  const Screen* screen = shown_.Current();
+  if (!screen || image_.empty()) return;
   SlotSet changed;
   if (screen->depth() == 8) UpdateLut(*screen, &changed);
-  int visibleWidth = std::min(shownWidth_, image_.width() / scale_);
-  int visibleHeight = std::min(shownHeight_, image_.height() / scale_);
+  int visibleWidth = std::min(shown_.width(), image_.width() / scale_);
+  int visibleHeight = std::min(shown_.height(), image_.height() / scale_);
   image_.WaitUntilRead();
   ConvertRect(screen->surface(), DirtyRect{0, 0, visibleWidth, visibleHeight}, lut_.data(), format_,
               image_.pixels(), image_.stride(), scale_);
@@ -253,8 +241,8 @@ void X11BackendImpl::RepaintConverted() {
 
 DirtyRect X11BackendImpl::ImageHolds() const {
   if (image_.empty()) return DirtyRect{};
-  return DirtyRect{0, 0, std::min(shownWidth_, image_.width() / scale_),
-                   std::min(shownHeight_, image_.height() / scale_)};
+  return DirtyRect{0, 0, std::min(shown_.width(), image_.width() / scale_),
+                   std::min(shown_.height(), image_.height() / scale_)};
 }
 
 bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
