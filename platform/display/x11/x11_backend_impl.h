@@ -15,6 +15,7 @@
 #include "display/x11/x11_frame_clock.h"
 #include "display/x11/x11_image.h"
 #include "display/x11/x11_input_queue.h"
+#include "display/x11/x11_palette_lut.h"
 #include "display/x11/x11_points.h"
 #include "display/x11/x11_shown_screen.h"
 #include "display/x11/x11_signals.h"
@@ -160,9 +161,7 @@ class X11BackendImpl final : public X11Backend {
   PixelFormat format_;
 
   // What the image shows, to tell when the whole screen must be converted.
-  IndexLut lut_{};
-  uint64_t lutVersion_ = 0;
-  bool lutValid_ = false;
+  PaletteLut lut_;
   bool convertAll_ = true;
   ShownScreen shown_;  // what the window last showed
   DirtyRect exposed_;  // display pixels waiting to be put again

@@ -168,7 +168,7 @@ void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
                "x11: the window manager keeps taking the colormap; converting colours instead\n");
   colormapPalette_ = false;
   colours_.Store(display_, colormap_, format_, IdentityRamp());
-  lutValid_ = false;
+  lut_.Invalidate();
   convertAll_ = true;
   // A still screen (a dialog) has no next frame to show the colours.
   RepaintConverted();

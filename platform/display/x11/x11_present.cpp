@@ -18,21 +18,7 @@ constexpr int64_t kMoveOverlap = 2;
 }  // namespace
 
 bool X11BackendImpl::UpdateLut(const Screen& screen, SlotSet* changed) {
-  *changed = SlotSet{};
-  if (colormapPalette_) {
-    // The slot numbers never change colour: the colormap does.
-    if (lutValid_) return false;
-    lut_ = ColormapIndexLut(format_);
-    lutValid_ = true;
-    return true;
-  }
-  if (lutValid_ && screen.paletteVersion() == lutVersion_) return false;
-  IndexLut lut = BuildIndexLut(screen.systemPalette(), format_);
-  bool all = ChangedSlots(lut_, lut, changed) || !lutValid_;
-  lut_ = lut;
-  lutVersion_ = screen.paletteVersion();
-  lutValid_ = true;
-  return all;
+  return lut_.Update(screen, colormapPalette_, format_, changed);
 }
 
 void X11BackendImpl::Present(Screen& screen) {
