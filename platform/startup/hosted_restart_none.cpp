@@ -4,6 +4,12 @@
 
 namespace w16 {
 
+// No new run follows this one, so nothing is carried to it.
+std::vector<std::string> CarriedSettings(std::optional<uint32_t> /*runMs*/,
+                                         std::optional<int32_t> /*epoch*/, uint32_t /*nowMs*/) {
+  return {};
+}
+
 void RestartProgram(char** /*argv*/, const RgbImage* /*picture*/,
                     const std::vector<std::string>& /*carried*/, std::string* error) {
   *error = "this build cannot start the program again";

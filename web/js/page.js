@@ -85,8 +85,7 @@ class SaverCard {
     note.className = 'loading';
     this.canvas.parentElement.appendChild(note);
     this.loadingNote = note;
-    const title = this.element.querySelector('h2').textContent;
-    this.title = title;
+    const title = this.title();
     const buttons = this.element.querySelectorAll('.buttons button');
     let stop = null;
     stop = loading(this.program).watch((l) => {
@@ -103,9 +102,9 @@ class SaverCard {
   notReady() {
     const l = loading(this.program);
     if (l.ready) return null;
-    if (l.error) return `${this.title} could not be loaded: ${l.error.message}. Reload the page to try again.`;
+    if (l.error) return `${this.title()} could not be loaded: ${l.error.message}. Reload the page to try again.`;
     const percent = l.percent();
-    return `${this.title} is still loading${percent === null ? '' : ` (${percent} %)`}; `
+    return `${this.title()} is still loading${percent === null ? '' : ` (${percent} %)`}; `
            + 'its buttons work as soon as it has loaded.';
   }
 
@@ -136,7 +135,7 @@ class SaverCard {
       shown({ ok: false, stderr });
       if (this.preview !== run) return;
       this.preview = null;
-      if (status !== 0 && stderr) say(`${this.title}: ${stderr.split(PICTURE_PATH).join('the picture')}`);
+      if (status !== 0 && stderr) say(`${this.title()}: ${stderr.split(PICTURE_PATH).join('the picture')}`);
     });
     // {ok: true} once the preview shows its first frame; {ok: false, stderr} when it ended before.
     return firstFrame;
@@ -251,7 +250,7 @@ class Gallery {
   }
 
   start() {
-    for (const card of this.cards) card.startPreview().catch((e) => say(`${card.title}: ${e.message}`));
+    for (const card of this.cards) card.startPreview().catch((e) => say(`${card.title()}: ${e.message}`));
   }
 
   // A run in the overlay, with the keyboard and mouse; previews wait.
