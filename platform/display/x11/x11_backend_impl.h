@@ -141,11 +141,7 @@ class X11BackendImpl final : public X11Backend {
   TopKeeper top_;  // full screen: on top and holding the keyboard and pointer
   Visual* visual_ = nullptr;
   int depth_ = 0;
-  Colormap colormap_ = 0;
-  // The window shows slot numbers through colormap_ (x11_colormap.h).
-  bool colormapPalette_ = false;
-  ColormapColours colours_;
-  ColormapTakes colormapTakes_;
+  WindowColormap colormap_;  // its own colormap, and whether it shows slots through it
   GC gc_ = nullptr;
   Cursor invisibleCursor_ = 0;
   Atom wmProtocols_ = 0;

@@ -155,9 +155,9 @@ void X11BackendImpl::HandleConfigure(const XConfigureEvent& configure) {
 }
 
 void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
-  if (!colormapPalette_ || colormap.c_new || colormap.state != ColormapUninstalled) return;
-  if (colormapTakes_.PutBack(NowMicros())) {
-    XInstallColormap(display_, colormap_);
+  if (!colormap_.palette() || colormap.c_new || colormap.state != ColormapUninstalled) return;
+  if (colormap_.PutBack(NowMicros())) {
+    colormap_.Install(display_);
     XFlush(display_);  // a still screen sends nothing else to flush it
     return;
   }
@@ -166,8 +166,7 @@ void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
   // each channel's value as itself.
   std::fprintf(stderr,
                "x11: the window manager keeps taking the colormap; converting colours instead\n");
-  colormapPalette_ = false;
-  colours_.Store(display_, colormap_, format_, IdentityRamp());
+  colormap_.StopPalette(display_, format_);
   lut_.Invalidate();
   convertAll_ = true;
   // A still screen (a dialog) has no next frame to show the colours.

@@ -18,7 +18,7 @@ constexpr int64_t kMoveOverlap = 2;
 }  // namespace
 
 bool X11BackendImpl::UpdateLut(const Screen& screen, SlotSet* changed) {
-  return lut_.Update(screen, colormapPalette_, format_, changed);
+  return lut_.Update(screen, colormap_.palette(), format_, changed);
 }
 
 void X11BackendImpl::Present(Screen& screen) {
@@ -49,13 +49,11 @@ X11BackendImpl::FrameStart X11BackendImpl::StartFrame(Screen& screen) {
   frame.reshaped = shown_.Reshaped(surface);
   frame.all = convertAll_ || frame.reshaped;
   // A 24-bit screen on a colormap window shows its pixels as themselves.
-  frame.coloursStored =
-      colormapPalette_ &&
-      colours_.Store(display_, colormap_, format_,
-                     surface.depth() == 8 ? screen.systemPalette() : IdentityRamp());
+  frame.coloursStored = colormap_.Store(
+      display_, format_, surface.depth() == 8 ? screen.systemPalette() : IdentityRamp());
   // Palette changes cost this display nothing: it needs no record of where
   // single pixels left free slots.
-  screen.ListFreeSlotPixels(!colormapPalette_);
+  screen.ListFreeSlotPixels(!colormap_.palette());
   if (surface.depth() == 8) {
     frame.all = UpdateLut(screen, &frame.changed) || frame.all;
     frame.paletteMoved = frame.changed != SlotSet{};

@@ -112,7 +112,7 @@ bool X11BackendImpl::TakeHold(std::string* error) {
 void X11BackendImpl::Unmapped() {
   if (!top_.active()) return;
   top_.Unmapped(display_, window_, NowMicros());
-  if (colormapPalette_) XInstallColormap(display_, colormap_);
+  colormap_.Install(display_);
 }
 
 void X11BackendImpl::KeepOnTop() {
