@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "host/host.h"
+#include "w16/exit_status.h"
 
 namespace {
 
 using RegisterPenAppProc = void (*)(WORD flags, BOOL reg);
 
 constexpr WORD RPA_DEFAULT = 1;
-constexpr int16_t kBadOption = 2;  // the exit code of a bad setting option, as of a bad W16_* value
 
 }  // namespace
 
@@ -33,7 +33,7 @@ int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, i
   const W16RUNMODE mode = ChooseRunMode(lpCmdLine, refusal, sizeof refusal);
   if (mode == W16RUN_REFUSED) {
     std::fprintf(stderr, "%s\n", refusal);
-    exitCode = kBadOption;
+    exitCode = W16_EXIT_BAD_SETTING;  // as a bad W16_* value ends it
   } else if (mode == W16RUN_SAVER) {
     if (CreateSaverWindow(hInstance, hPrevInstance, nCmdShow, lpCmdLine)) {
       MSG msg;

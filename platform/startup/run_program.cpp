@@ -32,19 +32,16 @@
 #include "startup/settings.h"
 #include "startup/usage.h"
 #include "user/messages.h"
+#include "w16/exit_status.h"
 #include "w16/w16.h"
 
 namespace w16 {
 
 namespace {
 
-constexpr int kBadSettings = 2;
-constexpr int kOutputLost =
-    3;  // the run ended, but a snapshot or recording asked for was not written
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "w16: %s\n", message.c_str());
-  return kBadSettings;
+  return W16_EXIT_BAD_SETTING;
 }
 
 std::string CommandLine(const std::vector<std::string>& args) {
@@ -409,7 +406,7 @@ int RunProgram(int argc, char** argv) {
   if (Step end = StartOutputs(run.settings, outputs)) return *end;
 
   int status = RunWinMain(run, instance);
-  if (!FinishOutputs(run.settings, outputs)) status = kOutputLost;
+  if (!FinishOutputs(run.settings, outputs)) status = W16_EXIT_OUTPUT_LOST;
   int endSignal = user::RunEndSignal();
   EndSession();
   // Whoever sent the signal (a host, a user, the copies' parent) sees the
