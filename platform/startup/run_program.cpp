@@ -166,7 +166,7 @@ Step DecideMode(Run& run) {
   run.mode = ChooseRunMode(words.data(), message, sizeof message);
   if (run.mode == W16RUN_REFUSED) {
     std::fprintf(stderr, "%s\n", message);
-    return kBadSettings;
+    return W16_EXIT_BAD_SETTING;
   }
   if (run.host.hosted && run.mode != W16RUN_SAVER) {
     std::string left = words.data();

@@ -162,7 +162,8 @@ int Record(const Saver& saver, const std::string& gif) {
   }
   recordingChild = 0;
   if (endSignal) EndBy(endSignal);
-  bool ended = WIFEXITED(status) && (WEXITSTATUS(status) == W16_EXIT_RUN_LIMIT || WEXITSTATUS(status) == 0);
+  bool ended =
+      WIFEXITED(status) && (WEXITSTATUS(status) == W16_EXIT_RUN_LIMIT || WEXITSTATUS(status) == 0);
   FileState after = StateOf(gif);
   if (ended && after.exists && !(after == before)) return 0;
   std::string how =
