@@ -5,15 +5,19 @@
 # core over a run of RUN_SECONDS (default 10), the median of REPS (default 3).
 # X11 runs twice: through the writable colormap (the default at depth 8) and
 # converted to true colour (W16_COLORMAP=off), which is what Wayland does.
+# BEFORE=folder also runs that folder's sludger and loomer (an earlier build
+# kept aside) on Wayland in the same run, so a change is measured against
+# what it changed under the same load.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"${JOBS:-3}" --target sludger loomer >/dev/null
-SIZES=${SIZES:-"1280x720 1920x1080"} RUN_SECONDS=${RUN_SECONDS:-10} REPS=${REPS:-3} \
+BEFORE=${BEFORE:+$(realpath "$BEFORE")} SIZES=${SIZES:-"1280x720 1920x1080"} RUN_SECONDS=${RUN_SECONDS:-10} REPS=${REPS:-3} \
   python3 - "$PWD/build" <<'PY'
 import os, shutil, statistics, subprocess, sys, tempfile, time
 
 build = sys.argv[1]
+earlier = os.environ.get("BEFORE", "")
 seconds = int(os.environ["RUN_SECONDS"])
 reps = int(os.environ["REPS"])
 hz = os.sysconf("SC_CLK_TCK")
@@ -23,9 +27,9 @@ def ticks(pid):
         fields = f.read().rsplit(")", 1)[1].split()
     return int(fields[11]) + int(fields[12])  # utime + stime
 
-def run_saver(program, env):
+def run_saver(program, env, folder=None):
     start = time.monotonic()
-    proc = subprocess.Popen([f"{build}/{program}", "/s"], env=env,
+    proc = subprocess.Popen([f"{folder or build}/{program}", "/s"], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, _, usage = os.wait4(proc.pid, 0)
     return usage.ru_utime + usage.ru_stime, time.monotonic() - start
@@ -47,7 +51,7 @@ def with_xvfb(size, program, colormap, profile):
     xvfb.terminate(); xvfb.wait()
     return 100 * (saver + server) / wall, 100 * saver / wall, 100 * server / wall
 
-def with_sway(size, program, profile):
+def with_sway(size, program, profile, folder=None):
     w, h = size.split("x")
     runtime = tempfile.mkdtemp(prefix="w16-cost-")
     config = runtime + ".config"
@@ -71,7 +75,7 @@ def with_sway(size, program, profile):
     env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": "wayland-1",
            "W16_RUN": f"{seconds}s", "W16_PROFILE_DIR": profile, "HOME": profile}
     before = ticks(sway.pid)
-    saver, wall = run_saver(program, env)
+    saver, wall = run_saver(program, env, folder)
     server = (ticks(sway.pid) - before) / hz
     sway.terminate(); sway.wait()
     shutil.rmtree(runtime, ignore_errors=True)
@@ -79,18 +83,21 @@ def with_sway(size, program, profile):
     return 100 * (saver + server) / wall, 100 * saver / wall, 100 * server / wall
 
 profile = tempfile.mkdtemp(prefix="w16-cost-profile-")
-print(f"{'saver':9} {'screen':10} {'display':22} {'total':>7} {'saver':>7} {'server':>7}")
+print(f"{'saver':9} {'screen':10} {'display':24} {'total':>7} {'saver':>7} {'server':>7}")
 for size in os.environ["SIZES"].split():
     for program, name in (("sludger", "dripfall"), ("loomer", "lumiweave")):
-        runs = {
+        runs = {}
+        if earlier:
+            runs["wayland (sway), before"] = lambda: with_sway(size, program, profile, earlier)
+        runs.update({
             "wayland (sway)": lambda: with_sway(size, program, profile),
             "x11 colormap (Xvfb)": lambda: with_xvfb(size, program, "auto", profile),
             "x11 true colour (Xvfb)": lambda: with_xvfb(size, program, "off", profile),
-        }
+        })
         for display, run in runs.items():
             results = [run() for _ in range(reps)]
             med = [statistics.median(r[i] for r in results) for i in range(3)]
-            print(f"{name:9} {size:10} {display:22} {med[0]:6.1f}% {med[1]:6.1f}% {med[2]:6.1f}%",
+            print(f"{name:9} {size:10} {display:24} {med[0]:6.1f}% {med[1]:6.1f}% {med[2]:6.1f}%",
                   flush=True)
 shutil.rmtree(profile, ignore_errors=True)
 PY

@@ -51,11 +51,19 @@ bool Buffers::Create(wl_shm* shm, int width, int height, std::string* error) {
     s.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(one * i), width, height,
                                          width * 4, WL_SHM_FORMAT_XRGB8888);
     wl_buffer_add_listener(s.buffer, &kReleaseListener, &s.busy);
-    s.stale.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsY_), 1);
+    s.changes.stale.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsY_), 1);
   }
+  sinceCommit_.stale.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsY_), 1);
   wl_shm_pool_destroy(pool);
   close(fd);
   return true;
+}
+
+void Buffers::MarkCells(Changes& c, int x0, int y0, int x1, int y1) {
+  for (int y = y0; y <= y1; ++y) {
+    uint8_t* row = c.stale.data() + static_cast<size_t>(y) * static_cast<size_t>(cellsX_);
+    std::fill(row + x0, row + x1 + 1, uint8_t{1});
+  }
 }
 
 void Buffers::Changed(const DirtyRect& rect) {
@@ -63,30 +71,29 @@ void Buffers::Changed(const DirtyRect& rect) {
   if (r.empty()) return;
   int x0 = r.left / kCellWidth, x1 = (r.right - 1) / kCellWidth;
   int y0 = r.top / kCellHeight, y1 = (r.bottom - 1) / kCellHeight;
-  for (Slot& s : slots_) {
-    for (int y = y0; y <= y1; ++y) {
-      uint8_t* row = s.stale.data() + static_cast<size_t>(y) * static_cast<size_t>(cellsX_);
-      std::fill(row + x0, row + x1 + 1, uint8_t{1});
-    }
+  for (Slot& s : slots_) MarkCells(s.changes, x0, y0, x1, y1);
+  MarkCells(sinceCommit_, x0, y0, x1, y1);
+}
+
+void Buffers::MarkPixel(Changes& c, int x, int y) {
+  if (c.lone.size() < kMaxPixels) {
+    c.lone.push_back(static_cast<uint32_t>(y) << 16 | static_cast<uint32_t>(x));
+  } else {
+    c.stale[static_cast<size_t>(y / kCellHeight) * static_cast<size_t>(cellsX_) +
+            static_cast<size_t>(x / kCellWidth)] = 1;
   }
 }
 
 void Buffers::ChangedPixel(int x, int y) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  for (Slot& s : slots_) {
-    if (s.lone.size() < kMaxPixels) {
-      s.lone.push_back(static_cast<uint32_t>(y) << 16 | static_cast<uint32_t>(x));
-    } else {
-      s.stale[static_cast<size_t>(y / kCellHeight) * static_cast<size_t>(cellsX_) +
-              static_cast<size_t>(x / kCellWidth)] = 1;
-    }
-  }
+  for (Slot& s : slots_) MarkPixel(s.changes, x, y);
+  MarkPixel(sinceCommit_, x, y);
 }
 
-void Buffers::AddPixelDamage(const Slot& s, std::vector<DirtyRect>* shown) {
+void Buffers::AddPixelDamage(const Changes& c, std::vector<DirtyRect>* shown) {
   int regionsX = (width_ >> kRegionShift) + 1, regionsY = (height_ >> kRegionShift) + 1;
   regionBoxes_.assign(static_cast<size_t>(regionsX) * static_cast<size_t>(regionsY), DirtyRect{});
-  for (uint32_t p : s.lone) {
+  for (uint32_t p : c.lone) {
     int x = static_cast<int>(p & 0xFFFF), y = static_cast<int>(p >> 16);
     DirtyRect& box =
         regionBoxes_[static_cast<size_t>(y >> kRegionShift) * static_cast<size_t>(regionsX) +
@@ -97,37 +104,45 @@ void Buffers::AddPixelDamage(const Slot& s, std::vector<DirtyRect>* shown) {
     if (!box.empty()) shown->push_back(box);
 }
 
+void Buffers::TakeRuns(Changes& c, std::vector<DirtyRect>* runs) {
+  for (int cy = 0; cy < cellsY_; ++cy) {
+    uint8_t* row = c.stale.data() + static_cast<size_t>(cy) * static_cast<size_t>(cellsX_);
+    for (int cx = 0; cx < cellsX_;) {
+      if (!row[cx]) {
+        ++cx;
+        continue;
+      }
+      int end = cx;
+      while (end < cellsX_ && row[end]) row[end++] = 0;
+      runs->push_back(DirtyRect{cx * kCellWidth, cy * kCellHeight,
+                                std::min(end * kCellWidth, width_),
+                                std::min((cy + 1) * kCellHeight, height_)});
+      cx = end;
+    }
+  }
+}
+
 wl_buffer* Buffers::Next(const uint32_t* image, std::vector<DirtyRect>* shown) {
   shown->clear();
   for (Slot& s : slots_) {
     if (s.busy) continue;
-    // Each row's runs of changed cells, copied and told as one rectangle.
-    for (int cy = 0; cy < cellsY_; ++cy) {
-      uint8_t* row = s.stale.data() + static_cast<size_t>(cy) * static_cast<size_t>(cellsX_);
-      for (int cx = 0; cx < cellsX_;) {
-        if (!row[cx]) {
-          ++cx;
-          continue;
-        }
-        int end = cx;
-        while (end < cellsX_ && row[end]) row[end++] = 0;
-        DirtyRect r{cx * kCellWidth, cy * kCellHeight, std::min(end * kCellWidth, width_),
-                    std::min((cy + 1) * kCellHeight, height_)};
-        for (int y = r.top; y < r.bottom; ++y) {
-          size_t at =
-              static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(r.left);
-          std::memcpy(s.pixels + at, image + at, static_cast<size_t>(r.right - r.left) * 4);
-        }
-        shown->push_back(r);
-        cx = end;
+    copy_.clear();
+    TakeRuns(s.changes, &copy_);
+    for (const DirtyRect& r : copy_) {
+      for (int y = r.top; y < r.bottom; ++y) {
+        size_t at =
+            static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(r.left);
+        std::memcpy(s.pixels + at, image + at, static_cast<size_t>(r.right - r.left) * 4);
       }
     }
-    for (uint32_t p : s.lone) {
+    for (uint32_t p : s.changes.lone) {
       size_t at = static_cast<size_t>(p >> 16) * static_cast<size_t>(width_) + (p & 0xFFFF);
       s.pixels[at] = image[at];
     }
-    AddPixelDamage(s, shown);
-    s.lone.clear();
+    s.changes.lone.clear();
+    TakeRuns(sinceCommit_, shown);
+    AddPixelDamage(sinceCommit_, shown);
+    sinceCommit_.lone.clear();
     s.busy = true;
     return s.buffer;
   }

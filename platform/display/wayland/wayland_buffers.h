@@ -2,9 +2,10 @@
 // reads a buffer until it releases it, so a frame is drawn into whichever
 // one it has given back; a single buffer attached again was never released.
 // Each buffer keeps which cells of the frame (16 x 8 pixels, the frame planner's
-// tiles and bands) changed since
-// it was last shown, so it is brought up to date from the frame image by
-// copying only those, and the compositor is told only those.
+// tiles and bands) changed since it was last filled, so it is brought up to
+// date from the frame image by copying only those. The compositor is told
+// only what changed since the last commit: the other buffer's changes it
+// has shown already, and telling them again would have it compose them twice.
 #pragma once
 
 #include <cstdint>
@@ -34,24 +35,35 @@ class Buffers {
   // lone pixels of its 64 x 64 region.
   void ChangedPixel(int x, int y);
   // A released buffer brought up to date from image (width pixels a row),
-  // with the areas copied in *shown; null while the compositor holds both.
+  // with the areas changed since the last one in *shown; null while the
+  // compositor holds both.
   wl_buffer* Next(const uint32_t* image, std::vector<DirtyRect>* shown);
 
  private:
+  // What changed since some moment: cells, and lone pixels y << 16 | x.
+  struct Changes {
+    std::vector<uint8_t> stale;
+    std::vector<uint32_t> lone;
+  };
   struct Slot {
     wl_buffer* buffer = nullptr;
     uint32_t* pixels = nullptr;
     bool busy = false;
-    std::vector<uint8_t> stale;  // a cell changed since the buffer was last filled
-    std::vector<uint32_t> lone;  // lone pixels changed since then, y << 16 | x
+    Changes changes;  // since the buffer was last filled
   };
-  // Past this many lone pixels a buffer takes their cells instead.
+  // Past this many lone pixels a record takes their cells instead.
   static constexpr size_t kMaxPixels = 65536;
   static constexpr int kRegionShift = 6;
-  void AddPixelDamage(const Slot& s, std::vector<DirtyRect>* shown);
+  void MarkCells(Changes& c, int x0, int y0, int x1, int y1);
+  void MarkPixel(Changes& c, int x, int y);
+  // Each row's runs of stale cells, cleared, as rectangles in *runs.
+  void TakeRuns(Changes& c, std::vector<DirtyRect>* runs);
+  void AddPixelDamage(const Changes& c, std::vector<DirtyRect>* shown);
   std::vector<DirtyRect> regionBoxes_;  // working memory, a box a region
   static constexpr int kCellWidth = 16, kCellHeight = 8;
   Slot slots_[2];
+  Changes sinceCommit_;          // what the compositor has not been told
+  std::vector<DirtyRect> copy_;  // working memory: the runs a buffer takes
   void* memory_ = nullptr;
   size_t size_ = 0;
   int width_ = 0, height_ = 0;
