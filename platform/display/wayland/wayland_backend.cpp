@@ -70,6 +70,7 @@ class WaylandBackend final : public DisplayBackend {
     double sy = viewport_ ? double(height_) / surface_->height() : 1;
     input_.SetSurface(surface_->surface(), sx, sy);
     input_.HideCursor(options_.fullScreen);
+    SetOpaque();
     buffers_ = std::make_unique<wayland::Buffers>();
     // On an output of scale N the buffer has N x N pixels a surface unit, each
     // emulated pixel a sharp square of them.
@@ -222,6 +223,15 @@ class WaylandBackend final : public DisplayBackend {
     }
     pending_ = true;
     return true;
+  }
+
+  // Every pixel is opaque (XRGB8888 has no alpha): said once, so a
+  // compositor that culls skips what lies beneath and blends nothing.
+  void SetOpaque() {
+    wl_region* region = wl_compositor_create_region(client_->compositor);
+    wl_region_add(region, 0, 0, surface_->width(), surface_->height());
+    wl_surface_set_opaque_region(surface_->surface(), region);
+    wl_region_destroy(region);
   }
 
   DirtyRect Scaled(const DirtyRect& r) const {
