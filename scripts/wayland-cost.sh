@@ -7,12 +7,14 @@
 # converted to true colour (W16_COLORMAP=off), which is what Wayland does.
 # BEFORE=folder also runs that folder's sludger and loomer (an earlier build
 # kept aside) on Wayland in the same run, so a change is measured against
-# what it changed under the same load.
+# what it changed under the same load. SAVERS (default "sludger loomer")
+# picks the programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/wayland-protocols.sh  # else the build has no Wayland backend to measure
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"${JOBS:-3}" --target sludger loomer >/dev/null
-BEFORE=${BEFORE:+$(realpath "$BEFORE")} SIZES=${SIZES:-"1280x720 1920x1080"} RUN_SECONDS=${RUN_SECONDS:-10} REPS=${REPS:-3} \
+SAVERS=${SAVERS:-"sludger loomer"} BEFORE=${BEFORE:+$(realpath "$BEFORE")} SIZES=${SIZES:-"1280x720 1920x1080"} RUN_SECONDS=${RUN_SECONDS:-10} REPS=${REPS:-3} \
   python3 - "$PWD/build" <<'PY'
 import os, shutil, statistics, subprocess, sys, tempfile, time
 
@@ -32,7 +34,10 @@ def run_saver(program, env, folder=None):
     proc = subprocess.Popen([f"{folder or build}/{program}", "/s"], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, _, usage = os.wait4(proc.pid, 0)
-    return usage.ru_utime + usage.ru_stime, time.monotonic() - start
+    wall = time.monotonic() - start
+    if wall < seconds / 2:  # it ended at once: no display, or a build without this one
+        sys.exit(f"wayland-cost.sh: {program} ended after {wall:.1f} s of {seconds}")
+    return usage.ru_utime + usage.ru_stime, wall
 
 def with_xvfb(size, program, colormap, profile):
     w, h = size.split("x")
@@ -46,9 +51,11 @@ def with_xvfb(size, program, colormap, profile):
     env = {"PATH": "/usr/bin:/bin", "DISPLAY": f":{number}", "W16_RUN": f"{seconds}s",
            "W16_PROFILE_DIR": profile, "HOME": profile, "W16_COLORMAP": colormap}
     before = ticks(xvfb.pid)
-    saver, wall = run_saver(program, env)
-    server = (ticks(xvfb.pid) - before) / hz
-    xvfb.terminate(); xvfb.wait()
+    try:
+        saver, wall = run_saver(program, env)
+        server = (ticks(xvfb.pid) - before) / hz
+    finally:
+        xvfb.terminate(); xvfb.wait()
     return 100 * (saver + server) / wall, 100 * saver / wall, 100 * server / wall
 
 def with_sway(size, program, profile, folder=None):
@@ -75,17 +82,20 @@ def with_sway(size, program, profile, folder=None):
     env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": "wayland-1",
            "W16_RUN": f"{seconds}s", "W16_PROFILE_DIR": profile, "HOME": profile}
     before = ticks(sway.pid)
-    saver, wall = run_saver(program, env, folder)
-    server = (ticks(sway.pid) - before) / hz
-    sway.terminate(); sway.wait()
-    shutil.rmtree(runtime, ignore_errors=True)
-    os.remove(config)
+    try:
+        saver, wall = run_saver(program, env, folder)
+        server = (ticks(sway.pid) - before) / hz
+    finally:
+        sway.terminate(); sway.wait()
+        shutil.rmtree(runtime, ignore_errors=True)
+        os.remove(config)
     return 100 * (saver + server) / wall, 100 * saver / wall, 100 * server / wall
 
 profile = tempfile.mkdtemp(prefix="w16-cost-profile-")
 print(f"{'saver':9} {'screen':10} {'display':24} {'total':>7} {'saver':>7} {'server':>7}")
 for size in os.environ["SIZES"].split():
-    for program, name in (("sludger", "dripfall"), ("loomer", "lumiweave")):
+    for program in os.environ["SAVERS"].split():
+        name = {"sludger": "dripfall", "loomer": "lumiweave"}.get(program, program)
         runs = {}
         if earlier:
             runs["wayland (sway), before"] = lambda: with_sway(size, program, profile, earlier)
