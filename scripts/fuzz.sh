@@ -11,7 +11,9 @@ seconds="${1:-${SECONDS_EACH:-5}}"
 out="$root/build-fuzz"
 
 # Debian's clang-N (which emscripten, for the web page, brings along) has
-# only the versioned name.
+# only the versioned name. (ls sorts nothing here: Debian's compiler names
+# are plain, and sort -V picks the newest.)
+# shellcheck disable=SC2012
 compiler="$(command -v clang++ || ls /usr/bin/clang++-[0-9]* 2>/dev/null | sort -V | tail -n 1 || true)"
 if [ -z "$compiler" ]; then
   echo "fuzz.sh: clang++ is not installed; fuzz targets not run"
@@ -40,7 +42,8 @@ cmake --build "$out" -j"$(nproc 2>/dev/null || echo 2)"
 
 mkdir -p "$out/crashes"
 failed=0
-for target in profile_reader input_script help_file picture; do
+for target in profile_reader input_script help_file picture host_args platform_settings \
+  saver_options gif_round_trip; do
   scratch="$out/scratch/$target"
   mkdir -p "$scratch"
   echo "fuzz.sh: $target for ${seconds}s"

@@ -67,9 +67,12 @@ void Paint(Viewer& v, HDC hdc) {
     const gdi::TextLine& line = v.lines[index];
     bool title = index == 0 && !v.topic.title.empty();
     SetTextColor(hdc, title ? kTitleColour : ui::kText);
+    // A word too long to break stays one line, longer than a 16-bit count
+    // can give: only what can show is drawn, at most a character a pixel.
+    size_t shown = std::min(line.text.size(), static_cast<size_t>(v.textArea.right));
     TextOut(hdc, static_cast<int16_t>(v.textArea.left + margin),
             static_cast<int16_t>(v.textArea.top + 4 + i * lineHeight), line.text.c_str(),
-            static_cast<int16_t>(line.text.size()));
+            static_cast<int16_t>(shown));
   }
 }
 
@@ -149,6 +152,9 @@ bool Create(Viewer& v, HWND caller) {
       static_cast<int16_t>(std::max(0, (screen.height() - height) / 2)),
       static_cast<int16_t>(width), static_cast<int16_t>(height), 0, 0, 0, nullptr);
   if (!v.hwnd) return false;
+  // On a desktop it stands beside the dialog that asked for it, as that
+  // dialog's window.
+  if (Window* viewer = FindWindow(v.hwnd)) viewer->openedFor = TopLevelOf(caller);
   CreateWindowEx(0, "BUTTON", "Close", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON,
                  static_cast<int16_t>((clientW - buttonW) / 2),
                  static_cast<int16_t>(textH + 1 + (strip - buttonH) / 2),

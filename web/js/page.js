@@ -85,9 +85,8 @@ class SaverCard {
     note.className = 'loading';
     this.canvas.parentElement.appendChild(note);
     this.loadingNote = note;
-    const title = this.element.querySelector('h2').textContent;
-    this.title = title;
-    const buttons = this.element.querySelectorAll('.buttons button');
+    const title = this.title();
+    const buttons = this.element.querySelectorAll('[data-action=fullscreen], [data-action=configure]');
     let stop = null;
     stop = loading(this.program).watch((l) => {
       const percent = l.percent();
@@ -103,9 +102,9 @@ class SaverCard {
   notReady() {
     const l = loading(this.program);
     if (l.ready) return null;
-    if (l.error) return `${this.title} could not be loaded: ${l.error.message}. Reload the page to try again.`;
+    if (l.error) return `${this.title()} could not be loaded: ${l.error.message}. Reload the page to try again.`;
     const percent = l.percent();
-    return `${this.title} is still loading${percent === null ? '' : ` (${percent} %)`}; `
+    return `${this.title()} is still loading${percent === null ? '' : ` (${percent} %)`}; `
            + 'its buttons work as soon as it has loaded.';
   }
 
@@ -136,7 +135,7 @@ class SaverCard {
       shown({ ok: false, stderr });
       if (this.preview !== run) return;
       this.preview = null;
-      if (status !== 0 && stderr) say(`${this.title}: ${stderr.split(PICTURE_PATH).join('the picture')}`);
+      if (status !== 0 && stderr) say(`${this.title()}: ${stderr.split(PICTURE_PATH).join('the picture')}`);
     });
     // {ok: true} once the preview shows its first frame; {ok: false, stderr} when it ended before.
     return firstFrame;
@@ -172,10 +171,40 @@ class SaverCard {
         }
       }
     };
-    select.addEventListener('change', () => {
+    // Moving through the closed list with the arrow keys changes its value
+    // at each step: a choice that opens a picker waits for Enter there.
+    let stepping = false;
+    let waiting = false;
+    const choose = () => {
+      waiting = false;
       if (select.value === 'builtin') use('builtin', Promise.resolve(null));
       else if (select.value === 'file') input.click();
       else if (select.value === 'screen') use('screen', pictureFromScreen());
+    };
+    select.addEventListener('keydown', (e) => {
+      stepping = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown'].includes(e.key) && !e.altKey;
+      if ((e.key === 'Enter' || e.key === ' ') && waiting) {
+        e.preventDefault();
+        choose();
+      }
+    });
+    select.addEventListener('pointerdown', () => { stepping = false; });
+    select.addEventListener('change', () => {
+      const picker = select.value === 'file' || select.value === 'screen';
+      if (stepping && picker) {
+        waiting = true;
+        say(`Press Enter to choose ${select.selectedOptions[0].textContent.replace(/…$/, '')}.`);
+      } else {
+        choose();
+      }
+      stepping = false;
+    });
+    select.addEventListener('blur', () => {
+      if (waiting) {
+        waiting = false;
+        select.value = inUse;
+        say('');
+      }
     });
     input.addEventListener('cancel', () => { select.value = inUse; });
     input.addEventListener('change', () => {
@@ -251,7 +280,7 @@ class Gallery {
   }
 
   start() {
-    for (const card of this.cards) card.startPreview().catch((e) => say(`${card.title}: ${e.message}`));
+    for (const card of this.cards) card.startPreview().catch((e) => say(`${card.title()}: ${e.message}`));
   }
 
   // A run in the overlay, with the keyboard and mouse; previews wait.
@@ -264,6 +293,11 @@ class Gallery {
       return;
     }
     this.busy = true;
+    // The button that started it has the keyboard back afterwards; the page
+    // behind is out of reach (of the keyboard and of screen readers) meanwhile.
+    const opener = document.activeElement;
+    const gallery = document.getElementById('gallery');
+    gallery.inert = true;
     const canvas = this.overlay.querySelector('canvas');
     const box = this.overlay.querySelector('.screen-box');
     this.overlay.hidden = false;
@@ -280,6 +314,8 @@ class Gallery {
     const { status, stderr } = await run.finished;
     if (full) await full.leave();
     this.overlay.hidden = true;
+    gallery.inert = false;
+    if (opener && opener !== document.body) opener.focus();
     if (status !== 0 && stderr) say(`${card.name}: ${stderr}`);
     await this.store.settled();
     if (this.store.problem) say(`Settings cannot be kept: ${this.store.problem}.`);
@@ -300,11 +336,26 @@ class Gallery {
       say('Full screen was refused; the saver runs over the page instead.');
       return null;
     }
+    await fullScreenSettled();
     return new FullScreenRun();
   }
 
   fullScreen(card) { return this.runInOverlay(card, '/s', null, true); }
   configure(card) { return this.runInOverlay(card, '/c', CONFIGURE_SCREEN, false); }
+}
+
+// Until the window has grown to the whole screen, for at most a second:
+// the browser grants full screen before the window manager has resized its
+// window, and the run's screen is made the size the page is at its start.
+function fullScreenSettled() {
+  const full = () => innerWidth >= screen.width && innerHeight >= screen.height;
+  if (full()) return Promise.resolve();
+  return new Promise((resolve) => {
+    const done = () => { clearTimeout(timer); removeEventListener('resize', check); resolve(); };
+    const check = () => { if (full()) done(); };
+    const timer = setTimeout(done, 1000);
+    addEventListener('resize', check);
+  });
 }
 
 async function main() {

@@ -6,6 +6,7 @@
 
 #include "display/web/web_canvas_image.h"
 #include "display/web/web_controls.h"
+#include "display/web/web_event_kinds.h"
 #include "display/web/web_keys.h"
 #include "display/web/web_screen_upload.h"
 
@@ -35,6 +36,8 @@ void w16web_last_frame();
 void w16web_release();
 // The active window's controls changed: a JSON array (web_controls.h).
 void w16web_controls(const char* json);
+// The active top-level window changed: JSON, or null (web_controls.h).
+void w16web_active_window(const char* json);
 }
 
 namespace w16 {
@@ -46,18 +49,6 @@ namespace {
 // busy: ten turns a second still show a fast run's progress and keep the
 // page responsive, at half the cost of twenty.
 constexpr double kVirtualSliceMs = 100;
-
-enum EventKind {
-  kNone,
-  kMouseMove,
-  kButtonDown,
-  kButtonUp,
-  kKeyDown,
-  kKeyUp,
-  kDeactivate,
-  kActivate,
-  kClose
-};
 
 class WebBackend final : public DisplayBackend {
  public:
@@ -174,6 +165,10 @@ class WebBackend final : public DisplayBackend {
     framesNoted_ = 0;
   }
 
+  void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows,
+                              uintptr_t active) override {
+    w16web_active_window(web::ActiveWindowJson(windows, active).c_str());
+  }
   void ActiveControlsChanged(const std::vector<ControlState>& controls) override {
     w16web_controls(web::ControlsJson(controls).c_str());
   }
