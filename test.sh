@@ -38,6 +38,9 @@ build_type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${CI:-}" = "true" ]; then
   build_type=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
 fi
+# The wlr protocols the Wayland backend is generated from, unpacked into the
+# build folder (the other builds find them there too).
+./scripts/wayland-protocols.sh build/wlr-protocols
 cmake -S . -B build "${build_type[@]}" -DW16_WERROR=$werror
 cmake --build build -j"$jobs"
 if [ $lint = 1 ]; then ./scripts/check-tidy.sh build; fi

@@ -10,6 +10,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libstb-dev libcgif-dev libfreetype-dev fonts-dejavu-core
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev xvfb xdotool x11-utils x11-xserver-utils openbox
   xscreensaver xscreensaver-data xsecurelock
+  libwayland-dev libwayland-bin libxkbcommon-dev wayland-protocols sway grim swayidle swaylock weston
   python3 lintian shellcheck nodejs
 )
 # Debian's npm, unless the installed node brings its own.
