@@ -8,6 +8,7 @@ import { urlRun, PROGRAMS } from './url-settings.js';
 import { FullScreenRun } from './full-screen.js';
 import { pictureFromFile, pictureFromScreen } from './pictures.js';
 import { loading } from './loading.js';
+import { makeCards } from './cards.js';
 import { linkTo, linkedSettings, optionWords, storedSettings, withSettings } from './shared-settings.js';
 
 const message = document.getElementById('w16-message');
@@ -231,7 +232,8 @@ class Gallery {
   constructor(store, link) {
     this.store = store;
     this.overlay = document.getElementById('overlay');
-    this.cards = [...document.querySelectorAll('.saver')].map((e) => new SaverCard(e, store, this));
+    const savers = makeCards(document.querySelector('#gallery .savers'));
+    this.cards = savers.map((e) => new SaverCard(e, store, this));
     this.busy = false;
     if (link) this.open(link);
   }
