@@ -6,7 +6,6 @@
 #include <X11/Xlib.h>
 
 #include "core/screen.h"
-#include "display/frame/clear_record.h"
 #include "display/frame/convert.h"
 #include "display/frame/present_plan.h"
 #include "display/x11/x11_backend.h"
@@ -21,6 +20,7 @@
 #include "display/x11/x11_signals.h"
 #include "display/x11/x11_stale_tiles.h"
 #include "display/x11/x11_stay_on_top.h"
+#include "display/x11/x11_window_fill.h"
 
 namespace w16::x11 {
 
@@ -121,9 +121,6 @@ class X11BackendImpl final : public X11Backend {
   bool ShowMoves(const TileRecord& tiles, int visibleWidth, int visibleHeight);
   // Repeats one of the frame's moves on the window.
   void CopyOnWindow(const TileRecord::Move& m);
-  // Fills the visible part of the window with pixel, where it may show
-  // anything else.
-  void FillWindow(uint32_t pixel, int visibleWidth, int visibleHeight);
   // For the stale tiles in r (screen pixels): converts them from screen, or
   // without one, has the next frame send them; true when there were any.
   bool TakeStale(const DirtyRect& r, const Screen* screen);
@@ -167,10 +164,8 @@ class X11BackendImpl final : public X11Backend {
   StaleTiles stale_;                  // tiles the window shows right but the image does not hold
   std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
   PointBatch points_;                 // DrawPoints' pixels drawn as points
-  ClearRecord clearRecord_;           // where the window may differ from its last fill
-  std::vector<DirtyRect> fills_;
-  std::vector<XRectangle> squares_;
-  bool movesInvalid_ = false;  // the window may not show what the moves expect
+  WindowFill fill_;                   // fills the window, where it may differ from its last fill
+  bool movesInvalid_ = false;         // the window may not show what the moves expect
 
   InputQueue input_;
   bool focused_ = true;

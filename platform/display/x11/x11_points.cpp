@@ -121,7 +121,7 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
     uint32_t colour = ImagePixel(surface.Get(x, y), surface.depth(), lut_.data(), format_);
     if (point) {
       points_.Add(colour, p);
-      clearRecord_.PaintedPixel(x, y);
+      fill_.PaintedPixel(x, y);
       continue;
     }
     // Its tile is sent: the image must hold it.

@@ -78,8 +78,9 @@ bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
   if (tiles.cleared()) {
     // The frame starts with the whole screen filled: the window is filled
     // too, and the image no longer holds what it shows.
-    FillWindow(ImagePixel(tiles.clearValue(), surface.depth(), lut_.data(), format_), visibleWidth,
-               visibleHeight);
+    fill_.Fill(display_, window_, gc_,
+               ImagePixel(tiles.clearValue(), surface.depth(), lut_.data(), format_), visibleWidth,
+               visibleHeight, scale_, ownWindow_);
     stale_.MarkAll();
     clearShown = true;
   }
@@ -108,13 +109,13 @@ void X11BackendImpl::SendFrame(const Screen& screen, const FrameStart& frame) {
     DrawPoints(surface, tiles, frame.visibleWidth, frame.visibleHeight);
   }
   if (frame.reshaped) {
-    clearRecord_.Forget();
+    fill_.Forget();
     image_.Put(window_, gc_, 0, 0, image_.width(), image_.height());
     return;
   }
   for (size_t i = 0; i < plan_.put.size(); ++i) {
     const DirtyRect& r = plan_.put[i];
-    clearRecord_.Painted(r);
+    fill_.Painted(r);
     image_.Put(window_, gc_, r.left * scale_, r.top * scale_, (r.right - r.left) * scale_,
                (r.bottom - r.top) * scale_, i + 1 == plan_.put.size());
   }
@@ -151,8 +152,8 @@ bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int vi
   int64_t movedArea = movedTiles << (tiles.tileShiftX() + tiles.tileShiftY());
   if (copied > kMoveOverlap * movedArea) return false;
   for (const TileRecord::Move& m : moves) {
-    clearRecord_.Painted(DirtyRect{m.toX, m.toY, m.toX + (m.from.right - m.from.left),
-                                   m.toY + (m.from.bottom - m.from.top)});
+    fill_.Painted(DirtyRect{m.toX, m.toY, m.toX + (m.from.right - m.from.left),
+                            m.toY + (m.from.bottom - m.from.top)});
     CopyOnWindow(m);
   }
   // The window shows the moved pixels; the image does not hold them.
@@ -178,33 +179,11 @@ void X11BackendImpl::CopyOnWindow(const TileRecord::Move& m) {
   }
 }
 
-void X11BackendImpl::FillWindow(uint32_t pixel, int visibleWidth, int visibleHeight) {
-  XSetForeground(display_, gc_, pixel);
-  // Only a window of our own shows nothing but what we sent it.
-  fills_.clear();
-  if (ownWindow_) {
-    clearRecord_.ToFill(visibleWidth, visibleHeight, pixel, &fills_);
-  } else {
-    fills_.push_back(DirtyRect{0, 0, visibleWidth, visibleHeight});
-  }
-  squares_.clear();
-  for (const DirtyRect& r : fills_) {
-    squares_.push_back(XRectangle{static_cast<short>(r.left * scale_),
-                                  static_cast<short>(r.top * scale_),
-                                  static_cast<unsigned short>((r.right - r.left) * scale_),
-                                  static_cast<unsigned short>((r.bottom - r.top) * scale_)});
-  }
-  if (!squares_.empty()) {
-    XFillRectangles(display_, window_, gc_, squares_.data(), static_cast<int>(squares_.size()));
-  }
-  clearRecord_.Cleared(visibleWidth, visibleHeight, pixel);
-}
-
 void X11BackendImpl::PutExposed() {
   DirtyRect e = exposed_;
   exposed_ = DirtyRect{};
-  clearRecord_.Painted(DirtyRect{e.left / scale_, e.top / scale_, (e.right + scale_ - 1) / scale_,
-                                 (e.bottom + scale_ - 1) / scale_});
+  fill_.Painted(DirtyRect{e.left / scale_, e.top / scale_, (e.right + scale_ - 1) / scale_,
+                          (e.bottom + scale_ - 1) / scale_});
   // Tiles the image does not hold right are converted first when the
   // screen is at hand, else sent again with the next frame; either way the
   // window may now show newer pixels than the moves still to come expect.
@@ -231,7 +210,7 @@ void X11BackendImpl::RepaintConverted() {
   ConvertRect(screen->surface(), DirtyRect{0, 0, visibleWidth, visibleHeight}, lut_.data(), format_,
               image_.pixels(), image_.stride(), scale_);
   stale_.ClearStale();
-  clearRecord_.Forget();
+  fill_.Forget();
   // The window now shows newer pixels than the moves still to come expect.
   movesInvalid_ = true;
   image_.Put(window_, gc_, 0, 0, visibleWidth * scale_, visibleHeight * scale_);
