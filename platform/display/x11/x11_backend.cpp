@@ -70,18 +70,7 @@ uint32_t X11BackendImpl::NextFrameTime(uint32_t now) { return clock_.NextFrameTi
 
 void X11BackendImpl::SetCursorVisible(bool visible) {
   if (hosted_) return;
-  if (visible) {
-    XUndefineCursor(display_, window_);
-  } else {
-    if (!invisibleCursor_) {
-      static const char kEmpty[1] = {0};
-      Pixmap blank = XCreateBitmapFromData(display_, window_, kEmpty, 1, 1);
-      XColor black{};
-      invisibleCursor_ = XCreatePixmapCursor(display_, blank, blank, &black, &black, 0, 0);
-      XFreePixmap(display_, blank);
-    }
-    XDefineCursor(display_, window_, invisibleCursor_);
-  }
+  cursor_.Show(display_, window_, visible);
   XFlush(display_);
 }
 

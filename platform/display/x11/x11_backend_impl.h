@@ -15,6 +15,7 @@
 #include "display/x11/x11_image.h"
 #include "display/x11/x11_input_queue.h"
 #include "display/x11/x11_palette_lut.h"
+#include "display/x11/x11_pointer_cursor.h"
 #include "display/x11/x11_points.h"
 #include "display/x11/x11_shown_screen.h"
 #include "display/x11/x11_signals.h"
@@ -142,7 +143,7 @@ class X11BackendImpl final : public X11Backend {
   int depth_ = 0;
   WindowColormap colormap_;  // its own colormap, and whether it shows slots through it
   GC gc_ = nullptr;
-  Cursor invisibleCursor_ = 0;
+  PointerCursor cursor_;  // the pointer shown over the window, or hidden
   Atom wmProtocols_ = 0;
   Atom wmDeleteWindow_ = 0;
   bool sharedMemory_ = true;

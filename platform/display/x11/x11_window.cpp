@@ -278,7 +278,7 @@ X11BackendImpl::~X11BackendImpl() {
   image_.Reset();
   fps_.Close();
   if (ownWindow_) XDestroyWindow(display_, window_);
-  if (invisibleCursor_) XFreeCursor(display_, invisibleCursor_);
+  cursor_.Free(display_);
   if (gc_) XFreeGC(display_, gc_);
   colormap_.Free(display_);
   if (hosted_) {
