@@ -9,6 +9,7 @@
 #include "display/frame/convert.h"
 #include "display/frame/present_plan.h"
 #include "display/x11/x11_backend.h"
+#include "display/x11/x11_close_button.h"
 #include "display/x11/x11_colormap.h"
 #include "display/x11/x11_fps.h"
 #include "display/x11/x11_frame_clock.h"
@@ -143,9 +144,8 @@ class X11BackendImpl final : public X11Backend {
   int depth_ = 0;
   WindowColormap colormap_;  // its own colormap, and whether it shows slots through it
   GC gc_ = nullptr;
-  PointerCursor cursor_;  // the pointer shown over the window, or hidden
-  Atom wmProtocols_ = 0;
-  Atom wmDeleteWindow_ = 0;
+  PointerCursor cursor_;     // the pointer shown over the window, or hidden
+  CloseButton closeButton_;  // the window manager's close button
   bool sharedMemory_ = true;
   bool detectableRepeat_ = false;
   bool takeInput_ = true;

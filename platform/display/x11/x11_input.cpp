@@ -101,10 +101,7 @@ void X11BackendImpl::HandleGraphicsExpose(const XGraphicsExposeEvent& e) {
 }
 
 void X11BackendImpl::HandleClientMessage(const XClientMessageEvent& message) {
-  if (message.message_type == wmProtocols_ &&
-      static_cast<Atom>(message.data.l[0]) == wmDeleteWindow_) {
-    Push(InputEvent{.kind = InputEvent::Kind::Close});
-  }
+  if (closeButton_.Pressed(message)) Push(InputEvent{.kind = InputEvent::Kind::Close});
 }
 
 void X11BackendImpl::HandleButton(const XButtonEvent& button, bool down) {

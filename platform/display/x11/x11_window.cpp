@@ -235,9 +235,7 @@ void X11BackendImpl::SetWindowManagerHints(const X11Options& options) {
                   static_cast<int>(options.title.size()));
   SetProgramIdentity(display_, window_, options.program);
 
-  wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
-  wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
+  closeButton_.Ask(display_, window_);
 
   XWMHints* wmHints = XAllocWMHints();
   if (wmHints) {
