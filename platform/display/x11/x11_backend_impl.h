@@ -23,6 +23,7 @@
 #include "display/x11/x11_stale_tiles.h"
 #include "display/x11/x11_stay_on_top.h"
 #include "display/x11/x11_window_fill.h"
+#include "display/x11/x11_window_visual.h"
 
 namespace w16::x11 {
 
@@ -53,7 +54,6 @@ class X11BackendImpl final : public X11Backend {
   // x11_window.cpp
   bool OpenHosted(Window window, const X11Options& options, std::string* error);
   bool OpenOwnWindow(const X11Options& options, std::string* error);
-  bool UseVisual(Visual* visual, int depth, std::string* error);
   void SetWindowManagerHints(const X11Options& options);
   // Maps the window; full screen, it stays on top and (taking input)
   // holds the keyboard and pointer, or fails.
@@ -139,9 +139,8 @@ class X11BackendImpl final : public X11Backend {
   bool ownWindow_ = false;
   bool hosted_ = false;
   int failStatus_ = 0;
-  TopKeeper top_;  // full screen: on top and holding the keyboard and pointer
-  Visual* visual_ = nullptr;
-  int depth_ = 0;
+  TopKeeper top_;            // full screen: on top and holding the keyboard and pointer
+  WindowVisual visual_;      // the window's visual and the pixel format it takes
   WindowColormap colormap_;  // its own colormap, and whether it shows slots through it
   GC gc_ = nullptr;
   PointerCursor cursor_;     // the pointer shown over the window, or hidden
@@ -154,7 +153,6 @@ class X11BackendImpl final : public X11Backend {
   int windowWidth_ = 0;  // display pixels
   int windowHeight_ = 0;
   X11Image image_;
-  PixelFormat format_;
 
   // What the image shows, to tell when the whole screen must be converted.
   PaletteLut lut_;

@@ -143,8 +143,8 @@ void X11BackendImpl::HandleConfigure(const XConfigureEvent& configure) {
   windowHeight_ = configure.height;
   fps_.Place(windowHeight_);
   std::string error;
-  if (!image_.Create(display_, visual_, depth_, windowWidth_, windowHeight_, sharedMemory_,
-                     &error)) {
+  if (!image_.Create(display_, visual_.visual(), visual_.depth(), windowWidth_, windowHeight_,
+                     sharedMemory_, &error)) {
     std::fprintf(stderr, "x11: %s\n", error.c_str());  // Present shows nothing until the next size
   }
   convertAll_ = true;
@@ -163,7 +163,7 @@ void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
   // each channel's value as itself.
   std::fprintf(stderr,
                "x11: the window manager keeps taking the colormap; converting colours instead\n");
-  colormap_.StopPalette(display_, format_);
+  colormap_.StopPalette(display_, visual_.format());
   lut_.Invalidate();
   convertAll_ = true;
   // A still screen (a dialog) has no next frame to show the colours.

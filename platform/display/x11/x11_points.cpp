@@ -118,7 +118,7 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
     int tx = x >> shiftX;
     size_t word = size_t(y >> shiftY) * tiles.wordsPerRow() + size_t(tx >> 6);
     bool point = pointTiles[word] >> (tx & 63) & 1;
-    uint32_t colour = ImagePixel(surface.Get(x, y), surface.depth(), lut_.data(), format_);
+    uint32_t colour = ImagePixel(surface.Get(x, y), surface.depth(), lut_.data(), visual_.format());
     if (point) {
       points_.Add(colour, p);
       fill_.PaintedPixel(x, y);

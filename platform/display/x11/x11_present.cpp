@@ -21,7 +21,7 @@ constexpr int kMoveBand = 256;
 }  // namespace
 
 bool X11BackendImpl::UpdateLut(const Screen& screen, SlotSet* changed) {
-  return lut_.Update(screen, colormap_.palette(), format_, changed);
+  return lut_.Update(screen, colormap_.palette(), visual_.format(), changed);
 }
 
 void X11BackendImpl::Present(Screen& screen) {
@@ -53,7 +53,7 @@ X11BackendImpl::FrameStart X11BackendImpl::StartFrame(Screen& screen) {
   frame.all = convertAll_ || frame.reshaped;
   // A 24-bit screen on a colormap window shows its pixels as themselves.
   frame.coloursStored = colormap_.Store(
-      display_, format_, surface.depth() == 8 ? screen.systemPalette() : IdentityRamp());
+      display_, visual_.format(), surface.depth() == 8 ? screen.systemPalette() : IdentityRamp());
   // Palette changes cost this display nothing: it needs no record of where
   // single pixels left free slots.
   screen.ListFreeSlotPixels(!colormap_.palette());
@@ -79,8 +79,8 @@ bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
     // The frame starts with the whole screen filled: the window is filled
     // too, and the image no longer holds what it shows.
     fill_.Fill(display_, window_, gc_,
-               ImagePixel(tiles.clearValue(), surface.depth(), lut_.data(), format_), visibleWidth,
-               visibleHeight, scale_, ownWindow_);
+               ImagePixel(tiles.clearValue(), surface.depth(), lut_.data(), visual_.format()),
+               visibleWidth, visibleHeight, scale_, ownWindow_);
     stale_.MarkAll();
     clearShown = true;
   }
@@ -103,7 +103,7 @@ void X11BackendImpl::SendFrame(const Screen& screen, const FrameStart& frame) {
   image_.WaitUntilRead();
   // A smaller screen than before must not leave the old picture around it.
   if (frame.reshaped) image_.Clear();
-  ConvertPlanned(surface, tiles, plan_, lut_.data(), format_, frame.visibleWidth,
+  ConvertPlanned(surface, tiles, plan_, lut_.data(), visual_.format(), frame.visibleWidth,
                  frame.visibleHeight, image_.pixels(), image_.stride(), scale_);
   if (plan_.loggedPixels && plan_.anyPoints) {
     DrawPoints(surface, tiles, frame.visibleWidth, frame.visibleHeight);
@@ -207,8 +207,8 @@ void X11BackendImpl::RepaintConverted() {
   int visibleWidth = std::min(shown_.width(), image_.width() / scale_);
   int visibleHeight = std::min(shown_.height(), image_.height() / scale_);
   image_.WaitUntilRead();
-  ConvertRect(screen->surface(), DirtyRect{0, 0, visibleWidth, visibleHeight}, lut_.data(), format_,
-              image_.pixels(), image_.stride(), scale_);
+  ConvertRect(screen->surface(), DirtyRect{0, 0, visibleWidth, visibleHeight}, lut_.data(),
+              visual_.format(), image_.pixels(), image_.stride(), scale_);
   stale_.ClearStale();
   fill_.Forget();
   // The window now shows newer pixels than the moves still to come expect.
@@ -227,7 +227,7 @@ bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
   if (screen) image_.WaitUntilRead();
   return stale_.Take(r, screen != nullptr, [&](const DirtyRect& tile) {
     // After a resize the image may hold less of the screen than a tile.
-    ConvertRect(screen->surface(), Intersect(tile, ImageHolds()), lut_.data(), format_,
+    ConvertRect(screen->surface(), Intersect(tile, ImageHolds()), lut_.data(), visual_.format(),
                 image_.pixels(), image_.stride(), scale_);
   });
 }

@@ -52,20 +52,21 @@ bool X11BackendImpl::Open(const X11Options& options, std::string* error) {
                                             options, error)
                                : OpenOwnWindow(options, error);
   if (!ok) return false;
-  if (!image_.Create(display_, visual_, depth_, windowWidth_, windowHeight_, sharedMemory_, error,
-                     options.imageMemory.get())) {
+  if (!image_.Create(display_, visual_.visual(), visual_.depth(), windowWidth_, windowHeight_,
+                     sharedMemory_, error, options.imageMemory.get())) {
     return false;
   }
   // The server's first read of a shared image faults in its own mapping of
   // it, which takes as long as a few frames at 4K: the black image is sent
   // now, to a window that shows black already, so that the server does that
   // while the first frame is made ready.
-  if (ownWindow_ && image_.shared() && format_.Pack(0, 0, 0) == 0) {
+  if (ownWindow_ && image_.shared() && visual_.format().Pack(0, 0, 0) == 0) {
     image_.Put(window_, gc_, 0, 0, windowWidth_, windowHeight_);
     XFlush(display_);
   }
-  if (options.fps && !fps_.Open(display_, window_, windowHeight_, format_.Pack(255, 255, 255),
-                                format_.Pack(0, 0, 0), NowMicros())) {
+  if (options.fps &&
+      !fps_.Open(display_, window_, windowHeight_, visual_.format().Pack(255, 255, 255),
+                 visual_.format().Pack(0, 0, 0), NowMicros())) {
     std::fprintf(stderr, "x11: no font for the -fps readout\n");
   }
   if (!term_.Install()) {
@@ -94,7 +95,7 @@ bool X11BackendImpl::OpenHosted(Window window, const X11Options& options, std::s
       return false;
     }
   }
-  if (!UseVisual(attributes.visual, attributes.depth, error)) return false;
+  if (!visual_.Use(attributes.visual, attributes.depth, error)) return false;
   if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), attributes.width, attributes.height,
                     &scale_, error)) {
     return false;
@@ -176,10 +177,10 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
     depth = info.depth;
     colormap_.MakePlain(display_, root, visual);
   }
-  if (!UseVisual(visual, depth, error)) return false;
+  if (!visual_.Use(visual, depth, error)) return false;
 
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = format_.Pack(0, 0, 0);
+  attributes.background_pixel = visual_.format().Pack(0, 0, 0);
   attributes.border_pixel = 0;
   attributes.colormap = colormap_.id() ? colormap_.id() : DefaultColormap(display_, screen);
   attributes.override_redirect = fullscreen ? True : False;
@@ -208,23 +209,6 @@ bool X11BackendImpl::MapOwnWindow(bool fullscreen, std::string* error) {
   if (!takeInput_) return true;
   XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
   return TakeHold(error);
-}
-
-bool X11BackendImpl::UseVisual(Visual* visual, int depth, std::string* error) {
-  if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
-    if (error) *error = "the window's visual is not true colour";
-    return false;
-  }
-  visual_ = visual;
-  depth_ = depth;
-  format_.redMask = static_cast<uint32_t>(visual->red_mask);
-  format_.greenMask = static_cast<uint32_t>(visual->green_mask);
-  format_.blueMask = static_cast<uint32_t>(visual->blue_mask);
-  uint32_t used = format_.redMask | format_.greenMask | format_.blueMask;
-  uint32_t all = depth >= 32 ? 0xFFFFFFFFu : (1u << depth) - 1;
-  // The bits of a 32-bit visual that are not colour are its alpha: opaque.
-  format_.fillBits = depth >= 32 ? all & ~used : 0;
-  return true;
 }
 
 void X11BackendImpl::SetWindowManagerHints(const X11Options& options) {
