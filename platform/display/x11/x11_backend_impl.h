@@ -23,6 +23,7 @@
 #include "display/x11/x11_stale_tiles.h"
 #include "display/x11/x11_stay_on_top.h"
 #include "display/x11/x11_window_fill.h"
+#include "display/x11/x11_window_focus.h"
 #include "display/x11/x11_window_visual.h"
 
 namespace w16::x11 {
@@ -167,7 +168,7 @@ class X11BackendImpl final : public X11Backend {
   bool movesInvalid_ = false;         // the window may not show what the moves expect
 
   InputQueue input_;
-  bool focused_ = true;
+  WindowFocus focus_;  // whether the program has the keyboard
   TermSignal term_;
   FpsReadout fps_;
   FrameClock clock_;

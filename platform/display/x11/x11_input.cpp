@@ -124,14 +124,9 @@ void X11BackendImpl::HandleFocus(const XFocusChangeEvent& focus) {
   // The server ended our hold of the keyboard.
   if (focus.type == FocusOut && focus.mode == NotifyUngrab && focus.window == window_)
     HoldMayBeLost();
-  // Grabs (ours included) move the focus only for their duration; moves
-  // between the window and the pointer's are no change of program.
-  if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab) return;
-  if (focus.detail == NotifyPointer || focus.detail == NotifyInferior) return;
-  bool in = focus.type == FocusIn;
-  if (in == focused_) return;
-  focused_ = in;
-  Push(InputEvent{.kind = in ? InputEvent::Kind::Activate : InputEvent::Kind::Deactivate});
+  if (!focus_.Changed(focus)) return;
+  Push(InputEvent{.kind = focus_.focused() ? InputEvent::Kind::Activate
+                                           : InputEvent::Kind::Deactivate});
 }
 
 void X11BackendImpl::HandleConfigure(const XConfigureEvent& configure) {
