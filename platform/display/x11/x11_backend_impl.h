@@ -24,6 +24,7 @@
 #include "display/x11/x11_stay_on_top.h"
 #include "display/x11/x11_window_fill.h"
 #include "display/x11/x11_window_focus.h"
+#include "display/x11/x11_window_moves.h"
 #include "display/x11/x11_window_visual.h"
 
 namespace w16::x11 {
@@ -120,10 +121,6 @@ class X11BackendImpl final : public X11Backend {
   // Rebuilds the index table after a palette change; true when the whole
   // screen must be converted, else the slots whose pixel changed.
   bool UpdateLut(const Screen& screen, SlotSet* changed);
-  // Repeats the record's moves on the window when it can; false when not.
-  bool ShowMoves(const TileRecord& tiles, int visibleWidth, int visibleHeight);
-  // Repeats one of the frame's moves on the window.
-  void CopyOnWindow(const TileRecord::Move& m);
   // For the stale tiles in r (screen pixels): converts them from screen, or
   // without one, has the next frame send them; true when there were any.
   bool TakeStale(const DirtyRect& r, const Screen* screen);
@@ -165,7 +162,7 @@ class X11BackendImpl final : public X11Backend {
   std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
   PointBatch points_;                 // DrawPoints' pixels drawn as points
   WindowFill fill_;                   // fills the window, where it may differ from its last fill
-  bool movesInvalid_ = false;         // the window may not show what the moves expect
+  WindowMoves moves_;                 // the frame's moves repeated on the window
 
   InputQueue input_;
   WindowFocus focus_;  // whether the program has the keyboard

@@ -3,7 +3,6 @@
 // (all of the screen when a static colour moved), then sends those parts of
 // the image. The image also answers exposures.
 #include <algorithm>
-#include <bit>
 
 #include "display/frame/plan_convert.h"
 #include "display/x11/x11_backend_impl.h"
@@ -12,12 +11,6 @@ namespace w16::x11 {
 
 namespace {
 constexpr int64_t kFrameMicros = 1'000'000 / 60;
-// Moves are repeated on the window when they copy at most this many times
-// the area they change.
-constexpr int64_t kMoveOverlap = 2;
-// The width, in the window's pixels, of the columns a vertical move is
-// copied in.
-constexpr int kMoveBand = 256;
 }  // namespace
 
 bool X11BackendImpl::UpdateLut(const Screen& screen, SlotSet* changed) {
@@ -34,7 +27,7 @@ void X11BackendImpl::Present(Screen& screen) {
   }
   FrameStart frame = StartFrame(screen);
   bool windowDrawn = PlanFrame(screen, frame);
-  movesInvalid_ = false;
+  moves_.Planned();
   if (plan_.empty() && !frame.reshaped && !windowDrawn) {
     if (frame.coloursStored) XFlush(display_);
     screen.ClearDirty();
@@ -84,7 +77,8 @@ bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
     stale_.MarkAll();
     clearShown = true;
   }
-  bool movesShown = ShowMoves(tiles, visibleWidth, visibleHeight);
+  bool movesShown = moves_.Show(WindowMoves::Target{display_, window_, gc_, scale_}, tiles,
+                                visibleWidth, visibleHeight, &fill_, &stale_);
   if (frame.paletteMoved) {
     // The listed pixels are recoloured first, so that only the tiles
     // where a colour changed are sent.
@@ -130,55 +124,6 @@ void X11BackendImpl::EndFrame(Screen& screen) {
   clock_.FrameShown(kFrameMicros);
 }
 
-bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int visibleHeight) {
-  const auto& moves = tiles.moves();
-  if (moves.empty() || movesInvalid_) return false;
-  DirtyRect shown{0, 0, visibleWidth, visibleHeight};
-  int64_t copied = 0;
-  for (const TileRecord::Move& m : moves) {
-    DirtyRect to{m.toX, m.toY, m.toX + (m.from.right - m.from.left),
-                 m.toY + (m.from.bottom - m.from.top)};
-    if (!(Intersect(m.from, shown) == m.from) || !(Intersect(to, shown) == to)) return false;
-    copied += int64_t{to.right - to.left} * (to.bottom - to.top);
-  }
-  // Moves that write the same pixels over and over (a block dragged along)
-  // cost the server more than sending the result once.
-  int64_t movedTiles = 0;
-  int top = tiles.changedTop(), bottom = std::min(tiles.changedBottom(), tiles.tilesY());
-  for (int ty = top; ty < bottom; ++ty) {
-    const uint64_t* moved = tiles.movedRow(ty);
-    for (int w = 0; w < tiles.wordsPerRow(); ++w) movedTiles += std::popcount(moved[w]);
-  }
-  int64_t movedArea = movedTiles << (tiles.tileShiftX() + tiles.tileShiftY());
-  if (copied > kMoveOverlap * movedArea) return false;
-  for (const TileRecord::Move& m : moves) {
-    fill_.Painted(DirtyRect{m.toX, m.toY, m.toX + (m.from.right - m.from.left),
-                            m.toY + (m.from.bottom - m.from.top)});
-    CopyOnWindow(m);
-  }
-  // The window shows the moved pixels; the image does not hold them.
-  for (int ty = top; ty < bottom; ++ty) {
-    const uint64_t* moved = tiles.movedRow(ty);
-    uint64_t* stale = stale_.row(ty);
-    for (int w = 0; w < tiles.wordsPerRow(); ++w) stale[w] |= moved[w];
-  }
-  return true;
-}
-
-void X11BackendImpl::CopyOnWindow(const TileRecord::Move& m) {
-  const int left = m.from.left * scale_, top = m.from.top * scale_;
-  const int width = (m.from.right - m.from.left) * scale_;
-  const int height = (m.from.bottom - m.from.top) * scale_;
-  // Columns of a block moved straight up or down do not overlap one another,
-  // and the server copies a narrow column for less than a wide block
-  // (bench/x11_melt_copy_bench.cpp); a move with a sideways part is one copy.
-  const int band = m.toX == m.from.left ? kMoveBand : width;
-  for (int x = 0; x < width; x += band) {
-    XCopyArea(display_, window_, window_, gc_, left + x, top, std::min(band, width - x), height,
-              m.toX * scale_ + x, m.toY * scale_);
-  }
-}
-
 void X11BackendImpl::PutExposed() {
   DirtyRect e = exposed_;
   exposed_ = DirtyRect{};
@@ -192,7 +137,7 @@ void X11BackendImpl::PutExposed() {
                        (e.bottom + scale_ - 1) / scale_};
     onScreen = Intersect(onScreen, ImageHolds());
     if (!onScreen.empty() && TakeStale(onScreen, shown_.Current())) {
-      movesInvalid_ = true;
+      moves_.Invalidate();
     }
   }
   image_.Put(window_, gc_, e.left, e.top, e.right - e.left, e.bottom - e.top);
@@ -212,7 +157,7 @@ void X11BackendImpl::RepaintConverted() {
   stale_.ClearStale();
   fill_.Forget();
   // The window now shows newer pixels than the moves still to come expect.
-  movesInvalid_ = true;
+  moves_.Invalidate();
   image_.Put(window_, gc_, 0, 0, visibleWidth * scale_, visibleHeight * scale_);
   XFlush(display_);
 }
