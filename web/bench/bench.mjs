@@ -163,7 +163,7 @@ function compressedSize() {
     for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
       const p = path.join(dir, e.name);
       if (e.isDirectory()) walk(p);
-      else if (!e.name.endsWith('.json') && !e.name.endsWith('.hlp')) {
+      else if (!e.name.endsWith('.json') && !e.name.endsWith('.hlp') && !e.name.endsWith('.gz')) {
         const bytes = fs.readFileSync(p);
         raw += bytes.length;
         total += zlib.gzipSync(bytes, { level: 9 }).length;

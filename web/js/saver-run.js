@@ -164,7 +164,8 @@ class Run {
   }
 
   scheduleShow() {
-    if (this.frameRequested || !this.inView) return;
+    // A canvas being recorded is drawn in view or not.
+    if (this.frameRequested || (!this.inView && !this.canvas.w16Recording)) return;
     this.frameRequested = true;
     if (this.options.shareFrames) showTogether(this);
     else requestAnimationFrame(() => this.show());
@@ -228,6 +229,8 @@ class Run {
       if (!this.source) return;
       this.putImage(d);
     }
+    // For whatever records the canvas (recorder.js).
+    this.canvas.dispatchEvent(new Event('w16-frame'));
     if (this.frames++ === 0) {
       // Since the page began to load: the benchmark's time to first frame.
       if (!document.body.dataset.firstFrameAt) document.body.dataset.firstFrameAt = String(Math.round(performance.now()));
