@@ -57,7 +57,7 @@ void BM_LumiweaveTick(benchmark::State& state) {
 BENCHMARK(BM_LumiweaveTick)
     ->ArgNames({"width", "height", "ribbon"})
     ->ArgsProduct({{640}, {480}, {3, 30, 180}})
-    ->ArgsProduct({{1920}, {1080}, {3, 30, 180}})
+    ->ArgsProduct({{1920}, {1080}, {3, 30, 180, 1000, 32768}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/screen.h"
-#include "display/x11/x11_convert.h"
-#include "display/x11/x11_present_plan.h"
+#include "display/frame/convert.h"
+#include "display/frame/present_plan.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/screen.h"
 #include "core/session.h"
 #include "startup/session_start.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace {
 

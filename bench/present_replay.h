@@ -17,14 +17,14 @@
 
 #include "core/screen.h"
 #include "core/session.h"
-#include "display/x11/x11_convert.h"
+#include "display/frame/convert.h"
+#include "display/frame/plan_convert.h"
+#include "display/frame/present_plan.h"
 #include "display/x11/x11_image.h"
-#include "display/x11/x11_plan_convert.h"
-#include "display/x11/x11_present_plan.h"
 #include "picture/builtin_picture.h"
 #include "picture/picture_show.h"
 #include "startup/session_start.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace present_replay {
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "display/x11/x11_convert.h"
+#include "display/frame/convert.h"
 
 namespace {
 

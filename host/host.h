@@ -6,7 +6,7 @@
 
 #include "password/dialog_ids.h"
 #include "password/password.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 // Host state, zero at program start.
 extern HINSTANCE SaverInstance;
@@ -79,6 +79,10 @@ void TakeSaverSettings(HWND dialog);
 // command line (which is left as it was when there are none) and keeps them;
 // on a bad one it returns 0 and says why in `error`. ApplySaverOptions puts
 // the kept values over what ReadSaverSettings read, for the run only.
+// "--defaults" among them (what a screen saver host's runs get) puts each
+// setting that has an option and is not given at its default instead, so
+// that what runs is what the host's settings panel shows: such a panel
+// passes only the values it changed from the defaults.
 BOOL TakeSaverOptions(LPSTR commandLine, LPSTR error, int16_t errorSize);
 void ApplySaverOptions();
 // The configure dialogs' OK: the settings taken from the dialog and written;

@@ -1,7 +1,11 @@
 // Setting options on the command line: "--speed 20" or "--speed=20" for a
 // number, "--melt" and "--no-melt" for a check box. They hold for the run
-// they are given to and are never written to control.ini. Whatever else the
+// they are given to and are never written to control.ini. "--defaults" runs
+// every setting with an option at its default unless given. Whatever else the
 // command line holds is left for the switches, as it was.
+#include <algorithm>
+#include <cstdio>
+
 #include "host/host.h"
 
 namespace {
@@ -14,6 +18,7 @@ struct Override {
   WORD value;
 };
 Override Overrides[kMostSettings];
+BOOL UseDefaults;  // "--defaults": a setting not given runs at its default
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -124,7 +129,11 @@ Taken TakeOption(const Word* words, int16_t count, int16_t* i, LPSTR error, int1
   LPCSTR nameEnd = nullptr;
   bool negated = false;
   int16_t row = OptionRow(word, &nameEnd, &negated);
-  if (row < 0) return Taken::kNo;  // not a setting: left for the switches
+  if (row < 0) {
+    if (!SameText(word.begin, word.end, "--defaults")) return Taken::kNo;  // left for the switches
+    UseDefaults = TRUE;
+    return Taken::kYes;
+  }
   const SAVERSETTING& s = SaverSettings[row];
   if (s.control == SETTING_CHECK_BOX) {
     if (nameEnd != word.end) {
@@ -172,6 +181,7 @@ void JoinKept(LPSTR commandLine, const Word* words, int16_t count, const bool* k
 
 BOOL TakeSaverOptions(LPSTR commandLine, LPSTR error, int16_t errorSize) {
   for (Override& o : Overrides) o = {FALSE, 0};
+  UseDefaults = FALSE;
   if (error && errorSize > 0) error[0] = '\0';
   if (!commandLine) return TRUE;
 
@@ -194,6 +204,35 @@ BOOL TakeSaverOptions(LPSTR commandLine, LPSTR error, int16_t errorSize) {
 
 void ApplySaverOptions() {
   for (int16_t i = 0; SaverSettings[i].key && i < kMostSettings; ++i) {
-    if (Overrides[i].given) *SaverSettings[i].field = Overrides[i].value;
+    const SAVERSETTING& s = SaverSettings[i];
+    if (Overrides[i].given)
+      *s.field = Overrides[i].value;
+    else if (UseDefaults && s.option)
+      *s.field = s.defaultValue;
   }
+}
+
+// The setting options for -help, from the settings table: a line each.
+LPCSTR W16ProgramOptionsHelp() {
+  static char text[2048];
+  size_t used = 0;
+  auto add = [&](LPCSTR format, auto... values) {
+    int n = std::snprintf(text + used, sizeof text - used, format, values...);
+    if (n > 0) used = std::min(sizeof text - 1, used + static_cast<size_t>(n));
+  };
+  text[0] = '\0';
+  char name[64];
+  for (int16_t i = 0; SaverSettings[i].key && i < kMostSettings; ++i) {
+    const SAVERSETTING& s = SaverSettings[i];
+    if (!s.option) continue;
+    if (s.control == SETTING_CHECK_BOX) {
+      std::snprintf(name, sizeof name, "--[no-]%s", s.option);
+      add("  %-17s %s, default %s\n", name, s.key, s.defaultValue ? "on" : "off");
+    } else {
+      std::snprintf(name, sizeof name, "--%s N", s.option);
+      add("  %-17s %s, 0 to %u, default %u\n", name, s.key, s.highest, s.defaultValue);
+    }
+  }
+  add("  %-17s every setting not given runs at its default, not control.ini's\n", "--defaults");
+  return text;
 }

@@ -30,24 +30,43 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/startup/data_folder.cpp TARGET_
              COMPILE_DEFINITIONS W16_DATA_FROM_PROGRAM="${W16_DATA_FROM_PROGRAM}")
 add_compile_definitions(W16_DATA_FROM_PROGRAM="${W16_DATA_FROM_PROGRAM}")
 
-foreach(saver sludger loomer)
-  if(TARGET ${saver})
-    install(TARGETS ${saver} RUNTIME DESTINATION ${W16_HACK_DIR})
-    install(CODE "
-      set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${saver}\")
-      file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-      file(REMOVE \"\${link}\")
-      file(CREATE_LINK \"${hack_from_bin}/${saver}\" \"\${link}\" SYMBOLIC)
-      message(STATUS \"Link: \${link} -> ${hack_from_bin}/${saver}\")")
+# Manual pages and the changelog go compressed, as Debian's policy has them
+# (gzip -9n: no name or time in the header, so the same bytes every build);
+# made when the build is configured, since packing builds nothing.
+set(W16_PACKED_DIR "${CMAKE_BINARY_DIR}/packaging")
+file(MAKE_DIRECTORY "${W16_PACKED_DIR}")
+function(w16_gzip source packed)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+  execute_process(COMMAND gzip -9nc "${source}" OUTPUT_FILE "${W16_PACKED_DIR}/${packed}"
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip could not compress ${source}")
   endif()
+endfunction()
+
+# Each saver that savers/CMakeLists.txt declares (but the example): its
+# program, the link to it, its manual page and its settings entry.
+w16_savers(W16_INSTALLED_SAVERS SHIPPED)
+foreach(name ${W16_INSTALLED_SAVERS})
+  w16_saver_program(saver ${name})
+  install(TARGETS ${saver} RUNTIME DESTINATION ${W16_HACK_DIR})
+  install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${saver}\")
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(REMOVE \"\${link}\")
+    file(CREATE_LINK \"${hack_from_bin}/${saver}\" \"\${link}\" SYMBOLIC)
+    message(STATUS \"Link: \${link} -> ${hack_from_bin}/${saver}\")")
+  w16_gzip("${CMAKE_SOURCE_DIR}/savers/${name}/${saver}.6" "${saver}.6.gz")
+  install(FILES ${W16_PACKED_DIR}/${saver}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES savers/${name}/${saver}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 endforeach()
 install(TARGETS saverctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES packaging/man/sludger.6 packaging/man/loomer.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES packaging/man/saverctl.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+w16_gzip("${CMAKE_SOURCE_DIR}/packaging/man/saverctl.1" "saverctl.1.gz")
+w16_gzip("${CMAKE_SOURCE_DIR}/packaging/debian/changelog" "changelog.gz")
+install(FILES ${W16_PACKED_DIR}/saverctl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${W16_PACKED_DIR}/changelog.gz packaging/debian/copyright DESTINATION ${W16_DOC_DIR})
 install(FILES docs/control.hlp DESTINATION ${W16_DATA_DIR})
 install(FILES README.md docs/help-format.md DESTINATION ${W16_DOC_DIR})
-file(GLOB W16_HOST_ENTRIES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/xscreensaver/*.xml)
-install(FILES ${W16_HOST_ENTRIES} DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 
 # The Debian package. Its libraries come from dpkg-shlibdeps; the dialog
 # font is read from one of these font packages at run time.
@@ -56,14 +75,16 @@ install(FILES ${W16_HOST_ENTRIES} DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensa
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "dripfall-lumiweave")
-set(CPACK_PACKAGE_VERSION "1.0.0")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Dripfall and Lumiweave, two classic screen savers")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Dripfall and Lumiweave: a melting-screen and a ribbon screen saver")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Dripfall melts and smudges the picture on the screen; Lumiweave draws three\n"
     "bodies that attract one another as mirrored ribbons of flowing colour. Both\n"
     "run as hacks of the screen saver daemon and of lockers, full screen by\n"
     "themselves, or in a window.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Dripfall and Lumiweave maintainers <savers@localhost>")
+set(W16_PACKAGE_MAINTAINER "Dripfall and Lumiweave maintainers <maintainers@dripfall-lumiweave.example>"
+    CACHE STRING "The Debian package's Maintainer field: a name and a mail address that reaches them")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${W16_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "x11")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")

@@ -1,7 +1,7 @@
 // Control ids of the three password dialogs.
 #pragma once
 
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 constexpr int16_t IDC_OLD_PASSWORD_LABEL = 100;
 constexpr int16_t IDC_NEW_PASSWORD_LABEL = 101;

@@ -16,6 +16,7 @@ HWND OkButton;
 HWND OldPasswordLabel;
 HWND NewPasswordLabel;
 HWND RetypeLabel;
+// What was stored as the dialog opened: it fixes the mode, nothing else.
 char StoredSnapshot[kPasswordBufferSize];
 
 bool PasswordIsSet() { return StoredSnapshot[0] != '\0'; }
@@ -85,6 +86,24 @@ void NewPasswordChanged(HWND dialog) {
   EnableWindow(OkButton, typed);
 }
 
+// What is stored now, which another program may have changed since the
+// dialog opened.
+bool IsStoredPassword(LPCSTR scrambled) {
+  char stored[kPasswordBufferSize];
+  GetPrivateProfileString(SharedSectionName, PasswordKeyName, "", stored, sizeof stored,
+                          ProfileFileName);
+  return lstrcmpi(scrambled, stored) == 0;
+}
+
+BOOL RefuseOldPassword(HWND dialog) {
+  ShowStopBox(dialog, OldPasswordWrongText);
+  SetDlgItemText(dialog, IDC_NEW_PASSWORD, "");
+  SetDlgItemText(dialog, IDC_RETYPE_PASSWORD, "");
+  SetDlgItemText(dialog, IDC_OLD_PASSWORD, "");
+  SetFocus(OldPasswordField);
+  return 0;
+}
+
 BOOL CheckAndStore(HWND dialog) {
   char oldText[kPasswordBufferSize];
   char newText[kPasswordBufferSize];
@@ -94,14 +113,7 @@ BOOL CheckAndStore(HWND dialog) {
   GetDlgItemText(dialog, IDC_NEW_PASSWORD, newText, sizeof newText);
   GetDlgItemText(dialog, IDC_RETYPE_PASSWORD, retypeText, sizeof retypeText);
 
-  if (PasswordIsSet() && lstrcmpi(oldText, StoredSnapshot) != 0) {
-    ShowStopBox(dialog, OldPasswordWrongText);
-    SetDlgItemText(dialog, IDC_NEW_PASSWORD, "");
-    SetDlgItemText(dialog, IDC_RETYPE_PASSWORD, "");
-    SetDlgItemText(dialog, IDC_OLD_PASSWORD, "");
-    SetFocus(OldPasswordField);
-    return 0;
-  }
+  if (PasswordIsSet() && !IsStoredPassword(oldText)) return RefuseOldPassword(dialog);
   if (lstrcmpi(newText, retypeText) != 0) {
     ShowStopBox(dialog, PasswordMismatchText);
     SetDlgItemText(dialog, IDC_NEW_PASSWORD, "");
@@ -111,9 +123,19 @@ BOOL CheckAndStore(HWND dialog) {
   }
   // Stored before the dialog ends: a password that cannot be kept is
   // refused at once, so no saver goes on wanting the old one unawares.
+  // Another program may have changed the password since the dialog opened:
+  // the old one is checked again against what is stored, under the file's
+  // lock as the new one is written.
   ScramblePassword(newText);
-  if (!WritePrivateProfileString(SharedSectionName, PasswordKeyName, newText, ProfileFileName)) {
-    ShowStopBox(dialog, PasswordNotSavedText);
+  int16_t stored = WritePrivateProfileStringIf(
+      SharedSectionName, PasswordKeyName, PasswordIsSet() ? oldText : "", newText, ProfileFileName);
+  if (stored == PROFILE_CHANGED) {
+    if (PasswordIsSet()) return RefuseOldPassword(dialog);
+    ShowStopBox(dialog, PasswordSetMeanwhileText);
+    return 0;
+  }
+  if (stored != PROFILE_WRITTEN) {
+    ShowStopBox(dialog, PasswordIsSet() ? PasswordNotSavedText : FirstPasswordNotSavedText);
     return 0;
   }
   EndDialog(dialog, 1);

@@ -3,7 +3,7 @@
 // nothing here calls the host.
 #pragma once
 
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 constexpr int kPasswordBufferSize = 21;  // 20 characters and the terminator
 
@@ -31,10 +31,19 @@ extern char HelpNoMemoryText[255];
 extern char HelpFileName[13];
 // The saver's display name, "Dripfall" or "Lumiweave"; each program defines it.
 extern const char SaverDisplayName[];
-// What the Change Password dialog says when control.ini cannot be written.
+// What the Change Password dialog says when control.ini cannot be written,
+// with a password stored and without one.
 inline constexpr char PasswordNotSavedText[] =
     "Cannot save the new password in CONTROL.INI. The old password is still in use.\n\n"
     "Make sure the file and its folder can be written to, and then try again.";
+inline constexpr char FirstPasswordNotSavedText[] =
+    "Cannot save the new password in CONTROL.INI. The screen saver still has no password.\n\n"
+    "Make sure the file and its folder can be written to, and then try again.";
+// What it says when, with no password stored as it opened, another program
+// stored one before OK was chosen.
+inline constexpr char PasswordSetMeanwhileText[] =
+    "A password was set by another program while this dialog was open. Nothing was changed."
+    "\n\nClose this dialog and open it again to change the password.";
 
 BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

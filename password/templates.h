@@ -4,7 +4,7 @@
 #pragma once
 
 #include "w16/module.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 // How the dialog templates are written: named styles on every visible child
 // control, and kNoId for the texts nothing addresses.

@@ -23,12 +23,17 @@ fi
 
 fail() { echo "check-deb-install: $*" >&2; exit 1; }
 
+if command -v lintian >/dev/null; then
+  lintian --fail-on error "$deb" || fail "lintian reports errors in $(basename "$deb")"
+fi
+
 $sudo apt-get install -y -qq "$deb" >/dev/null
 for f in /usr/libexec/xscreensaver/sludger /usr/libexec/xscreensaver/loomer /usr/bin/saverctl; do
   [ -x "$f" ] || fail "$f is not there after install"
 done
 for f in /usr/share/xscreensaver/config/sludger.xml /usr/share/xscreensaver/config/loomer.xml \
-         /usr/share/dripfall-lumiweave/control.hlp /usr/share/doc/dripfall-lumiweave/README.md; do
+         /usr/share/dripfall-lumiweave/control.hlp /usr/share/doc/dripfall-lumiweave/README.md \
+         /usr/share/doc/dripfall-lumiweave/copyright /usr/share/man/man6/sludger.6.gz; do
   [ -s "$f" ] || fail "$f is not there after install"
 done
 /usr/bin/sludger -help | grep -q "usage:" || fail "the installed sludger does not run"

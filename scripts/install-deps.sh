@@ -9,7 +9,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libstb-dev libcgif-dev libfreetype-dev fonts-dejavu-core
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev xvfb xdotool x11-utils x11-xserver-utils openbox
   xscreensaver xscreensaver-data xsecurelock
-  python3
+  python3 lintian
 )
 
 # The ARM64 cross build and its emulator (its libraries are unpacked into

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the web page into build-web/site/: both programs as WebAssembly
+# Builds the web page into build-web/site/: every saver's program as WebAssembly
 # with the page around them. Installs what is missing first: the native
 # build's packages, Debian's emscripten, the npm packages in web/package.json
 # (the page's GIF encoder, the browser tests' driver) and, for the browser
@@ -37,7 +37,7 @@ native="${W16_NATIVE_BUILD:-$out/native}"
 if [ -z "${W16_NATIVE_BUILD:-}" ]; then
   cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW16_TESTS=OFF -DW16_BENCH=OFF >/dev/null
 fi
-cmake --build "$native" -j"$jobs" --target w16_bake_font sludger loomer
+cmake --build "$native" -j"$jobs" --target w16_bake_font w16_saver_programs
 mkdir -p "$out/generated"
 "$native/w16_bake_font" "$out/generated/baked_font.cpp.new" >/dev/null
 if cmp -s "$out/generated/baked_font.cpp.new" "$out/generated/baked_font.cpp"; then
@@ -55,6 +55,8 @@ rm -rf "$site.new"
 mkdir -p "$site.new"
 cp -r web/index.html web/style.css web/bench.html web/js "$site.new/"
 cp docs/control.hlp "$out"/wasm/site/*.js "$out"/wasm/site/*.wasm "$site.new/"
+# The table of programs the build wrote (web/web.cmake).
+cp "$out"/wasm/site/js/*.js "$site.new/js/"
 # The page's GIF encoder (web/package.json), beside the page's own scripts.
 cp web/node_modules/gifenc/dist/gifenc.esm.js web/node_modules/gifenc/LICENSE.md "$site.new/js/"
 mv "$site.new/js/LICENSE.md" "$site.new/js/gifenc-LICENSE.md"

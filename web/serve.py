@@ -17,7 +17,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if os.path.isdir(path) and self.path.split('?')[0].endswith('/'):
             path = os.path.join(path, 'index.html')
         accepts = 'gzip' in self.headers.get('Accept-Encoding', '')
-        if accepts and os.path.isfile(path) and os.path.isfile(path + '.gz'):
+        # A .gz older than its file (the file changed since the build) is not it.
+        if (accepts and os.path.isfile(path) and os.path.isfile(path + '.gz')
+                and os.path.getmtime(path + '.gz') >= os.path.getmtime(path)):
             try:
                 f = open(path + '.gz', 'rb')
             except OSError:

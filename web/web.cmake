@@ -49,10 +49,10 @@ set(W16_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/display/web/web_library.js)
 set(W16_WEB_ASYNCIFY_REMOVE "-sASYNCIFY_REMOVE=['operator new(unsigned long)','w16::HandleTable::Add*']")
 
 # Each program is a module the page instantiates as often as it likes (one
-# for the preview, one for a full-screen run): create_sludger(), create_loomer().
+# for the preview, one for a full-screen run): create_sludger() for sludger.
 function(add_web_program name saver_dir)
   file(GLOB saver_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${saver_dir}/*.cpp)
-  add_executable(${name} platform/startup/main.cpp ${HOST_SOURCES} ${saver_sources})
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/platform/startup/main.cpp ${HOST_SOURCES} ${saver_sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE w16)
   target_link_options(${name} PRIVATE
@@ -65,5 +65,19 @@ function(add_web_program name saver_dir)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${W16_WEB_SITE} LINK_DEPENDS ${W16_WEB_LIBRARY})
 endfunction()
 
-add_web_program(sludger savers/dripfall)
-add_web_program(loomer savers/lumiweave)
+# The savers savers/CMakeLists.txt declares, each a program of the page
+# (cmake/savers.cmake calls add_web_program), and the page's table of them:
+# js/programs.js, which web/build.sh copies beside the page's own scripts.
+include(cmake/savers.cmake)
+add_subdirectory(savers)
+w16_savers(W16_WEB_SAVERS SHIPPED)
+set(W16_WEB_PROGRAMS "")
+foreach(saver ${W16_WEB_SAVERS})
+  w16_saver_program(program ${saver})
+  string(APPEND W16_WEB_PROGRAMS "  ${saver}: '${program}',\n")
+endforeach()
+file(CONFIGURE OUTPUT ${W16_WEB_SITE}/js/programs.js CONTENT
+"// Written by the build (web/web.cmake) from savers/CMakeLists.txt: the program of each saver.
+export const PROGRAMS = {
+@W16_WEB_PROGRAMS@};
+" @ONLY)

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "display/backend.h"
-#include "display/input_event.h"
+#include "core/backend.h"
+#include "core/input_event.h"
 #include "w16/types.h"
 
 namespace w16 {

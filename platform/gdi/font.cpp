@@ -54,7 +54,8 @@ int Font::AverageWidth() {
 }
 
 const std::vector<std::string>& DefaultFontFiles() {
-  // Bold first: dialogs of the old desktop drew their text bold.
+  // Bold first: w16 draws dialog text bold, which keeps the small bitmap faces
+  // legible on any screen.
   static const std::vector<std::string> files = {
       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",

@@ -35,8 +35,8 @@ class Font {
   const Glyph& GlyphFor(uint8_t ch);
   int Advance(uint8_t ch) { return GlyphFor(ch).advance; }
   int Width(const char* text, int count);
-  // The average letter width, measured over A-Z and a-z and rounded as the
-  // old dialog manager rounded it.
+  // The average letter width, measured over A-Z and a-z and rounded to the
+  // nearest pixel (halves up), as dialog units are reckoned from it.
   int AverageWidth();
 
  protected:

@@ -1,5 +1,6 @@
-// The programs' C runtime: time() on the platform clock and the old
-// runtime's linear congruential generator.
+// The programs' C runtime: time() on the platform clock and rand()/srand(),
+// a 15-bit linear congruential generator whose sequence is the same on
+// every machine, so a seeded run draws the same every time.
 #include "core/session.h"
 #include "w16/kernel.h"
 

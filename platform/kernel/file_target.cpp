@@ -111,4 +111,21 @@ OpenResult OpenRegularForReading(const std::string& path, int* fd, std::string* 
   return OpenResult::kOpened;
 }
 
+bool OpenLockFile(const std::string& path, int* fd, std::string* error) {
+  *fd = -1;
+  std::string target;
+  if (!ResolveWriteTarget(path, &target, error)) return false;
+  int opened =
+      open(target.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (opened < 0) return Refuse(path, std::string("cannot open: ") + std::strerror(errno), error);
+  struct stat info;
+  if (fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(opened);
+    return Refuse(path, "is not a regular file", error);
+  }
+  fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+  *fd = opened;
+  return true;
+}
+
 }  // namespace w16::kernel

@@ -23,6 +23,14 @@ enum class OpenResult { kOpened, kAbsent, kRefused };
 // *error saying why, when it cannot be opened or is not a regular file.
 OpenResult OpenRegularForReading(const std::string& path, int* fd, std::string* error);
 
+// Opens (creating it, mode 0600) the lock file at path for reading and
+// writing, as control.ini is treated: symbolic links are followed only to a
+// regular file or a name not yet taken, the file is opened without following
+// a link planted since, never as a controlling terminal and without waiting,
+// and kept only when it is a regular file. False, with *error saying why,
+// otherwise (a device, FIFO, folder or socket is never opened for writing).
+bool OpenLockFile(const std::string& path, int* fd, std::string* error);
+
 // The folder part of a path: "." for a bare name, "/" for "/name".
 std::string FolderOf(const std::string& path);
 

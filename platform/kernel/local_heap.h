@@ -1,6 +1,6 @@
 // A module's local heap: a fixed arena of the size the module declares, so
-// a program that asks for more than its heap holds gets null, as it would
-// have on the old platform.
+// a program that asks for more than its heap holds gets null, and its own
+// out-of-memory path runs, rather than the heap growing without bound.
 #pragma once
 
 #include <cstddef>

@@ -54,8 +54,9 @@ int16_t CopyList(const std::vector<std::string>& names, LPSTR buffer, int16_t bu
   return static_cast<int16_t>(size - 2);
 }
 
-// As the old platform read numbers: leading blanks, an optional '-', then the
-// decimal digits up to the first non-digit, kept to 16 bits.
+// Numbers in control.ini: leading blanks, an optional '-', then the decimal
+// digits up to the first non-digit, kept to 16 bits; what follows is ignored,
+// so "50 pixels" reads as 50 and a value never fails to read.
 UINT ParseNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -130,5 +131,32 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     return written ? TRUE : FALSE;
   } catch (...) {
     return FALSE;
+  }
+}
+
+int16_t WritePrivateProfileStringIf(LPCSTR section, LPCSTR key, LPCSTR expected, LPCSTR value,
+                                    LPCSTR file) {
+  if (!section || !key || !expected) return PROFILE_NOT_WRITTEN;
+  try {
+    std::string_view name = TrimmedName(section);
+    std::optional<ProfileLocation> location = LocateProfile(file);
+    if (!location || !Writable(name, key, value)) return PROFILE_NOT_WRITTEN;
+    bool held = false;
+    // An edit that changes nothing writes nothing: a key that no longer
+    // holds what the caller saw is left as it is.
+    bool written = UpdateProfile(*location, [&](ProfileFile& profile) {
+      std::optional<std::string> now = profile.Value(name, TrimmedName(key));
+      held = lstrcmpi(now ? now->c_str() : "", expected) == 0;
+      if (!held) return;
+      if (value) {
+        profile.SetValue(name, TrimmedName(key), value);
+      } else {
+        profile.RemoveKey(name, TrimmedName(key));
+      }
+    });
+    if (!written) return PROFILE_NOT_WRITTEN;
+    return held ? PROFILE_WRITTEN : PROFILE_CHANGED;
+  } catch (...) {
+    return PROFILE_NOT_WRITTEN;
   }
 }

@@ -163,7 +163,8 @@ void ProfileFile::SetValue(std::string_view section, std::string_view key, std::
   std::string keyLine = std::string(key) + "=" + std::string(value);
   std::optional<size_t> header = FindSection(section);
   if (!header) {
-    // The old platform set a new section off from the one before it by a blank line.
+    // A new section is set off from the one before it by a blank line, so the
+    // file stays easy to read and edit by hand.
     if (!lines_.empty() && lines_.back().kind != Kind::kBlank) InsertLine(lines_.size(), "");
     InsertLine(lines_.size(), "[" + std::string(section) + "]");
     InsertLine(lines_.size(), keyLine);

@@ -126,8 +126,12 @@ bool UpdateProfile(const ProfileLocation& location, const std::function<void(Pro
   // The lock lives in a file of its own: the profile itself is replaced by
   // each write, and a lock on a replaced file would guard nothing.
   std::string lockPath = target + ".lock";
-  UniqueFd lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (!lock.ok()) return false;
+  int lockFd = -1;
+  if (!OpenLockFile(lockPath, &lockFd, &error)) {
+    ReportOnce(error + "; not written");
+    return false;
+  }
+  UniqueFd lock(lockFd);
   while (flock(lock.get(), LOCK_EX) != 0) {
     if (errno != EINTR) return false;
   }

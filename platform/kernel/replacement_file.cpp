@@ -23,6 +23,11 @@ bool Fail(const std::string& path, const std::string& what, std::string* error) 
   return false;
 }
 
+// A file system without modes (FAT) refuses to set one on a file we have
+// just made ourselves; the file keeps what the file system gives every file
+// (its mount options say), and the rest of the write goes on.
+bool NoModesHere(int err) { return err == ENOSYS || err == EPERM || err == EOPNOTSUPP; }
+
 std::string BaseOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -111,7 +116,7 @@ bool ReplacementFile::Commit(std::string* error) {
     errno = EBADF;
     return Fail(target_, "cannot write", error);
   }
-  if (fchmod(fd_, mode_) != 0 || fsync(fd_) != 0) {
+  if ((fchmod(fd_, mode_) != 0 && !NoModesHere(errno)) || fsync(fd_) != 0) {
     bool failed = Fail(target_, "cannot write", error);
     Discard();
     return failed;

@@ -110,9 +110,9 @@ std::string Padded(std::string text, const Field& field) {
 
 }  // namespace
 
-// The formats of the old platform: 16-bit %d %i %u %x %X %c, 32-bit with the
-// l prefix, %s; flags '-' and '0', a width. The old function wrote at most
-// 1024 characters.
+// The formats wsprintf knows: 16-bit %d %i %u %x %X %c, 32-bit with the
+// l prefix, %s; flags '-' and '0', a width. It writes at most 1024
+// characters, the size programs give its buffer.
 int16_t wsprintf(LPSTR buffer, LPCSTR format, ...) {
   if (!buffer || !format) return 0;
   std::string out;

@@ -64,6 +64,17 @@ void GifRecorder::AddFrame(const Screen& screen, uint32_t timeMs) {
   uint32_t delay = 0;
   if (timeline_.Advance(timeMs, &delay)) Write(pending_, delay);
   std::swap(pending_, incoming_);
+  if (failed_) pending_ = incoming_ = Frame{};
+}
+
+void GifRecorder::LetGo() {
+  // At once, not when the run ends: the unfinished file would hold its
+  // space on the disk all that time, failing other writes there too.
+  failed_ = true;
+  encoder_.Abandon();
+  havePending_ = haveShown_ = false;
+  shown_ = colours_ = {};
+  changed_ = indexed_ = rgb_ = changedRgb_ = {};
 }
 
 void GifRecorder::Write(const Frame& frame, uint32_t delayCs) {
@@ -91,7 +102,7 @@ void GifRecorder::Write(const Frame& frame, uint32_t delayCs) {
   uint16_t part = uint16_t(std::min<uint32_t>(delayCs, 65535));
   if (!encoder_.AddFrame(indexed_.data(), palette.data(), int(palette.size() / 3), transparent,
                          part, &error_)) {
-    failed_ = true;
+    LetGo();
     return;
   }
   std::swap(shown_, colours_);
@@ -102,7 +113,7 @@ void GifRecorder::Write(const Frame& frame, uint32_t delayCs) {
   for (delayCs -= part; delayCs > 0; delayCs -= part) {
     part = uint16_t(std::min<uint32_t>(delayCs, 65535));
     if (!encoder_.AddFrame(indexed_.data(), black, 1, 0, part, &error_)) {
-      failed_ = true;
+      LetGo();
       return;
     }
   }

@@ -29,6 +29,8 @@ class GifRecorder {
   bool Close(uint32_t endTimeMs);
 
   bool isOpen() const { return open_; }
+  // A write failed: nothing more is recorded, and Close reports why.
+  bool failed() const { return failed_; }
   const std::string& error() const { return error_; }
 
  private:
@@ -41,6 +43,8 @@ class GifRecorder {
   };
   void Capture(const Screen& screen, Frame* frame) const;
   void Write(const Frame& frame, uint32_t delayCs);
+  // Gives up a recording that could not be written, file and memory.
+  void LetGo();
   int IndexChanged(const Frame& frame);  // returns the transparent index or -1
   int QuantiseChanged(const Frame& frame, std::vector<uint8_t>* palette);
 

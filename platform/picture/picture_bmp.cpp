@@ -1,7 +1,7 @@
 // BMP, read by hand: no Debian library reads it on its own. Every offset and
 // size the file states is checked against the bytes there are before it is
-// used. Read: the Windows headers (40 bytes and the later, longer ones) and the
-// old 12-byte one; 1, 4 and 8 bits through a colour table, 16 and 32 bits
+// used. Read: the info headers (40 bytes and the later, longer ones) and the
+// 12-byte core header; 1, 4 and 8 bits through a colour table, 16 and 32 bits
 // plain or with bit masks, 24 bits; rows bottom-up or top-down. Not read:
 // run-length compression and embedded PNG or JPEG.
 #include <cstring>

@@ -16,7 +16,8 @@ namespace {
 RgbImage ChoosePicture(const PlatformSettings& settings, RgbImage screenPicture, int width,
                        int height, std::string* error) {
   RgbImage picture;
-  if (settings.picture == "screen" || (settings.picture.empty() && settings.display == "x11")) {
+  bool desktopShown = settings.display && settings.display->capabilities.grabsDesktop;
+  if (settings.picture == "screen" || (settings.picture.empty() && desktopShown)) {
     picture = std::move(screenPicture);
     if (picture.width == 0 && settings.picture == "screen")
       std::fprintf(stderr,

@@ -86,6 +86,7 @@ const Option kOptions[] = {
     {"install", false, &HostArgs::install, nullptr},
     {"mono", false, &HostArgs::mono, nullptr},
     {"help", false, &HostArgs::help, nullptr},
+    {"version", false, &HostArgs::version, nullptr},
     {"window-id", true, nullptr, ReadWindowId},
     {"delay", true, nullptr, ReadDelay},
     {"visual", true, nullptr, ReadVisual},

@@ -1,6 +1,7 @@
 // Arguments a screen saver host passes to the programs it runs: where to
 // draw (-root, -window-id ID) and options every such program must accept
-// (-delay N, -fps, -install, -visual V, -mono, -help), with one dash or two.
+// (-delay N, -fps, -install, -visual V, -mono, -help), with one dash or two,
+// and -version.
 // They are taken off the command line before the program sees it.
 #pragma once
 
@@ -17,8 +18,9 @@ struct HostArgs {
   bool hosted = false;
   // The window to draw into; empty when hosted means the root window.
   std::optional<unsigned long> windowId;
-  bool root = false;  // -root won (no -window-id)
-  bool help = false;  // print the usage and end
+  bool root = false;     // -root won (no -window-id)
+  bool help = false;     // print the usage and end
+  bool version = false;  // print the program's name and version and end
   // Microseconds between frames: sets the program's timer period (ms).
   std::optional<int> delay;
   bool fps = false;  // show a frames-per-second readout

@@ -42,18 +42,37 @@ bool WritePicture(int fd, const RgbImage& picture, std::string* error) {
 
 }  // namespace
 
+std::vector<std::string> CarriedSettings(std::optional<uint32_t> runMs,
+                                         std::optional<int32_t> epoch, uint32_t nowMs) {
+  std::vector<std::string> carried;
+  // At least a millisecond: a limit already reached ends the new run at once.
+  if (runMs)
+    carried.push_back("W16_RUN=" + std::to_string(*runMs > nowMs ? *runMs - nowMs : 1) + "ms");
+  if (epoch) carried.push_back("W16_EPOCH=" + std::to_string(int64_t{*epoch} + nowMs / 1000));
+  return carried;
+}
+
 std::vector<std::string> RestartEnvironment(const std::vector<std::string>& environment,
-                                            const std::string& picturePath) {
+                                            const std::string& picturePath,
+                                            const std::vector<std::string>& carried) {
+  std::vector<std::string> replaced = carried;
+  if (!picturePath.empty()) replaced.push_back("W16_PICTURE=" + picturePath);
+  auto isReplaced = [&replaced](const std::string& entry) {
+    for (const std::string& r : replaced) {
+      if (entry.compare(0, r.find('=') + 1, r, 0, r.find('=') + 1) == 0) return true;
+    }
+    return false;
+  };
   std::vector<std::string> out;
   for (const std::string& entry : environment) {
-    if (!picturePath.empty() && entry.rfind("W16_PICTURE=", 0) == 0) continue;
-    out.push_back(entry);
+    if (!isReplaced(entry)) out.push_back(entry);
   }
-  if (!picturePath.empty()) out.push_back("W16_PICTURE=" + picturePath);
+  out.insert(out.end(), replaced.begin(), replaced.end());
   return out;
 }
 
-void RestartProgram(char** argv, const RgbImage* picture, std::string* error) {
+void RestartProgram(char** argv, const RgbImage* picture, const std::vector<std::string>& carried,
+                    std::string* error) {
   std::string picturePath;
   if (picture) {
     // Without MFD_CLOEXEC: the new run inherits it, and it goes with the
@@ -71,7 +90,7 @@ void RestartProgram(char** argv, const RgbImage* picture, std::string* error) {
   }
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-  environment = RestartEnvironment(environment, picturePath);
+  environment = RestartEnvironment(environment, picturePath, carried);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

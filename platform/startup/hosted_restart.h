@@ -26,14 +26,23 @@ class ResizeSettle {
   std::optional<uint32_t> changedAt_;
 };
 
+// What the new run must be told to go on from where this one is, nowMs into
+// it: the rest of the run limit (the new run ends when this one would have)
+// and the clock time() counts from ("NAME=value" each).
+std::vector<std::string> CarriedSettings(std::optional<uint32_t> runMs,
+                                         std::optional<int32_t> epoch, uint32_t nowMs);
+
 // The environment for the new run: environment ("NAME=value" each) with
-// W16_PICTURE set to picturePath, or unchanged when picturePath is empty.
+// W16_PICTURE set to picturePath (unchanged when picturePath is empty), and
+// each of carried in place of the setting of its name.
 std::vector<std::string> RestartEnvironment(const std::vector<std::string>& environment,
-                                            const std::string& picturePath);
+                                            const std::string& picturePath,
+                                            const std::vector<std::string>& carried = {});
 
 // Starts the program again with the same arguments (argv as main had it).
 // picture, when given, is written to memory the new run inherits and shown
 // by it. Returns only when that cannot be done, with error saying why.
-void RestartProgram(char** argv, const RgbImage* picture, std::string* error);
+void RestartProgram(char** argv, const RgbImage* picture, const std::vector<std::string>& carried,
+                    std::string* error);
 
 }  // namespace w16

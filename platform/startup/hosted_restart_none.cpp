@@ -4,7 +4,14 @@
 
 namespace w16 {
 
-void RestartProgram(char** /*argv*/, const RgbImage* /*picture*/, std::string* error) {
+// No new run follows this one, so nothing is carried to it.
+std::vector<std::string> CarriedSettings(std::optional<uint32_t> /*runMs*/,
+                                         std::optional<int32_t> /*epoch*/, uint32_t /*nowMs*/) {
+  return {};
+}
+
+void RestartProgram(char** /*argv*/, const RgbImage* /*picture*/,
+                    const std::vector<std::string>& /*carried*/, std::string* error) {
   *error = "this build cannot start the program again";
 }
 

@@ -1,7 +1,5 @@
 #include "startup/input_script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <sstream>
 
 #include "core/quoted.h"
+#include "kernel/file_target.h"
 #include "w16/user.h"
 
 namespace w16 {
@@ -306,29 +305,41 @@ bool ReadLine(const std::string& raw, uint32_t* last, std::vector<TimedInput>* o
   return true;
 }
 
-// The whole of the file at path, or false with the reason: a directory or
-// anything else that cannot be read is not an empty script.
+// Far more than any script needs (some half a million events), and little
+// enough to hold: a device or a file that keeps growing is refused, not read
+// until memory runs out.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+
+// The whole of the file at path, or false with the reason: only a regular
+// file is read (a directory, FIFO or device is not an empty script, and a
+// FIFO with no writer would wait for ever), and at most kMaxScriptBytes.
 bool ReadWholeFile(const std::string& path, std::string* text, std::string* error) {
-  auto fail = [&](int err) {
-    *error = "cannot read " + Quoted(path) + ": " + std::strerror(err);
+  int fd = -1;
+  std::string reason;
+  switch (kernel::OpenRegularForReading(path, &fd, &reason)) {
+    case kernel::OpenResult::kAbsent:
+      *error = "cannot read " + Quoted(path) + ": " + std::strerror(ENOENT);
+      return false;
+    case kernel::OpenResult::kRefused:
+      // The reason begins with the path as given; it is echoed quoted.
+      if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
+      *error = "cannot read " + Quoted(path) + ": " + reason;
+      return false;
+    case kernel::OpenResult::kOpened:
+      break;
+  }
+  auto fail = [&](const std::string& why) {
+    ::close(fd);
+    *error = "cannot read " + Quoted(path) + ": " + why;
     return false;
   };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    return fail(err);
-  }
-  char buffer[4096];
+  char buffer[65536];
   ssize_t n = 0;
   while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      return fail(err);
+    if (n < 0) return fail(std::strerror(errno));
+    if (text->size() + size_t(n) > kMaxScriptBytes) {
+      return fail("larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
     }
     text->append(buffer, size_t(n));
   }

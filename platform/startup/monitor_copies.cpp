@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "startup/end_by_signal.h"
+
 namespace w16 {
 
 namespace {
@@ -20,10 +22,22 @@ volatile sig_atomic_t endRequested = 0;
 
 void RequestEnd(int signal) { endRequested = signal; }
 
-int StatusOf(int wait) {
-  if (WIFEXITED(wait)) return WEXITSTATUS(wait);
-  if (WIFSIGNALED(wait)) return 128 + WTERMSIG(wait);
-  return 1;
+bool IsEndSignal(int signal) { return signal == SIGTERM || signal == SIGINT || signal == SIGHUP; }
+
+// How the run ends: with an exit status, or by a signal that asks programs
+// to end (the process then ends by it too, as its copies did).
+struct Ending {
+  int status = 1;
+  int signal = 0;
+};
+
+Ending EndingOf(int wait) {
+  if (WIFEXITED(wait)) return Ending{WEXITSTATUS(wait), 0};
+  if (WIFSIGNALED(wait)) {
+    int signal = WTERMSIG(wait);
+    return Ending{128 + signal, IsEndSignal(signal) ? signal : 0};
+  }
+  return Ending{};
 }
 
 // Forks a copy for each monitor, the primary first. In a copy: the monitor
@@ -68,31 +82,49 @@ void SignalCopies(const std::vector<pid_t>& copies, int signal) {
     if (pid > 0) kill(pid, signal);
 }
 
+void SayWhyTheRunEnds(size_t monitor, int wait) {
+  if (WIFSIGNALED(wait)) {
+    std::fprintf(stderr, "w16: the copy on monitor %zu ended by signal %d; ending the run\n",
+                 monitor + 1, WTERMSIG(wait));
+  } else {
+    std::fprintf(stderr, "w16: the copy on monitor %zu ended with status %d; ending the run\n",
+                 monitor + 1, WIFEXITED(wait) ? WEXITSTATUS(wait) : 1);
+  }
+}
+
 // Reaps the copies until none runs; an ended copy's entry becomes -1. The
-// primary copy decides: its end (a key, the password, the run limit) is the
-// saver's, and ends the others. A signal to this process ends them all and
-// is the status.
-int ReapCopies(std::vector<pid_t>* copies) {
-  int status = 1;
+// first copy to end ends the run and the others with it: the primary copy's
+// end (a key, the password, the run limit) is the saver's, and any other
+// copy ending first would leave its monitor uncovered. That copy's end is
+// the run's. A signal to this process goes to every copy, and the run ends
+// by it.
+Ending ReapCopies(std::vector<pid_t>* copies) {
+  std::optional<Ending> ending;
   size_t running = copies->size();
+  bool forwarded = false;
   while (running > 0) {
     int wait = 0;
     pid_t pid = waitpid(-1, &wait, 0);
     if (pid < 0) {
       if (errno != EINTR) break;
-      if (endRequested) SignalCopies(*copies, SIGTERM);
+      if (endRequested && !forwarded) {
+        SignalCopies(*copies, endRequested);
+        forwarded = true;
+      }
       continue;
     }
     auto copy = std::find(copies->begin(), copies->end(), pid);
     if (copy == copies->end()) continue;
     --running;
+    size_t monitor = size_t(copy - copies->begin());
     *copy = -1;
-    if (copy == copies->begin()) {
-      status = StatusOf(wait);
-      SignalCopies(*copies, SIGTERM);
-    }
+    if (ending) continue;
+    ending = EndingOf(wait);
+    if (monitor != 0 && !endRequested) SayWhyTheRunEnds(monitor, wait);
+    SignalCopies(*copies, SIGTERM);
   }
-  return endRequested ? 128 + endRequested : status;
+  if (endRequested) return Ending{128 + endRequested, endRequested};
+  return ending.value_or(Ending{});
 }
 
 }  // namespace
@@ -102,7 +134,9 @@ std::optional<MonitorCopy> RunCopyPerMonitor(const std::vector<MonitorArea>& mon
   std::vector<pid_t> copies;
   if (std::optional<MonitorCopy> copy = StartCopies(monitors, &copies)) return copy;
   EndCopiesOnSignals();
-  *status = ReapCopies(&copies);
+  Ending ending = ReapCopies(&copies);
+  if (ending.signal) EndBySignal(ending.signal);
+  *status = ending.status;
   return std::nullopt;
 }
 

@@ -3,8 +3,9 @@
 // saver at its monitor's size and scale (the savers keep program-wide
 // records, so one process holds one saver); the copy on the primary monitor
 // takes the keyboard and pointer and shows the password prompt, the others
-// only draw. The parent waits, and when the primary copy ends, ends the
-// others and exits as the primary copy did.
+// only draw. The parent waits, and when a copy ends (the primary by the
+// saver's own end, another by a fault), ends the others and ends as that
+// copy did: with its exit status, or by the signal that ended it.
 #pragma once
 
 #include <optional>

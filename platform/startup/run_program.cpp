@@ -1,5 +1,6 @@
 #include "startup/run_program.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,7 +12,6 @@
 #include "core/screen.h"
 #include "core/session.h"
 #include "display/backend_registry.h"
-#include "kernel/settings_folder.h"
 #include "picture/gif_recorder.h"
 #include "picture/output_path.h"
 #include "picture/snapshot.h"
@@ -25,11 +25,13 @@
 #include "startup/instance_lock.h"
 #include "startup/monitor_copies.h"
 #include "startup/run_end.h"
+#include "startup/runtime_folder.h"
 #include "startup/screen_resize.h"
 #include "startup/session_start.h"
 #include "startup/settings.h"
+#include "startup/usage.h"
 #include "user/messages.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace w16 {
 
@@ -53,11 +55,13 @@ std::string CommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
-// Hosted, the program runs as a saver: "/s", then the program's own long
-// options ("--name", "--name=N" or "--name N") among what the host's
-// arguments left; anything else is not for the program and is dropped.
+// Hosted, the program runs as a saver: "/s", then "--defaults" (a host's
+// settings panel passes only what differs from the defaults, so those run,
+// not control.ini's), then the program's own long options ("--name",
+// "--name=N" or "--name N") among what the host's arguments left; anything
+// else is not for the program and is dropped.
 std::vector<std::string> HostedCommandLine(const std::vector<std::string>& rest) {
-  std::vector<std::string> args = {"/s"};
+  std::vector<std::string> args = {"/s", "--defaults"};
   for (size_t i = 0; i < rest.size(); ++i) {
     if (rest[i].rfind("--", 0) != 0) continue;
     args.push_back(rest[i]);
@@ -67,12 +71,6 @@ std::vector<std::string> HostedCommandLine(const std::vector<std::string>& rest)
   }
   return args;
 }
-
-const char kHostedUsage[] =
-    "usage: %s [/s | /c] [-root | -window-id ID] [-delay N] [-fps] [-install] [-visual V] [-mono]\n"
-    "  /s runs the saver full screen, /c opens its settings; -root and -window-id draw\n"
-    "  into a window a screen saver host gives, taking no input. -delay sets the\n"
-    "  saver's tick in microseconds; -fps shows frames per second in a corner.\n";
 
 // Outputs go only where a file may be replaced; found out before the run.
 bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
@@ -126,8 +124,10 @@ Step ReadArguments(int argc, char** argv, Run& run) {
   std::string error;
   run.host = ParseHostArgs(run.args, std::getenv("XSCREENSAVER_WINDOW"), &error);
   if (!error.empty()) return Fail(error);
-  if (run.host.help) {
-    std::printf(kHostedUsage, argc > 0 ? argv[0] : "saver");
+  if (run.host.help || run.host.version) {
+    std::string program = argc > 0 ? argv[0] : "saver";
+    if (size_t slash = program.rfind('/'); slash != std::string::npos) program.erase(0, slash + 1);
+    std::fputs((run.host.help ? UsageText(program) : VersionText(program)).c_str(), stdout);
     return 0;
   }
   if (run.host.hosted) run.args = HostedCommandLine(run.args);
@@ -135,13 +135,45 @@ Step ReadArguments(int argc, char** argv, Run& run) {
   if (!ReadPlatformSettings([](const char* name) { return std::getenv(name); }, &run.settings,
                             &error))
     return Fail(error);
-  if (run.host.hosted) run.settings.display = "x11";
+  // A hosted saver starts again whenever its window changes size; a
+  // recording cannot go on across that, and half of one is no recording.
+  if (run.host.hosted && !run.settings.record.empty())
+    return Fail(
+        "W16_RECORD: a saver in a host's window starts again when the window changes "
+        "size, which a recording cannot follow; record it in a window of its own or "
+        "headless instead");
   if (!CheckOutputPaths(run.settings, &error)) return Fail(error);
-  run.display = FindBackend(run.settings.display);
-  if (!run.display)
-    return Fail("W16_DISPLAY=" + run.settings.display +
-                ": this build has no such display; it has " + RegisteredBackendNames());
+  // A host's window is on a display that can host; which one is told by
+  // the environment the host gave (W16_DISPLAY is for standalone runs).
+  if (run.host.hosted && !run.settings.display->capabilities.hostsInWindow) {
+    run.settings.display = HostingBackend([](const char* name) { return std::getenv(name); });
+    if (!run.settings.display)
+      return Fail(
+          "-root and -window-id draw into a host's window, and this build has no display "
+          "that can (it has " +
+          RegisteredBackendNames() + ")");
+  }
+  run.display = run.settings.display;
   return std::nullopt;
+}
+
+// Whether another copy of the program shows on this display, asked the same
+// way wherever it is asked: once a run, before the copies per monitor split
+// and before the display opens, since a saver started beside a running one
+// ends at once and must not take the keyboard and pointer from it on the
+// way. A host starts one copy per monitor, or one while its settings program
+// previews the same saver: each draws into its own window, so a hosted copy
+// neither asks whether another runs nor keeps a later one from running.
+void TakeInstanceLock(Run& run) {
+  if (run.host.hosted || run.copy || run.lock.held() || !run.display->sharedScreen) return;
+  std::string screen = run.display->sharedScreen();
+  if (screen.empty()) return;
+  std::string folder, error;
+  if (!RuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), &folder, &error)) {
+    std::fprintf(stderr, "w16: %s; not looking for another running copy\n", error.c_str());
+    return;
+  }
+  run.lock.Acquire(folder, w16ProgramModule.name, screen, &run.otherRunning);
 }
 
 // The saver full screen on several monitors: a copy for each, this process
@@ -152,7 +184,7 @@ Step SplitAcrossMonitors(Run& run) {
   std::vector<MonitorArea> monitors;
   std::string error;
   if (!run.display->monitors(&monitors, &error)) return Fail(error);
-  run.lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &run.otherRunning);
+  TakeInstanceLock(run);
   if (monitors.size() <= 1 || run.otherRunning) return std::nullopt;
   int status = 0;
   run.copy = RunCopyPerMonitor(monitors, &status);
@@ -169,12 +201,15 @@ Step SplitAcrossMonitors(Run& run) {
 DisplayRequest RequestFor(const Run& run) {
   DisplayRequest request;
   request.title = w16ProgramModule.description;
+  for (const char* c = w16ProgramModule.name; *c; ++c)
+    request.program += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
   request.width = run.settings.width.value_or(640);
   request.height = run.settings.height.value_or(480);
   request.depth = run.settings.depth.value_or(8);
   request.sizeGiven = run.settings.width.has_value();
   request.saver = AsksForSaver(run.args);
   request.fps = run.host.fps;
+  request.holdInput = !run.otherRunning;
   request.virtualClock = run.settings.runMs.has_value();
   if (run.host.hosted)
     request.hostWindow = run.host.windowId.value_or(0);
@@ -201,7 +236,10 @@ Step OpenDisplay(Run& run) {
                         run.options.height, run.options.depth);
   }
   run.options.backend = prepared->Open(&error);
-  if (!run.options.backend) return Fail(error);
+  if (!run.options.backend) {
+    int status = Fail(error);
+    return prepared->failStatus ? prepared->failStatus : status;
+  }
   run.options.width = prepared->width;
   run.options.height = prepared->height;
   if (run.host.hosted && wantsPicture) run.screenPicture = GrabScreen(*prepared);
@@ -220,7 +258,7 @@ Step CompleteOptions(Run& run) {
   std::string error;
   if (!run.settings.input.empty() && !LoadInputScript(run.settings.input, &options.input, &error))
     return Fail("W16_INPUT: " + error);
-  switch (HowHeadlessRunEnds(run.settings.display != "headless", options.runLimit.has_value(),
+  switch (HowHeadlessRunEnds(run.display->capabilities.shown, options.runLimit.has_value(),
                              options.input.size())) {
     case HeadlessEnd::kNothing:
       return Fail(NothingEndsRunMessage());
@@ -260,6 +298,7 @@ Step ShowDesktop(Run& run, std::optional<RgbImage>* restartPicture) {
 // at once, and once the size has settled the saver starts again on it.
 void FollowResizes(const Run& run, char** argv, const std::optional<RgbImage>& restartPicture) {
   CurrentSession().onWait = [hosted = run.host.hosted, argv, &restartPicture,
+                             runMs = run.settings.runMs, epoch = run.settings.epoch,
                              settle = ResizeSettle{}]() mutable {
     int w, h;
     if (Backend().TakeResize(&w, &h)) {
@@ -269,7 +308,8 @@ void FollowResizes(const Run& run, char** argv, const std::optional<RgbImage>& r
     if (settle.Settled(Now())) {
       settle = ResizeSettle{};
       std::string error;
-      RestartProgram(argv, restartPicture ? &*restartPicture : nullptr, &error);
+      RestartProgram(argv, restartPicture ? &*restartPicture : nullptr,
+                     CarriedSettings(runMs, epoch, Now()), &error);
       std::fprintf(stderr, "w16: %s; going on at the new size\n", error.c_str());
     }
   };
@@ -316,11 +356,6 @@ bool FinishOutputs(const PlatformSettings& settings, Outputs& outputs) {
 
 // The program itself, and the exit status it leaves.
 int RunWinMain(Run& run, HINSTANCE instance) {
-  // A host starts one copy per monitor, or one while its settings program
-  // previews the same saver: each draws into its own window, so a hosted copy
-  // neither asks whether another runs nor keeps a later one from running.
-  if (!run.host.hosted && !run.copy && !run.lock.held())
-    run.lock.Acquire(kernel::ProfileFolder(), w16ProgramModule.name, &run.otherRunning);
   std::string commandLine = CommandLine(run.args);
   int16_t result = WinMain(instance, run.otherRunning ? 1 : 0, commandLine.data(), SW_SHOWNORMAL);
   int status = static_cast<uint16_t>(result) & 0xFF;
@@ -337,6 +372,7 @@ int RunProgram(int argc, char** argv) {
   Run run;
   if (Step end = ReadArguments(argc, argv, run)) return *end;
   if (Step end = SplitAcrossMonitors(run)) return *end;
+  TakeInstanceLock(run);
   if (Step end = OpenDisplay(run)) return *end;
   if (Step end = CompleteOptions(run)) return *end;
 
@@ -351,8 +387,9 @@ int RunProgram(int argc, char** argv) {
   if (!FinishOutputs(run.settings, outputs)) status = kOutputLost;
   int endSignal = user::RunEndSignal();
   EndSession();
-  // A host that sent SIGTERM expects its child to end by it.
-  if (run.host.hosted && endSignal) EndBySignal(endSignal);
+  // Whoever sent the signal (a host, a user, the copies' parent) sees the
+  // program end by it, once it has cleaned up.
+  if (endSignal) EndBySignal(endSignal);
   return status;
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "core/display_settings.h"
 #include "core/quoted.h"
 #include "display/backend_registry.h"
 
@@ -60,30 +61,21 @@ bool ParseDuration(const std::string& text, uint32_t* ms) {
   return true;
 }
 
-bool ReadPlatformSettings(const std::function<const char*(const char*)>& get, PlatformSettings* out,
-                          std::string* error) {
+bool ReadPlatformSettings(const EnvironmentLookup& get, PlatformSettings* out, std::string* error) {
   auto value = [&](const char* name) -> std::string {
     const char* v = get(name);
     return v ? v : "";
   };
   *out = PlatformSettings{};
-  std::string display = value("W16_DISPLAY");
-#ifdef __EMSCRIPTEN__
-  // In a web page the page's canvas is the display.
-  const std::string shown = "web";
-#else
-  const std::string shown = "x11";
-#endif
-  // A name given must be one this build has; the one chosen here for the
-  // user is checked when the run opens it (a build without X11 says so).
-  if (display.empty()) {
-    display = shown == "web" || !value("DISPLAY").empty() ? shown : "headless";
-  } else if (!FindBackend(display)) {
+  // A name given must be one this build has; whether its display can be
+  // had is found out when the run opens it, which says why not.
+  if (std::string display = value("W16_DISPLAY"); display.empty()) {
+    out->display = &DefaultBackend(get);
+  } else if (!(out->display = FindBackend(display))) {
     *error = "W16_DISPLAY: " + Quoted(display) + " is not a display of this build (" +
              RegisteredBackendNames() + ")";
     return false;
   }
-  out->display = display;
   if (std::string s = value("W16_SCREEN"); !s.empty() && !ParseScreen(s, out)) {
     *error = "W16_SCREEN: " + Quoted(s) + " is not WxH or WxHxD with D 8 or 24 (e.g. 640x480x8)";
     return false;
@@ -111,6 +103,13 @@ bool ReadPlatformSettings(const std::function<const char*(const char*)>& get, Pl
   out->record = value("W16_RECORD");
   out->input = value("W16_INPUT");
   out->profileDir = value("W16_PROFILE_DIR");
+  // Only the X11 display uses these, but a bad one is refused on every
+  // display, so that a setting that would be lost is never passed over.
+  int scale = 0;
+  bool colormap = true;
+  if (!ParseScaleSetting(get("W16_SCALE"), &scale, error) ||
+      !ParseColormapSetting(get("W16_COLORMAP"), &colormap, error))
+    return false;
   return true;
 }
 

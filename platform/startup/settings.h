@@ -7,10 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "display/backend_registry.h"
+
 namespace w16 {
 
 struct PlatformSettings {
-  std::string display;  // "headless" or "x11"
+  const BackendEntry* display = nullptr;  // W16_DISPLAY's, or the first available
   std::optional<int> width, height, depth;
   std::string picture;  // a file, "screen", or empty for the built-in picture
   std::optional<int32_t> epoch;
@@ -23,8 +25,7 @@ struct PlatformSettings {
 
 // Reads the settings through `get` (getenv in the program, a table in tests);
 // false with a message naming the variable when a value is bad.
-bool ReadPlatformSettings(const std::function<const char*(const char*)>& get, PlatformSettings* out,
-                          std::string* error);
+bool ReadPlatformSettings(const EnvironmentLookup& get, PlatformSettings* out, std::string* error);
 
 // "30s", "1500ms", "2m"; a bare number is milliseconds.
 bool ParseDuration(const std::string& text, uint32_t* ms);

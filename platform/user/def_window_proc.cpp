@@ -23,8 +23,9 @@ void SwitchWindow(HWND hwnd, bool previous) {
   SetActiveWindow(previous ? candidates.front() : candidates.back());
 }
 
-// WM_SETCURSOR: a child lets its parent decide first, as the old platform
-// did; then the class cursor over the client area.
+// WM_SETCURSOR: a child lets its parent decide first, so that a dialog can
+// set the cursor over all its controls; then the class cursor over the
+// client area.
 LRESULT SetClassCursor(const Window& w, WPARAM wParam, LPARAM lParam) {
   if (!IsTopLevel(w) && w.parent && SendMessage(w.parent, WM_SETCURSOR, wParam, lParam))
     return TRUE;

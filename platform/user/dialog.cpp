@@ -164,8 +164,8 @@ void EndDialog(HWND dialog, int16_t result) {
   if (!ds) return;
   ds->ended = true;
   ds->result = result;
-  // As the old platform did: the owner is enabled before the dialog hides, so
-  // the activation passes back to it.
+  // The owner is enabled before the dialog hides, so the activation passes
+  // back to it rather than to some other window.
   if (ds->disabledOwner) {
     HWND owner = ds->disabledOwner;
     ds->disabledOwner = 0;

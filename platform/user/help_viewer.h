@@ -4,7 +4,7 @@
 #pragma once
 
 #include "user/help_file.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace w16::user {
 

@@ -192,7 +192,10 @@ bool TranslateInput(const InputEvent& e, MSG* msg) {
       ActivateApp(true);
       return false;
     case InputEvent::Kind::Close:
-      StopRunBySignal(e.signal);
+      if (e.status)
+        StopRun(e.status);
+      else
+        StopRunBySignal(e.signal);
       return false;
     case InputEvent::Kind::FocusWindow:
       FocusTopLevel(e.window);

@@ -2,7 +2,7 @@
 // messages one event at a time.
 #pragma once
 
-#include "display/input_event.h"
+#include "core/input_event.h"
 #include "w16/types.h"
 
 namespace w16::user {

@@ -1,5 +1,6 @@
-// The message queue and the loop's sources, in the old platform's order:
-// posted messages, then input, then paints, then timers. When nothing is
+// The message queue and the loop's sources, in w16's order: posted
+// messages, then input, then paints, then timers, so that a program's own
+// messages and the person's input are never starved by drawing. When nothing is
 // ready the loop waits for the next timer or input; on a virtual clock the
 // wait is a jump.
 #include <algorithm>
@@ -238,6 +239,7 @@ void PresentIfChanged() {
   LoopState& st = State();
   Screen& screen = TheScreen();
   ReportTopLevels();
+  ReportActiveControls();
   if (screen.changeCount() == st.presentedChange) return;
   st.presentedChange = screen.changeCount();
   Session& s = CurrentSession();

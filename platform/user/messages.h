@@ -35,6 +35,9 @@ void PresentLastFrame();
 // them changed since it was last told.
 void ReportTopLevels();
 void ResetTopLevelReport();
+// The active window's controls for the backend (control_report.cpp).
+void ReportActiveControls();
+void ResetControlReport();
 
 // Save-bits popups: what the screen showed before the popup appeared.
 void SaveBitsUnder(Window& w);

@@ -1,4 +1,4 @@
-// The frame and caption of top-level windows in the old desktop's look. A
+// The frame and caption of top-level windows as w16 draws them. A
 // dialog frame is a band in the caption's colour between two black lines;
 // the caption holds the system menu box and the centred title, white on dark
 // blue while the window is active and black on white when it is not.

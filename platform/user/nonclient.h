@@ -1,7 +1,7 @@
 // The frame and caption of top-level windows.
 #pragma once
 
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace w16::user {
 

@@ -16,6 +16,7 @@ void ResetUser() {
   user::ResetWindows();
   user::ResetMessages();
   user::ResetTopLevelReport();
+  user::ResetControlReport();
   user::ResetInput();
   user::ResetHooks();
   user::ResetMenus();

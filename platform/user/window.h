@@ -10,7 +10,7 @@
 #include "core/surface.h"
 #include "gdi/window_geometry.h"
 #include "kernel/handles.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace w16::user {
 

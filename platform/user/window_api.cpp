@@ -120,7 +120,8 @@ BOOL DestroyWindow(HWND hwnd) {
   Window* w = FindWindow(hwnd);
   if (!w || w->destroying) return FALSE;
   w->destroying = true;
-  // Owned popups go first, as the old platform destroyed them with their owner.
+  // Owned popups go first: they are destroyed with their owner, so none is
+  // left pointing at a window that is gone.
   if (IsTopLevel(*w)) {
     std::vector<HWND> owned;
     for (HWND h : ZOrder())

@@ -3,7 +3,7 @@
 // one; the routines below share these two records.
 #pragma once
 
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 // The screen's size, the smudge block's position and direction, the tick
 // count and whether the timer runs. Zero at program start.

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "w16/extended.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 constexpr int16_t LUMIWEAVE_MAX_BODIES = 110;
 constexpr int16_t LUMIWEAVE_PALETTE_SIZE = 110;
@@ -54,8 +54,6 @@ extern const double SymmetryCos[14];
 // Cosine and sine of 2 degrees: the step of the ribbon fan.
 constexpr double FanCos = 0.999390827;
 constexpr double FanSin = 0.034899496;
-// The most points a fan draws: 180 of them, 2 degrees apart, close the circle.
-constexpr int16_t LUMIWEAVE_MAX_FAN_POINTS = 180;
 
 // Cluster and palette (cluster.cpp, palette.cpp)
 void StartCluster();           // a new cluster: symmetry, copy flags, bodies at rest

@@ -50,10 +50,11 @@ void PlotRibbonFan(HDC dc, int16_t x, int16_t y, COLORREF colour) {
   const LUMIWEAVESTATE& s = LumiweaveState;
   PlotReflections(dc, x, y, colour);
   if (s.RibbonWidth == 0 || s.RibbonWidth == 1) return;
-  // The count is a 16-bit signed number, so widths above 32768 make no fan;
-  // past 180 points the fan would only go round the circle again.
-  int16_t turns = static_cast<int16_t>(s.RibbonWidth - 1);
-  if (turns > LUMIWEAVE_MAX_FAN_POINTS - 1) turns = LUMIWEAVE_MAX_FAN_POINTS - 1;
+  // The count is a 16-bit signed number, so widths above 32768 make no fan.
+  // Past 180 points the fan goes round the circle again but not onto its
+  // first points (the 2-degree step in doubles drifts a little each turn),
+  // so every turn is drawn.
+  const auto turns = static_cast<int16_t>(s.RibbonWidth - 1);
   const double cx = s.screenWidth / 2;
   const double cy = s.screenHeight / 2;
   double u = x;

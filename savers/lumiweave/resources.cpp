@@ -30,7 +30,8 @@ constexpr W16DLGITEM kConfigureItems[] = {
     {IDC_RIBBON_WIDTH_LABEL, "STATIC", "Ribbon &width", 120, 5, 45, 10,
      kChild | SS_LEFT | WS_GROUP},
 };
-// The styles as the template has always held them.
+// The styles the configure template gives its controls, checked here so a
+// change to the table cannot alter them unseen.
 static_assert(kConfigureItems[1].style == 0x50810000 && kConfigureItems[3].style == 0x50030001 &&
               kConfigureItems[4].style == 0x50010000 && kConfigureItems[5].style == 0x50000007 &&
               kConfigureItems[7].style == 0x50010003 && kConfigureItems[9].style == 0x50810080 &&

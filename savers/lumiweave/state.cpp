@@ -4,7 +4,7 @@
 // Zero at program start, so both copy flags begin off.
 LUMIWEAVESTATE LumiweaveState;
 
-// Nine decimals, as the figures have always been drawn with; n = 1 is never
+// Nine decimals, the precision the figures are drawn with; n = 1 is never
 // read, since the symmetry order is at least 2.
 const double SymmetrySin[14] = {
     0.0,          // unused

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace dripfall_test {
 

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "support/run_program.h"
+#include "support/saver_programs.h"
 
 namespace w16::testing {
 namespace {
@@ -62,16 +63,25 @@ fs::path* Installed::prefix_ = nullptr;
 ChildRun* Installed::install_ = nullptr;
 
 TEST_F(Installed, LaysOutTheProgramsManualPagesAndHostEntries) {
-  for (const char* program : {"libexec/xscreensaver/sludger", "libexec/xscreensaver/loomer",
-                              "bin/sludger", "bin/loomer", "bin/saverctl"}) {
+  std::vector<std::string> programs = {"bin/saverctl"};
+  std::vector<std::string> files = {
+      "share/man/man1/saverctl.1.gz", "share/dripfall-lumiweave/control.hlp",
+      "share/doc/dripfall-lumiweave/README.md", "share/doc/dripfall-lumiweave/copyright",
+      "share/doc/dripfall-lumiweave/changelog.gz"};
+  for (const std::string& saver : ShippedPrograms()) {
+    programs.insert(programs.end(), {"libexec/xscreensaver/" + saver, "bin/" + saver});
+    files.insert(files.end(), {"share/man/man6/" + saver + ".6.gz",
+                               "share/xscreensaver/config/" + saver + ".xml"});
+  }
+  for (const std::string& program : programs) {
     EXPECT_EQ(access(At(program).c_str(), X_OK), 0) << program << " is missing or cannot run";
   }
-  for (const char* file :
-       {"share/man/man6/sludger.6", "share/man/man6/loomer.6", "share/man/man1/saverctl.1",
-        "share/xscreensaver/config/sludger.xml", "share/xscreensaver/config/loomer.xml",
-        "share/dripfall-lumiweave/control.hlp", "share/doc/dripfall-lumiweave/README.md"}) {
+  for (const std::string& file : files) {
     std::error_code error;
     EXPECT_GT(fs::file_size(At(file), error), 0u) << file << " is missing or empty";
+  }
+  for (const std::string& example : ExamplePrograms()) {
+    EXPECT_FALSE(fs::exists(At("libexec/xscreensaver/" + example))) << "the example is installed";
   }
 }
 

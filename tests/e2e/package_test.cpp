@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/saver_programs.h"
 #include "support/xvfb.h"
 
 namespace w16::testing {
@@ -92,27 +93,28 @@ std::string ListingLine(const std::string& listing, const std::string& path) {
 
 TEST_F(DebianPackage, PutsEveryFileWhereItIsLookedFor) {
   const std::string listing = Dpkg({"-c", *deb_});
-  const struct {
-    const char* path;
-    const char* kind;  // "-rwx": a program, "-rw-": a file, "l...": a link with its target
-  } cases[] = {
-      {"usr/libexec/xscreensaver/sludger", "-rwx"},
-      {"usr/libexec/xscreensaver/loomer", "-rwx"},
+  struct Case {
+    std::string path;
+    std::string kind;  // "-rwx": a program, "-rw-": a file, "l...": a link with its target
+  };
+  std::vector<Case> cases = {
       {"usr/bin/saverctl", "-rwx"},
-      {"usr/bin/sludger", "l -> ../libexec/xscreensaver/sludger"},
-      {"usr/bin/loomer", "l -> ../libexec/xscreensaver/loomer"},
-      {"usr/share/xscreensaver/config/sludger.xml", "-rw-"},
-      {"usr/share/xscreensaver/config/loomer.xml", "-rw-"},
       {"usr/share/dripfall-lumiweave/control.hlp", "-rw-"},
       {"usr/share/doc/dripfall-lumiweave/README.md", "-rw-"},
-      {"usr/share/man/man6/sludger.6", "-rw-"},
-      {"usr/share/man/man6/loomer.6", "-rw-"},
-      {"usr/share/man/man1/saverctl.1", "-rw-"},
+      {"usr/share/doc/dripfall-lumiweave/copyright", "-rw-"},
+      {"usr/share/doc/dripfall-lumiweave/changelog.gz", "-rw-"},
+      {"usr/share/man/man1/saverctl.1.gz", "-rw-"},
   };
+  for (const std::string& saver : ShippedPrograms()) {
+    cases.insert(cases.end(), {{"usr/libexec/xscreensaver/" + saver, "-rwx"},
+                               {"usr/bin/" + saver, "l -> ../libexec/xscreensaver/" + saver},
+                               {"usr/share/xscreensaver/config/" + saver + ".xml", "-rw-"},
+                               {"usr/share/man/man6/" + saver + ".6.gz", "-rw-"}});
+  }
   for (const auto& c : cases) {
     std::string line = ListingLine(listing, c.path);
     ASSERT_NE(line, "") << c.path << " is not in the package:\n" << listing;
-    std::string kind = c.kind;
+    const std::string& kind = c.kind;
     if (kind[0] == 'l') {
       EXPECT_EQ(line[0], 'l') << line;
       EXPECT_NE(line.find(kind.substr(1)), std::string::npos) << line;
@@ -122,6 +124,20 @@ TEST_F(DebianPackage, PutsEveryFileWhereItIsLookedFor) {
   }
   EXPECT_EQ(listing.find("/usr/local"), std::string::npos)
       << "installed under /usr, not /usr/local";
+  for (const std::string& example : ExamplePrograms()) {
+    EXPECT_EQ(ListingLine(listing, "usr/libexec/xscreensaver/" + example), "")
+        << "the example saver " << example << " is in the package";
+  }
+}
+
+// Debian's own checker of packages finds no error in it (a copyright file,
+// a changelog, compressed manual pages, a maintainer's address).
+TEST_F(DebianPackage, LintianFindsNoError) {
+  if (!CommandExists("lintian")) GTEST_SKIP() << "lintian is not installed";
+  ChildRun run = RunChild("/usr/bin/lintian", {"--fail-on", "error", *deb_},
+                          {"PATH=/usr/bin:/bin", "HOME=" + folder_->string()}, 120000);
+  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(run.output.find("E: "), std::string::npos) << run.output;
 }
 
 TEST_F(DebianPackage, DependsOnWhatTheProgramsLoad) {
@@ -140,8 +156,10 @@ TEST_F(DebianPackage, DependsOnWhatTheProgramsLoad) {
 TEST_F(DebianPackage, ProgramsAreStripped) {
   fs::path tree = *folder_ / "tree";
   Dpkg({"-x", *deb_, tree.string()});
-  for (const char* program : {"usr/libexec/xscreensaver/sludger", "usr/libexec/xscreensaver/loomer",
-                              "usr/bin/saverctl"}) {
+  std::vector<std::string> programs = {"usr/bin/saverctl"};
+  for (const std::string& saver : ShippedPrograms())
+    programs.push_back("usr/libexec/xscreensaver/" + saver);
+  for (const std::string& program : programs) {
     ChildRun file = RunChild("/usr/bin/file", {"-b", (tree / program).string()}, kPath);
     EXPECT_NE(file.output.find("ELF"), std::string::npos) << program << ": " << file.output;
     EXPECT_NE(file.output.find(", stripped"), std::string::npos) << program << ": " << file.output;

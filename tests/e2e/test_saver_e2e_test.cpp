@@ -132,7 +132,7 @@ TEST_F(TestSaverProgram, SettingsThatCannotBeUsedStopItWithAQuotedMessage) {
     const char* message;  // a part of what stderr says
   };
   const Case cases[] = {
-      {"a folder as the script", "W16_INPUT=" + Path("scripts"), "Is a directory"},
+      {"a folder as the script", "W16_INPUT=" + Path("scripts"), "a folder, not a file"},
       {"a script that is not there", "W16_INPUT=" + Path("none.txt"), "No such file"},
       {"an escape sequence in a value", std::string("W16_SCREEN=\x1b]0;owned\x07") + "640x480",
        "\\x1b]0;owned"},

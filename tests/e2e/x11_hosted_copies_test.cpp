@@ -105,9 +105,15 @@ TEST_F(HostedCopies, AHostedCopyRunsBesideAFullScreenOne) {
   ASSERT_TRUE(fullScreen.Running()) << fullScreen.errors();
   unsigned long window = MakeWindow(320, 240);
   StartHosted(hosted, "sludger", window, false);
+  // The full-screen copy stays above the host's window, which shows what the
+  // hosted copy drew once the full-screen one has gone.
+  std::this_thread::sleep_for(800ms);
+  EXPECT_TRUE(hosted.Running()) << "the hosted copy ended with " << hosted.status() << ": "
+                                << hosted.errors();
+  EXPECT_TRUE(fullScreen.Running()) << "the full-screen copy ended with " << fullScreen.status();
+  fullScreen.Kill();
   EXPECT_TRUE(Draws(hosted, window))
       << "the hosted copy ended with " << hosted.status() << ": " << hosted.errors();
-  EXPECT_TRUE(fullScreen.Running()) << "the full-screen copy ended with " << fullScreen.status();
 }
 
 TEST_F(HostedCopies, ASecondFullScreenCopyStillEndsAtOnce) {

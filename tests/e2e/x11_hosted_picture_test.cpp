@@ -1,8 +1,9 @@
 // Dripfall hosted by a program that leaves no screenshot (-root by hand,
 // -window-id, a locker): it starts from what the screen shows under its
 // window, and from the built-in picture when that cannot be read (saying so)
-// or shows one colour only (a locker's blank cover). A window that grows is
-// filled again from the picture.
+// or a host's window shows one colour only (a locker's blank cover); a plain
+// desktop under -root is still the desktop. A window that grows is filled
+// again from the picture.
 #include <gtest/gtest.h>
 
 // After gtest, whose names Xlib's macros (None, Bool) would break.
@@ -146,6 +147,24 @@ TEST_F(DripfallHostedPicture, TheBuiltInPictureOverABlankCover) {
   EXPECT_TRUE(lit && saver_.Running()) << "the built-in picture does not show; " << saver_.errors();
   DestroyWindow(window);
   DestroyWindow(cover);
+}
+
+TEST_F(DripfallHostedPicture, APlainDesktopUnderRootIsTheDesktop) {
+  constexpr uint32_t kPlain = 0x336699;
+  Window root = DefaultRootWindow(display_);
+  XSetWindowBackground(display_, root, kPlain);
+  XClearWindow(display_, root);
+  XSync(display_, False);
+  ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"-root"}, Environment())) << saver_.errors();
+  // The melt moves a one-colour picture without changing it; the built-in
+  // picture would replace the colour.
+  std::this_thread::sleep_for(800ms);
+  RgbImage shot = Screenshot(0);
+  Keep(shot, "plain-root");
+  EXPECT_TRUE(saver_.Running()) << "ended with " << saver_.status() << ": " << saver_.errors();
+  EXPECT_GT(PixelsOfColour(shot, kPlain, 0, 0, kWidth, kHeight), kWidth * kHeight * 9 / 10)
+      << "the plain desktop is not what it works on";
+  EXPECT_EQ(saver_.errors(), "");
 }
 
 TEST_F(DripfallHostedPicture, AWindowThatGrowsIsFilledFromThePicture) {

@@ -56,7 +56,8 @@ TEST_P(ModelTest, PlatformRunMatchesTheModelAfterEveryTick) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, ModelTest,
                          testing::Values(ModelCase{24, 3, 130}, ModelCase{24, 0, 130},
-                                         ModelCase{8, 3, 130}, ModelCase{8, 1, 130}),
+                                         ModelCase{8, 3, 130}, ModelCase{8, 1, 130},
+                                         ModelCase{24, 200, 130}, ModelCase{8, 181, 130}),
                          [](const testing::TestParamInfo<ModelCase>& info) {
                            return "Depth" + std::to_string(info.param.depth) + "Ribbon" +
                                   std::to_string(info.param.ribbonWidth);

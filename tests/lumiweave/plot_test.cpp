@@ -1,4 +1,5 @@
 // Where the plotting chain puts its pixels, and which bodies it plots.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -97,18 +98,23 @@ TEST_F(PlotTest, RibbonWidthGivesPointsPerFan) {
   }
 }
 
-// 180 points 2 degrees apart close the circle: a wider fan would only go
-// round it again, so it draws the 180-point picture; above 32768 the count
-// turns negative and there is no fan at all (see RibbonWidthGivesPointsPerFan).
-TEST_F(PlotTest, FansWiderThan180PointsDrawTheFullCircle) {
+// 180 points 2 degrees apart go round the circle once; the turns after them
+// start from where the last one's doubles drifted to, so a wider fan keeps
+// every pixel of the narrower one and adds pixels of its own.
+TEST_F(PlotTest, FansWiderThan180PointsKeepTurning) {
   Flags(0, 1);
   LumiweaveState.RibbonWidth = 180;
   PlotRibbonFan(dc_, 520, 240, kColour);
-  std::vector<uint32_t> full = Frame();
-  LumiweaveState.RibbonWidth = 32768;
-  PatBlt(dc_, 0, 0, 640, 480, BLACKNESS);
-  PlotRibbonFan(dc_, 520, 240, kColour);
-  EXPECT_TRUE(Frame() == full);
+  const Pixels once = Lit();
+  for (const WORD width : {200, 400}) {
+    SCOPED_TRACE(testing::Message() << "RibbonWidth " << width);
+    PatBlt(dc_, 0, 0, 640, 480, BLACKNESS);
+    LumiweaveState.RibbonWidth = width;
+    PlotRibbonFan(dc_, 520, 240, kColour);
+    const Pixels wider = Lit();
+    EXPECT_TRUE(std::includes(wider.begin(), wider.end(), once.begin(), once.end()));
+    EXPECT_GT(wider.size(), once.size());
+  }
 }
 
 TEST(Truncation, TowardZeroAndOutOfRangeToMinus32768) {

@@ -146,14 +146,27 @@ TEST_F(ChangePasswordTest, WrongOldPasswordClearsEveryFieldAndStoresNothing) {
 }
 
 // A profile that cannot be written: the new password is refused with a
-// message and the dialog stays open, so nobody believes it was changed.
+// message that says what still holds in each mode, and the dialog stays
+// open, so nobody believes it was changed.
 TEST_F(ChangePasswordTest, APasswordThatCannotBeStoredIsRefusedAndTheDialogStaysOpen) {
   enum Seen { kMessage = 1, kStillOpen = 2, kCancelled = 4 };
-  auto run = [this] {
+  struct Mode {
+    const char* name;
+    bool oldStored;
+    const char* typing;  // OK pressed at 400
+    const char* message;
+  };
+  const Mode modes[] = {
+      {"first password", false, "100 type new\n200 key Tab\n300 type new\n",
+       FirstPasswordNotSavedText},
+      {"changing it", true, "50 type old\n60 key Tab\n100 type new\n200 key Tab\n300 type new\n",
+       PasswordNotSavedText},
+  };
+  auto run = [this](const char* message) {
     int seen = 0;
-    At(450, [&seen] {
+    At(450, [&seen, message] {
       HWND box = ActiveWindowCaptioned("Change Password");
-      if (box && ChildTexts(box) == std::vector<std::string>{"", PasswordNotSavedText, "OK"} &&
+      if (box && ChildTexts(box) == std::vector<std::string>{"", message, "OK"} &&
           IconOf(box) == LoadIcon(0, IDI_HAND))
         seen |= kMessage;
     });
@@ -164,25 +177,38 @@ TEST_F(ChangePasswordTest, APasswordThatCannotBeStoredIsRefusedAndTheDialogStays
     if (RunChangePassword() == 0) seen |= kCancelled;
     return seen;
   };
-  const std::string typing =
-      "100 type new\n200 key Tab\n300 type new\n400 key Enter\n500 key Enter\n600 key Escape\n";
   namespace fs = std::filesystem;
-  {
-    SCOPED_TRACE("a directory named control.ini");
-    StartSaver(typing);
-    fs::create_directory(fs::path(profileDir_) / "control.ini");
-    EXPECT_EQ(run(), kMessage | kStillOpen | kCancelled);
-    EXPECT_TRUE(fs::is_directory(fs::path(profileDir_) / "control.ini"));
-    fs::remove(fs::path(profileDir_) / "control.ini");
-  }
-  {
-    SCOPED_TRACE("a read-only profile folder");
-    StartSaver(typing);
-    fs::permissions(profileDir_, fs::perms::owner_read | fs::perms::owner_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
-    EXPECT_EQ(RunUnprivileged(run), kMessage | kStillOpen | kCancelled);
-    fs::permissions(profileDir_, fs::perms::owner_all);
-    EXPECT_EQ(StoredPassword(), "<absent>");
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    const std::string typing =
+        std::string(m.typing) + "400 key Enter\n500 key Enter\n600 key Escape\n";
+    const std::string stored = m.oldStored ? Scrambled("old") : "<absent>";
+    if (!m.oldStored) {
+      // A password cannot be read from it either: only the first mode.
+      SCOPED_TRACE("a directory named control.ini");
+      StartSaver(typing);
+      fs::create_directory(fs::path(profileDir_) / "control.ini");
+      EXPECT_EQ(run(m.message), kMessage | kStillOpen | kCancelled);
+      EXPECT_TRUE(fs::is_directory(fs::path(profileDir_) / "control.ini"));
+      fs::remove(fs::path(profileDir_) / "control.ini");
+    }
+    {
+      SCOPED_TRACE("a read-only profile folder");
+      fs::remove(fs::path(profileDir_) / "control.ini");
+      if (m.oldStored) {
+        StoreOldPassword();
+        // Readable by the unprivileged user the dialog then runs as.
+        fs::permissions(fs::path(profileDir_) / "control.ini",
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+      }
+      StartSaver(typing);
+      fs::permissions(profileDir_, fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+      EXPECT_EQ(RunUnprivileged([&] { return run(m.message); }),
+                kMessage | kStillOpen | kCancelled);
+      fs::permissions(profileDir_, fs::perms::owner_all);
+      EXPECT_EQ(StoredPassword(), stored);
+    }
   }
 }
 

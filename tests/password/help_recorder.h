@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace w16::testing {
 

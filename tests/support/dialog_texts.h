@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace w16::testing {
 

@@ -9,7 +9,7 @@
 
 #include "core/session.h"
 #include "startup/session_start.h"
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace w16::testing {
 

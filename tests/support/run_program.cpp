@@ -149,6 +149,7 @@ bool Child::Start(const std::string& program, const std::vector<std::string>& ar
     *fd = -1;
   }
   status_ = -1;
+  endSignal_ = 0;
   startError_.clear();
   std::vector<std::string> argv = CommandFor(program);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -183,6 +184,7 @@ bool Child::Running() {
   int raw = 0;
   if (waitpid(pid_, &raw, WNOHANG) != pid_) return true;
   status_ = StatusOf(raw);
+  endSignal_ = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
   pid_ = -1;
   return false;
 }
@@ -206,6 +208,7 @@ void Child::Kill() {
   int raw = 0;
   waitpid(pid_, &raw, 0);
   status_ = StatusOf(raw);
+  endSignal_ = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
   pid_ = -1;
 }
 

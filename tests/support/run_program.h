@@ -53,12 +53,17 @@ class Child {
   void Kill();
 
   int status() const { return status_; }  // as ChildRun::status; -1 while running
+  // The signal that ended it, 0 when it exited (or still runs): a status
+  // of 128 + N alone could be either.
+  int endSignal() const { return endSignal_; }
+  pid_t pid() const { return pid_; }  // -1 once it has ended
   std::string output() const;
   std::string errors() const;
 
  private:
   pid_t pid_ = -1;
   int status_ = -1;
+  int endSignal_ = 0;
   int outFile_ = -1;
   int errFile_ = -1;
   std::string startError_;

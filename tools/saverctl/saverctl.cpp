@@ -1,5 +1,5 @@
 // saverctl: a small control panel for the savers. Lists the installed savers
-// and runs one with the switch the old control panel used.
+// and runs one with the switch each saver takes.
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -17,39 +17,17 @@ export class FullScreenRun {
     if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
   }
 
-  attach(run, canvas, box) {
+  attach(run) {
     this.run = run;
-    this.canvas = canvas;
-    this.box = box;
     if (this.left) this.wokenOutOfFullScreen();
   }
 
-  wokenOutOfFullScreen() {
-    // The canvas outlives the run: its size as it was comes back at the end.
-    this.style = { width: this.canvas.style.width, height: this.canvas.style.height };
-    this.refit = () => shrinkToFit(this.canvas, this.box);
-    window.addEventListener('resize', this.refit);
-    this.refit();
-    this.run.wake();
-  }
+  // The canvas fits the page it is left on by itself (fit.js).
+  wokenOutOfFullScreen() { this.run.wake(); }
 
   async leave() {
     document.removeEventListener('fullscreenchange', this.onChange);
-    if (this.refit) {
-      window.removeEventListener('resize', this.refit);
-      Object.assign(this.canvas.style, this.style);
-    }
     if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     if (document.fullscreenElement) await document.exitFullscreen().catch(() => {});
   }
-}
-
-// Out of full screen the page may be smaller than the saver's screen: the
-// canvas shrinks to fit, keeping its shape, so the password prompt stays in
-// view and pointer positions still map onto the screen.
-function shrinkToFit(canvas, box) {
-  if (!canvas.width || !canvas.height) return;
-  const scale = Math.min(1, box.clientWidth / canvas.width, box.clientHeight / canvas.height);
-  canvas.style.width = `${canvas.width * scale}px`;
-  canvas.style.height = `${canvas.height * scale}px`;
 }

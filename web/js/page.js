@@ -10,13 +10,18 @@ import { pictureFromFile, pictureFromScreen } from './pictures.js';
 import { IdleSaver } from './idle-saver.js';
 import { ScreenChoice } from './screens.js';
 import { startRecording } from './recorder.js';
+import { loading } from './loading.js';
 import { linkTo, linkedSettings, optionWords, storedSettings, withSettings } from './shared-settings.js';
 
 const message = document.getElementById('w16-message');
 function say(text) { message.textContent = text; }
 
 const PREVIEW_SCREEN = '320x240x8';
-const CONFIGURE_SCREEN = '640x480x8';
+// A configure run's screen: the page's space in CSS pixels, between the
+// least that holds the dialogs (which sit where their templates put them)
+// and the 640x480 of a desktop, so that on a phone the dialog is drawn at
+// about the page's own text size rather than shrunk with a whole desktop.
+const CONFIGURE_SCREEN = { least: [430, 340], most: [640, 480] };
 const PICTURE_PATH = '/w16/files/picture.png';
 const PROFILE_FILE = 'control.ini';
 const HINT_MS = 3000;
@@ -36,10 +41,15 @@ async function runFromUrl(store) {
     return;
   }
   const canvas = document.getElementById('w16-canvas');
-  const run = await startRun({ ...plan, canvas, store, input: true, snapshot: true });
+  // The canvas fits the window (the document's own box is the viewport).
+  const run = await startRun({ ...plan, canvas, store, input: true, snapshot: true, fitTo: document.documentElement });
   window.w16run = run;
   const { status, snapshot: png, stderr } = await run.finished;
-  if (stderr) say(stderr);
+  // The program's messages name a fetched file as the address did, not by
+  // its place in the program's own files.
+  let words = stderr;
+  for (const [path, name] of Object.entries(plan.names)) words = words.split(path).join(name);
+  if (words) say(words);
   end(status, png);
 }
 
@@ -72,9 +82,40 @@ class SaverCard {
     element.querySelector('[data-action=configure]').addEventListener('click', () => gallery.configure(this));
     const select = element.querySelector('[data-action=picture]');
     if (select) this.wirePicture(select);
+    this.showLoading();
   }
 
-  title() { return this.element.querySelector('h2').textContent; }
+  // Over the preview, how far the program has loaded, until it shows its
+  // first frame; the buttons that need it say so until then.
+  showLoading() {
+    const note = document.createElement('p');
+    note.className = 'loading';
+    this.canvas.parentElement.appendChild(note);
+    this.loadingNote = note;
+    const title = this.element.querySelector('h2').textContent;
+    this.title = title;
+    const buttons = this.element.querySelectorAll('.buttons button');
+    let stop = null;
+    stop = loading(this.program).watch((l) => {
+      const percent = l.percent();
+      if (l.error) note.textContent = `${title} could not be loaded: ${l.error.message}.`;
+      else if (!l.ready) note.textContent = `Loading ${title}… ${percent === null ? `${Math.round(l.loaded / 1024)} KB` : `${percent} %`}`;
+      else note.textContent = `Starting ${title}…`;
+      for (const b of buttons) b.setAttribute('aria-disabled', String(!l.ready));
+      if ((l.ready || l.error) && stop) stop();
+    });
+  }
+
+  // Why this saver cannot run yet, or null when it can.
+  notReady() {
+    const l = loading(this.program);
+    if (l.ready) return null;
+    if (l.error) return `${this.title} could not be loaded: ${l.error.message}. Reload the page to try again.`;
+    const percent = l.percent();
+    return `${this.title} is still loading${percent === null ? '' : ` (${percent} %)`}; `
+           + 'its buttons work as soon as it has loaded.';
+  }
+
   files() { return this.picture ? { [PICTURE_PATH]: this.picture } : {}; }
   pictureEnv() { return this.picture ? { W16_PICTURE: PICTURE_PATH } : {}; }
 
@@ -89,7 +130,7 @@ class SaverCard {
     const kind = this.element.querySelector('[data-action=record-kind]').value;
     try {
       this.recording = startRecording(this.canvas, kind, () => {
-        say(`${this.title()}: a GIF is kept to a minute; this one is ready to save.`);
+        say(`${this.title}: a GIF is kept to a minute; this one is ready to save.`);
         this.stopRecording();
       });
     } catch (e) {
@@ -124,14 +165,20 @@ class SaverCard {
 
   async startPreview() {
     await this.stopPreview();
+    let shown;
+    const firstFrame = new Promise((resolve) => { shown = resolve; });
     const run = await startRun({ program: this.program, canvas: this.canvas, args: this.args('/s'), store: this.store, shareFrames: true,
-      env: { W16_SCREEN: PREVIEW_SCREEN, ...this.pictureEnv() }, files: this.files() });
+      env: { W16_SCREEN: PREVIEW_SCREEN, ...this.pictureEnv() }, files: this.files(),
+      onFirstFrame: () => { this.loadingNote.hidden = true; shown({ ok: true }); } });
     this.preview = run;
     run.finished.then(({ status, stderr }) => {
+      shown({ ok: false, stderr });
       if (this.preview !== run) return;
       this.preview = null;
-      if (status !== 0 && stderr) say(`${this.name}: ${stderr}`);
+      if (status !== 0 && stderr) say(`${this.title}: ${stderr.split(PICTURE_PATH).join('the picture')}`);
     });
+    // {ok: true} once the preview shows its first frame; {ok: false, stderr} when it ended before.
+    return firstFrame;
   }
 
   async stopPreview() {
@@ -147,14 +194,21 @@ class SaverCard {
     const input = this.element.querySelector('input[type=file]');
     let inUse = 'builtin';  // what the list shows once a choice fails or is cancelled
     const use = async (kind, promise) => {
+      const before = this.picture;
       try {
         this.picture = await promise;
-        inUse = kind;
         say('');
-        await this.startPreview();
+        // The list and the preview keep the picture in use until the program has shown the new one.
+        const shown = await this.startPreview();
+        if (!shown.ok) throw new Error(shown.stderr.split(PICTURE_PATH).join('the picture'));
+        inUse = kind;
       } catch (e) {
         select.value = inUse;
         say(e.message);
+        if (this.picture !== before) {
+          this.picture = before;
+          await this.startPreview();
+        }
       }
     };
     select.addEventListener('change', () => {
@@ -225,9 +279,9 @@ class Gallery {
     const url = await this.choose(card);
     try {
       await navigator.clipboard.writeText(url);
-      say(`The link to ${card.title()} with these settings is copied, and in the address bar.`);
+      say(`The link to ${card.title} with these settings is copied, and in the address bar.`);
     } catch (e) {
-      say(`The link to ${card.title()} with these settings is in the address bar: ${url}`);
+      say(`The link to ${card.title} with these settings is in the address bar: ${url}`);
     }
   }
 
@@ -237,11 +291,19 @@ class Gallery {
     await card.startPreview();
   }
 
-  start() { for (const card of this.cards) card.startPreview(); }
+  start() {
+    for (const card of this.cards) card.startPreview().catch((e) => say(`${card.title}: ${e.message}`));
+  }
 
   // A run in the overlay, with the keyboard and mouse; previews wait.
   async runInOverlay(card, args, screen, fullScreen) {
     if (this.busy) return;
+    // Before its program is here a run would be a black screen that takes no input.
+    const notReady = card.notReady();
+    if (notReady) {
+      say(notReady);
+      return;
+    }
     this.busy = true;
     const canvas = this.overlay.querySelector('canvas');
     const box = this.overlay.querySelector('.screen-box');
@@ -250,12 +312,14 @@ class Gallery {
     // A recording of a preview ends where the preview stops.
     await Promise.all(this.cards.map((c) => c.stopRecording()));
     await Promise.all(this.cards.map((c) => c.stopPreview()));
-    const size = screen || `${Math.max(1, box.clientWidth)}x${Math.max(1, box.clientHeight)}x8`;
+    const [w, h] = [box.clientWidth, box.clientHeight].map((n, i) => Math.max(1, screen
+      ? Math.min(screen.most[i], Math.max(screen.least[i], n)) : n));
+    const size = `${w}x${h}x8`;
     const run = await startRun({ program: card.program, canvas, args: card.args(args), store: this.store, input: true,
       env: { W16_SCREEN: size, ...card.pictureEnv() }, files: card.files(), fitTo: box,
       profileEdit: args === '/c' ? card.profileEdit() : null });
     window.w16run = run;
-    if (full) full.attach(run, canvas, box);
+    if (full) full.attach(run);
     const { status, stderr } = await run.finished;
     if (full) await full.leave();
     clearTimeout(this.hintTimer);
@@ -265,7 +329,7 @@ class Gallery {
     await this.store.settled();
     if (this.store.problem) say(`Settings cannot be kept: ${this.store.problem}.`);
     // OK in the dialog stored what it showed: the link's settings are the person's now.
-    if (run.profileWrites > 0) card.link(null);
+    if (run.profileSaves > 0) card.link(null);
     await this.choose(card);
     this.busy = false;
     document.body.dataset.overlayRuns = String(Number(document.body.dataset.overlayRuns || 0) + 1);

@@ -3,12 +3,15 @@
 // (wait), as do its frames (present); the page's input events queue up
 // until the program asks for them (nextEvent).
 import { glScreenOf } from './gl-screen.js';
+import { fitCanvas, keepFitted } from './fit.js';
+import { TextField } from './text-field.js';
+import { instantiateWith, loading } from './loading.js';
 
 const PROFILE_DIR = '/w16/profile';
 const PROFILE_FILE = 'control.ini';
 const SNAPSHOT = '/w16/snapshot.png';
+export const PROFILE_PATH = `${PROFILE_DIR}/${PROFILE_FILE}`;
 
-const factories = {};
 let helpFile = null;
 
 // The help file the Change Password dialog opens, shipped beside the page.
@@ -19,20 +22,6 @@ function help() {
       .then((b) => (b ? new Uint8Array(b) : null), () => null);
   }
   return helpFile;
-}
-
-// The program's module factory, its script loaded once a page.
-function factory(program) {
-  if (!factories[program]) {
-    factories[program] = new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = new URL(`${program}.js`, document.baseURI).href;
-      script.onload = () => resolve(self[`create_${program}`]);
-      script.onerror = () => reject(new Error(`${program}.js could not be loaded`));
-      document.head.appendChild(script);
-    });
-  }
-  return factories[program];
 }
 
 // A message channel hands the browser a turn without setTimeout's clamping.
@@ -90,11 +79,17 @@ class Run {
     this.pendingWake = null;
     this.timer = 0;
     this.image = null;
-    this.profileStamp = null;
-    this.profileWrites = 0;  // times the program wrote control.ini
+    this.profileStamp = null;  // control.ini's time in the program's files, when last kept or read
+    this.profileBase = null;   // its bytes then
+    this.profileWrites = 0;    // merges on their way to the store
+    this.profileSaves = 0;     // times the program wrote control.ini
     this.listeners = [];
+    this.controlList = [];   // the active window's controls, as the program last reported them
+    this.textField = null;
     this.stderr = [];
     this.finished = new Promise((resolve) => { this.finish = resolve; });
+    this.box = options.fitTo || this.canvas.parentElement;
+    this.stopFitting = this.box ? keepFitted(this.canvas, this.box) : null;
     this.watchView();
   }
 
@@ -258,20 +253,7 @@ class Run {
     if (this.pendingWake) this.pendingWake();
   }
 
-  // The canvas grows by whole steps to fill its box, as the X11 window
-  // scales a small screen. The steps are the display's own pixels
-  // (devicePixelRatio of them to a CSS pixel), so each screen pixel covers
-  // the same square of them on any display; the style's image-rendering
-  // keeps the scaling nearest-neighbour.
-  fit() {
-    const box = this.options.fitTo || this.canvas.parentElement;
-    if (!box || !this.canvas.width) return;
-    const ratio = window.devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor(Math.min(box.clientWidth * ratio / this.canvas.width,
-                                                  box.clientHeight * ratio / this.canvas.height)));
-    this.canvas.style.width = `${this.canvas.width * scale / ratio}px`;
-    this.canvas.style.height = `${this.canvas.height * scale / ratio}px`;
-  }
+  fit() { fitCanvas(this.canvas, this.box); }
 
   listen(target, type, handler, options) {
     target.addEventListener(type, handler, options);
@@ -288,42 +270,93 @@ class Run {
   takeInput() {
     const c = this.canvas;
     c.tabIndex = 0;
+    const field = new TextField(this.box, c, (kind, code, key) => this.push({ kind: KIND[kind], code, key, ctrl: false }));
+    this.textField = field;
+    this.listeners.push(() => field.remove());
     const key = (kind) => (e) => {
+      // What an on-screen keyboard types without a key of its own comes
+      // through the text field's text instead (text-field.js).
+      if (e.isComposing || e.keyCode === 229 || e.key === 'Unidentified') return;
       // The program has the keyboard, as a native program has it.
       e.preventDefault();
       this.push({ kind, code: e.code, key: e.key, ctrl: e.ctrlKey });
     };
-    this.listen(c, 'keydown', key(KIND.keydown));
-    this.listen(c, 'keyup', key(KIND.keyup));
+    // The canvas and the text field are one to the program: the keyboard
+    // leaves it only when it leaves both.
+    const ours = (element) => element === c || field.has(element);
+    for (const target of [c, field.field]) {
+      this.listen(target, 'keydown', key(KIND.keydown));
+      this.listen(target, 'keyup', key(KIND.keyup));
+      this.listen(target, 'blur', (e) => { if (!ours(e.relatedTarget)) this.push({ kind: KIND.deactivate }); });
+      this.listen(target, 'focus', (e) => { if (!ours(e.relatedTarget)) this.push({ kind: KIND.activate }); });
+    }
     this.listen(c, 'pointermove', (e) => this.push({ kind: KIND.move, ...this.position(e) }));
     this.listen(c, 'pointerdown', (e) => {
       e.preventDefault();
-      c.focus();
+      const at = this.position(e);
+      // A tap on an edit field focuses the text field within the tap, as a
+      // phone shows its keyboard only then.
+      if (!field.focusAt(this.controlList, at.x, at.y)) c.focus();
       if (e.button > 2) return;
       c.setPointerCapture(e.pointerId);
-      this.push({ kind: KIND.down, button: BUTTON[e.button], ...this.position(e) });
+      this.push({ kind: KIND.down, button: BUTTON[e.button], ...at });
     });
     this.listen(c, 'pointerup', (e) => {
       if (e.button > 2) return;
       this.push({ kind: KIND.up, button: BUTTON[e.button], ...this.position(e) });
     });
     this.listen(c, 'contextmenu', (e) => e.preventDefault());
-    this.listen(c, 'blur', () => this.push({ kind: KIND.deactivate }));
-    this.listen(c, 'focus', () => this.push({ kind: KIND.activate }));
     c.focus({ preventScroll: true });
   }
 
-  // Keeps control.ini in the store whenever the program has written it.
+  // The program's report of its active window's controls (ControlState in
+  // platform/core/backend.h), after each change.
+  controls(list) {
+    this.controlList = list;
+    if (this.textField) this.textField.follow(list.find((c) => c.kind === 'edit' && c.focused) || null);
+    if (this.options.onControls) this.options.onControls(list);
+  }
+
+  // Keeps control.ini in the store whenever the program has written it:
+  // what it changed since it last read the file is merged into the file as
+  // stored now, and the merged file is what it reads from then on, as a
+  // native program reads the file afresh each time.
   keepProfile() {
     const store = this.options.store;
     if (!store || !this.module) return;
-    const path = `${PROFILE_DIR}/${PROFILE_FILE}`;
-    let stamp = null;
-    try { stamp = this.module.FS.stat(path).mtime.getTime(); } catch (e) { return; }
-    if (stamp === this.profileStamp) return;
+    const stamp = this.profileStampNow();
+    if (stamp === null || stamp === this.profileStamp) return;
     this.profileStamp = stamp;
+    const mine = this.module.FS.readFile(PROFILE_PATH);
+    const base = this.profileBase;
+    this.profileBase = mine;
     ++this.profileWrites;
-    store.save(PROFILE_FILE, this.module.FS.readFile(path));
+    ++this.profileSaves;
+    store.update(PROFILE_FILE, base, mine).then((merged) => {
+      --this.profileWrites;
+      if (merged) this.takeProfile(merged, stamp);
+    });
+  }
+
+  // Puts the stored file in the program's place, unless the program has
+  // written its own since `stamp` (that write is on its way to the store).
+  takeProfile(bytes, stamp) {
+    if (this.done || this.profileStampNow() !== stamp) return;
+    this.module.FS.writeFile(PROFILE_PATH, bytes);
+    this.profileBase = bytes;
+    this.profileStamp = this.profileStampNow();
+  }
+
+  // Another tab wrote the file: read afresh, when nothing of ours is on its way.
+  async profileChanged() {
+    const stamp = this.profileStamp;
+    if (this.done || this.profileWrites || this.profileStampNow() !== stamp) return;
+    const bytes = await this.options.store.load(PROFILE_FILE);
+    if (bytes && !this.profileWrites) this.takeProfile(bytes, stamp);
+  }
+
+  profileStampNow() {
+    try { return this.module.FS.stat(PROFILE_PATH).mtime.getTime(); } catch (e) { return null; }
   }
 
   stop() { if (!this.done) this.push({ kind: KIND.close }); }
@@ -347,6 +380,8 @@ class Run {
     clearTimeout(this.timer);
     if (this.viewObserver) this.viewObserver.disconnect();
     for (const remove of this.listeners) remove();
+    if (this.stopListening) this.stopListening();
+    if (this.stopFitting) this.stopFitting();
     let snapshot = null;
     try { snapshot = this.module && this.options.snapshot ? this.module.FS.readFile(SNAPSHOT) : null; } catch (e) { /* none */ }
     this.finish({ status, snapshot, stderr: this.stderr.join('\n') });
@@ -368,10 +403,12 @@ class Run {
 //   shareFrames: a frame may wait a little for another run's (previews).
 export async function startRun(options) {
   const run = new Run(options);
-  const create = await factory(options.program);
+  const { factory: create, wasm } = await loading(options.program).promise;
   const files = { ...(options.files || {}) };
-  let profile = options.store ? await options.store.load(PROFILE_FILE) : null;
-  if (options.profileEdit) profile = options.profileEdit(profile);
+  const stored = options.store ? await options.store.load(PROFILE_FILE) : null;
+  // A link's settings are the program's to show, not yet the store's: what
+  // the program writes is merged against what is stored, so OK keeps them.
+  const profile = options.profileEdit ? options.profileEdit(stored) : stored;
   if (profile) files[`${PROFILE_DIR}/${PROFILE_FILE}`] = profile;
   const helpBytes = await help();
   if (helpBytes) files[`${PROFILE_DIR}/control.hlp`] = helpBytes;
@@ -389,6 +426,7 @@ export async function startRun(options) {
   };
   const module = await create({
     w16host: run,
+    instantiateWasm: instantiateWith(wasm),
     preRun: [prepare],
     print: (text) => console.log(`${options.program}: ${text}`),
     printErr: (text) => {
@@ -399,7 +437,9 @@ export async function startRun(options) {
     onAbort: (what) => run.fail(what),
   });
   run.module = module;
-  try { run.profileStamp = module.FS.stat(`${PROFILE_DIR}/${PROFILE_FILE}`).mtime.getTime(); } catch (e) { /* none yet */ }
+  run.profileStamp = run.profileStampNow();
+  run.profileBase = stored;
+  if (options.store) run.stopListening = options.store.onChange((name) => { if (name === PROFILE_FILE) run.profileChanged(); });
   if (options.input) run.takeInput();
   const args = (options.args || '').split(' ').filter((a, i, all) => a !== '' || all.length > 1);
   nextTurn(() => {
@@ -413,4 +453,3 @@ export async function startRun(options) {
   return run;
 }
 
-export const PROFILE_PATH = `${PROFILE_DIR}/${PROFILE_FILE}`;

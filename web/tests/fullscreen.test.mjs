@@ -98,6 +98,8 @@ describe('full screen', () => {
     assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 640.5 && box.y + box.height <= 400.5,
               `a smaller page shows the whole screen: ${JSON.stringify(box)}`);
     assert.ok(Math.abs(box.width / box.height - 800 / 600) < 0.01, 'in its own shape');
+    assert.equal(await page.locator('#overlay canvas').evaluate((c) => getComputedStyle(c).imageRendering), 'auto',
+                 'shrunk with the smoothing filter, so that the prompt\'s text loses no rows');
 
     await onlyTheRightPassword(page);
     await page.setViewportSize({ width: 800, height: 600 });

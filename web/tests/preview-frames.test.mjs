@@ -48,7 +48,12 @@ describe("the previews' frames", { timeout: 60000 }, () => {
     await page.waitForFunction(() => window.w16gallery.cards[1].preview.source);
     // Lumiweave's trails are dark now and then: wait for a moment they show.
     for (let i = 0; i < 50 && await stale() === 0; ++i) await page.waitForTimeout(100);
-    assert.ok(await stale() > 0, 'out of view, the canvas was left behind');
+    assert.ok(await stale() > 0, `out of view, the canvas was left behind: ${JSON.stringify(await page.evaluate(() => {
+      const run = window.w16gallery.cards[1].preview;
+      const { ptr, width, height } = run.source;
+      const lit = run.module.HEAPU8.subarray(ptr, ptr + width * height * 4).filter((v, i) => i % 4 !== 3 && v).length;
+      return { frames: run.frames, presents: run.presents, inView: run.inView, lit, canvas: [run.canvas.width, run.canvas.height] };
+    }))}`);
 
     // The first frame drawn in view must bring the whole canvas up to the image.
     const shown = page.evaluate(() => new Promise((resolve) => {

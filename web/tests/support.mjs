@@ -32,7 +32,7 @@ export async function startServer(fixtures) {
     if (!path.resolve(file).startsWith(path.resolve(base))) { res.writeHead(403); res.end(); return; }
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { 'content-type': TYPES[path.extname(file)] || 'application/octet-stream' });
+      res.writeHead(200, { 'content-type': TYPES[path.extname(file)] || 'application/octet-stream', 'content-length': data.length });
       res.end(data);
     });
   });

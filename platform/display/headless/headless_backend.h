@@ -2,8 +2,8 @@
 // program waits, no input of its own, frames kept only in the screen.
 #pragma once
 
+#include "core/backend.h"
 #include "core/screen.h"
-#include "display/backend.h"
 
 namespace w16 {
 

@@ -20,10 +20,15 @@ std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::str
   return prepared;
 }
 
+// Every process has it: the last entry, the default when no other display is
+// to be had.
+bool Available(const EnvironmentLookup& /*environment*/) { return true; }
+
 }  // namespace
 
 const BackendEntry& HeadlessBackendEntry() {
-  static const BackendEntry entry{.name = "headless", .prepare = Prepare};
+  static const BackendEntry entry{
+      .name = "headless", .available = Available, .prepare = Prepare, .capabilities = {}};
   return entry;
 }
 

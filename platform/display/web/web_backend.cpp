@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "display/web/web_canvas_image.h"
+#include "display/web/web_controls.h"
 #include "display/web/web_keys.h"
 #include "display/web/web_screen_upload.h"
 
@@ -32,6 +33,8 @@ void w16web_last_frame();
 // The image is going away: the page shows what it has not shown yet and
 // reads it no more.
 void w16web_release();
+// The active window's controls changed: a JSON array (web_controls.h).
+void w16web_controls(const char* json);
 }
 
 namespace w16 {
@@ -169,6 +172,10 @@ class WebBackend final : public DisplayBackend {
                           r.left, r.top, r.right - r.left, r.bottom - r.top, c.palette,
                           framesNoted_);
     framesNoted_ = 0;
+  }
+
+  void ActiveControlsChanged(const std::vector<ControlState>& controls) override {
+    w16web_controls(web::ControlsJson(controls).c_str());
   }
 
   bool virtualClock() const override { return virtual_; }

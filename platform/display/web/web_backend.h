@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "display/backend.h"
+#include "core/backend.h"
 
 namespace w16 {
 

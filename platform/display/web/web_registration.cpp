@@ -24,10 +24,14 @@ std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::str
   return prepared;
 }
 
+// In a page the page's canvas is always the display.
+bool Available(const EnvironmentLookup& /*environment*/) { return true; }
+
 }  // namespace
 
 const BackendEntry& WebBackendEntry() {
-  static const BackendEntry entry{.name = "web", .prepare = Prepare};
+  static const BackendEntry entry{
+      .name = "web", .available = Available, .prepare = Prepare, .capabilities = {.shown = true}};
   return entry;
 }
 

@@ -5,19 +5,23 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "display/x11/desk/x11_desk_backend.h"
 #include "display/x11/x11_backend_impl.h"
-#include "display/x11/x11_desk_backend.h"
 
 namespace w16 {
 
-std::unique_ptr<X11Backend> CreateX11Backend(const X11Options& options, std::string* error) {
+std::unique_ptr<X11Backend> CreateX11Backend(const X11Options& options, std::string* error,
+                                             int* failStatus) {
   if (options.topLevelWindows) {
     auto desk = std::make_unique<x11::X11DeskBackend>();
     if (!desk->Open(options, error)) return nullptr;
     return desk;
   }
   auto backend = std::make_unique<x11::X11BackendImpl>();
-  if (!backend->Open(options, error)) return nullptr;
+  if (!backend->Open(options, error)) {
+    if (failStatus) *failStatus = backend->failStatus();
+    return nullptr;
+  }
   return backend;
 }
 
@@ -44,7 +48,7 @@ void X11BackendImpl::WaitUntil(uint32_t deadline) {
     }
     uint32_t now = Now();
     if (deadline != kForever && now >= deadline) return;
-    int timeout = deadline == kForever ? -1 : static_cast<int>(deadline - now);
+    int timeout = CapWait(deadline == kForever ? -1 : static_cast<int>(deadline - now));
     pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {term_.fd(), POLLIN, 0}};
     int ready = poll(fds, 2, timeout);
     if (ready < 0 && errno != EINTR) return;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/backend.h"
+#include "core/backend.h"
 #include "display/x11/x11_monitors.h"
 
 namespace w16 {
@@ -40,6 +40,8 @@ struct X11Options {
   // monitor would.
   bool takeInput = true;
   std::string title = "w16";
+  // The program's name in lower case: its windows' class.
+  std::string program = "w16";
   // False: plain XPutImage even when MIT-SHM is there.
   bool sharedMemory = true;
   // The emulated screen is 8-bit: a full-screen window shows its palette
@@ -67,8 +69,11 @@ class X11Backend : public DisplayBackend {
   // Hosted: TakeResize reports the foreign window's new size.
 };
 
-// Null with a message when the display, the window or the visual will not do.
-std::unique_ptr<X11Backend> CreateX11Backend(const X11Options& options, std::string* error);
+// Null with a message when the display, the window or the visual will not do,
+// and in failStatus an exit status of its own where the failure has one
+// (w16/exit_status.h), else 0.
+std::unique_ptr<X11Backend> CreateX11Backend(const X11Options& options, std::string* error,
+                                             int* failStatus = nullptr);
 
 // The size of the whole desktop (every monitor as one screen) over the scale,
 // and when asked, in display pixels.

@@ -9,13 +9,14 @@
 #include <deque>
 
 #include "core/screen.h"
+#include "display/frame/clear_record.h"
+#include "display/frame/convert.h"
+#include "display/frame/present_plan.h"
 #include "display/x11/x11_backend.h"
-#include "display/x11/x11_clear_record.h"
 #include "display/x11/x11_colormap.h"
-#include "display/x11/x11_convert.h"
 #include "display/x11/x11_fps.h"
+#include "display/x11/x11_hold.h"
 #include "display/x11/x11_image.h"
-#include "display/x11/x11_present_plan.h"
 #include "display/x11/x11_signals.h"
 
 namespace w16::x11 {
@@ -26,6 +27,8 @@ class X11BackendImpl final : public X11Backend {
   ~X11BackendImpl() override;
 
   bool Open(const X11Options& options, std::string* error);
+  // The exit status a failed Open asks for (0: the usual one for a bad display).
+  int failStatus() const { return failStatus_; }
 
   uint32_t Now() override;
   void WaitUntil(uint32_t deadline) override;
@@ -47,8 +50,24 @@ class X11BackendImpl final : public X11Backend {
   bool OpenOwnWindow(const X11Options& options, std::string* error);
   bool UseVisual(Visual* visual, int depth, std::string* error);
   void SetWindowManagerHints(const X11Options& options);
+  // Maps the window; full screen, it stays on top and (taking input)
+  // holds the keyboard and pointer, or fails.
+  bool MapOwnWindow(bool fullscreen, std::string* error);
   void WaitForMap();
-  void GrabInput();
+  // x11_stay_on_top.cpp: full screen, the saver stays above every other
+  // window and (taking input) holds the keyboard and pointer for as long as
+  // it runs.
+  void StayOnTop();
+  bool TakeHold(std::string* error);
+  // Makes sure of the hold now and then, takes back what was lost and ends
+  // the run when that fails; raises the window when it was covered.
+  void KeepOnTop();
+  // The window was covered or unmapped, or the hold may have gone.
+  void Covered();
+  void Unmapped();
+  void HoldMayBeLost() { nextHoldCheck_ = 0; }
+  // Caps a wait (ms, -1: none) at the next time KeepOnTop has work.
+  int CapWait(int timeout) const;
 
   // x11_input.cpp
   // Handles the queued events, first reading what the server sent when
@@ -106,6 +125,9 @@ class X11BackendImpl final : public X11Backend {
   // For the stale tiles in r (screen pixels): converts them from screen, or
   // without one, has the next frame send them; true when there were any.
   bool TakeStale(const DirtyRect& r, const Screen* screen);
+  // The part of the screen last shown that the window's image has room for
+  // (less than all of it while a hosted window is smaller than the screen).
+  DirtyRect ImageHolds() const;
   // x11_points.cpp: the logged pixels, those of the plan's point tiles
   // drawn as points and the others converted into the image.
   void DrawPoints(const Surface& surface, const TileRecord& tiles, int visibleWidth,
@@ -115,8 +137,14 @@ class X11BackendImpl final : public X11Backend {
   Window window_ = 0;
   bool ownWindow_ = false;
   bool hosted_ = false;
-  bool grabbedKeyboard_ = false;
-  bool grabbedPointer_ = false;
+  int failStatus_ = 0;
+  bool onTop_ = false;    // full screen: kept above every other window
+  bool holding_ = false;  // full screen with input: the hold is kept
+  InputHold hold_;
+  int64_t nextHoldCheck_ = 0;  // NowMicros of the next look at the hold
+  int64_t holdLostAt_ = -1;    // since when it has been lost, or -1
+  int64_t raiseAfter_ = -1;    // the window is to be raised from then on, or -1
+  int64_t lastRaise_ = -1;
   Visual* visual_ = nullptr;
   int depth_ = 0;
   Colormap colormap_ = 0;

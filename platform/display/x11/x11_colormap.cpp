@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/quoted.h"
+#include "core/display_settings.h"
 
 namespace w16::x11 {
 
@@ -26,16 +26,7 @@ uint32_t IndexPixel(const PixelFormat& format, unsigned slot) {
 }  // namespace
 
 bool ResolveColormapSetting(const char* env, bool* allowed, std::string* error) {
-  if (!env || !*env || std::strcmp(env, "auto") == 0) {
-    *allowed = true;
-    return true;
-  }
-  if (std::strcmp(env, "off") == 0) {
-    *allowed = false;
-    return true;
-  }
-  if (error) *error = "W16_COLORMAP: expected auto or off, not " + Quoted(env);
-  return false;
+  return ParseColormapSetting(env, allowed, error);
 }
 
 Visual* FindColormapVisual(Display* display, int screen, int* depth) {

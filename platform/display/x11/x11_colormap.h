@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/x11/x11_convert.h"
+#include "display/frame/convert.h"
 #include "w16/types.h"
 
 namespace w16::x11 {

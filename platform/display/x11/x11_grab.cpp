@@ -12,10 +12,11 @@
 #include <thread>
 
 #include "core/quoted.h"
+#include "display/frame/convert.h"
 #include "display/x11/x11_backend.h"
-#include "display/x11/x11_convert.h"
 #include "display/x11/x11_errors.h"
 #include "display/x11/x11_grab_resample.h"
+#include "display/x11/x11_monitors.h"
 #include "display/x11/x11_pages.h"
 #include "display/x11/x11_scale.h"
 #include "display/x11/x11_shm_strip.h"
@@ -156,8 +157,11 @@ bool X11DesktopSize(int* width, int* height, std::string* error,
   // The root window spans every monitor.
   int w = DisplayWidth(display.get(), screen);
   int h = DisplayHeight(display.get(), screen);
+  // The dialogs and previews appear on one monitor: its width sets the scale.
+  MonitorArea primary = X11PrimaryMonitor(display.get());
   int scale = 1;
-  if (!x11::ResolveScale(0, std::getenv("W16_SCALE"), w, &scale, error)) return false;
+  if (!x11::ResolveScale(0, std::getenv("W16_SCALE"), primary.width, primary.height, &scale, error))
+    return false;
   *width = w / scale;
   *height = h / scale;
   if (displayPixels) *displayPixels = {w, h};

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/x11/x11_convert.h"
+#include "display/frame/convert.h"
 
 namespace w16::x11 {
 

@@ -15,7 +15,8 @@
 namespace w16::x11 {
 
 void X11BackendImpl::Pump(bool readConnection) {
-  if (term_.Take()) Push(InputEvent{.kind = InputEvent::Kind::Close, .signal = SIGTERM});
+  if (int ended = term_.Take())
+    Push(InputEvent{.kind = InputEvent::Kind::Close, .signal = static_cast<uint8_t>(ended)});
   // One read of the connection at most: the queue is then handled as it is.
   int mode = readConnection ? QueuedAfterFlush : QueuedAlready;
   if (readConnection) lastRead_ = std::chrono::steady_clock::now();
@@ -24,6 +25,7 @@ void X11BackendImpl::Pump(bool readConnection) {
     XNextEvent(display_, &event);
     Handle(event);
   }
+  KeepOnTop();
 }
 
 // One case an X event: what it does is in the handler it names.
@@ -41,6 +43,17 @@ void X11BackendImpl::Handle(XEvent& event) {
       break;
     case ConfigureNotify:
       if (event.xconfigure.window == window_) HandleConfigure(event.xconfigure);
+      break;
+    case VisibilityNotify:
+      if (event.xvisibility.window == window_ && event.xvisibility.state != VisibilityUnobscured)
+        Covered();
+      break;
+    case MapNotify:
+      // Another window mapped (the root's children are watched full screen).
+      if (event.xmap.window != window_ && event.xmap.event != window_) Covered();
+      break;
+    case UnmapNotify:
+      if (event.xunmap.window == window_ && event.xunmap.event == window_) Unmapped();
       break;
     case DestroyNotify:
       // The host closed its window: our work there is done.
@@ -111,6 +124,9 @@ void X11BackendImpl::HandleKey(XKeyEvent& key, bool down) {
 }
 
 void X11BackendImpl::HandleFocus(const XFocusChangeEvent& focus) {
+  // The server ended our hold of the keyboard.
+  if (focus.type == FocusOut && focus.mode == NotifyUngrab && focus.window == window_)
+    HoldMayBeLost();
   // Grabs (ours included) move the focus only for their duration; moves
   // between the window and the pointer's are no change of program.
   if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab) return;

@@ -4,7 +4,7 @@
 
 #include <X11/Xlib.h>
 
-#include "display/input_event.h"
+#include "core/input_event.h"
 
 namespace w16::x11 {
 

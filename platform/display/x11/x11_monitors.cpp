@@ -74,6 +74,19 @@ std::vector<MonitorArea> ArrangeMonitors(const std::vector<MonitorArea>& found, 
   return out;
 }
 
+namespace {
+
+std::vector<MonitorArea> FoundMonitors(Display* display) {
+  int screen = DefaultScreen(display);
+  std::vector<MonitorArea> found = RandrMonitors(display, RootWindow(display, screen));
+  if (found.empty()) found = XineramaHeads(display);
+  return ArrangeMonitors(found, DisplayWidth(display, screen), DisplayHeight(display, screen));
+}
+
+}  // namespace
+
+MonitorArea X11PrimaryMonitor(Display* display) { return FoundMonitors(display).front(); }
+
 bool X11Monitors(std::vector<MonitorArea>* monitors, std::string* error) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
@@ -81,10 +94,7 @@ bool X11Monitors(std::vector<MonitorArea>* monitors, std::string* error) {
     *error = std::string("cannot open the X display '") + (name ? name : "") + "'";
     return false;
   }
-  int screen = DefaultScreen(display);
-  std::vector<MonitorArea> found = RandrMonitors(display, RootWindow(display, screen));
-  if (found.empty()) found = XineramaHeads(display);
-  *monitors = ArrangeMonitors(found, DisplayWidth(display, screen), DisplayHeight(display, screen));
+  *monitors = FoundMonitors(display);
   XCloseDisplay(display);
   return true;
 }

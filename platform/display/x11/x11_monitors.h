@@ -9,6 +9,8 @@
 
 #include "display/monitor_area.h"
 
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
+
 namespace w16 {
 
 // What was found, made fit to use: clipped to the screen, without empty or
@@ -16,6 +18,11 @@ namespace w16 {
 // Nothing usable gives the whole screen.
 std::vector<MonitorArea> ArrangeMonitors(const std::vector<MonitorArea>& found, int screenWidth,
                                          int screenHeight);
+
+// The primary monitor (else the first, else the whole screen) of an open
+// display: where the configure dialogs and previews appear, and so what
+// their scale follows.
+MonitorArea X11PrimaryMonitor(_XDisplay* display);
 
 // The desktop's monitors (X11 only); false with error when there is no
 // display.

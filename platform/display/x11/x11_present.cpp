@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "display/frame/plan_convert.h"
 #include "display/x11/x11_backend_impl.h"
-#include "display/x11/x11_plan_convert.h"
 
 namespace w16::x11 {
 
@@ -235,7 +235,7 @@ void X11BackendImpl::PutExposed() {
   if (!e.empty() && !stale_.empty()) {
     DirtyRect onScreen{e.left / scale_, e.top / scale_, (e.right + scale_ - 1) / scale_,
                        (e.bottom + scale_ - 1) / scale_};
-    onScreen = Intersect(onScreen, DirtyRect{0, 0, shownWidth_, shownHeight_});
+    onScreen = Intersect(onScreen, ImageHolds());
     // Only the program's own screen lives long enough to be read here.
     const Screen* screen = shownScreen_;
     bool current = screen && screen->width() == shownWidth_ && screen->height() == shownHeight_ &&
@@ -269,6 +269,12 @@ void X11BackendImpl::RepaintConverted() {
   XFlush(display_);
 }
 
+DirtyRect X11BackendImpl::ImageHolds() const {
+  if (image_.empty()) return DirtyRect{};
+  return DirtyRect{0, 0, std::min(shownWidth_, image_.width() / scale_),
+                   std::min(shownHeight_, image_.height() / scale_)};
+}
+
 bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
   int sx = staleShiftX_, sy = staleShiftY_;
   bool any = false;
@@ -286,8 +292,9 @@ bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
         continue;
       }
       stale[tx >> 6] &= ~bit;
-      DirtyRect tile = Intersect(DirtyRect{tx << sx, ty << sy, (tx + 1) << sx, (ty + 1) << sy},
-                                 DirtyRect{0, 0, screen->width(), screen->height()});
+      // After a resize the image may hold less of the screen than a tile.
+      DirtyRect tile =
+          Intersect(DirtyRect{tx << sx, ty << sy, (tx + 1) << sx, (ty + 1) << sy}, ImageHolds());
       ConvertRect(screen->surface(), tile, lut_.data(), format_, image_.pixels(), image_.stride(),
                   scale_);
     }

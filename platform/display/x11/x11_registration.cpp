@@ -3,6 +3,7 @@
 // configure dialogs, each top-level window an X window of its own.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "display/backend_registry.h"
@@ -37,6 +38,9 @@ class PreparedX11 final : public PreparedDisplay {
             error.c_str());
         return false;
       }
+      // The root window (-root by hand) is the desktop itself: a plain
+      // desktop is still the picture the person expects to see worked on.
+      if (window == 0) return true;
       // A locker covers the desktop with a blank window before it starts its
       // saver: one colour all over is that cover, no picture to work on, and a
       // melt of it would look like a dead saver. The built-in picture stands in.
@@ -48,7 +52,7 @@ class PreparedX11 final : public PreparedDisplay {
   }
 
   std::unique_ptr<DisplayBackend> Open(std::string* error) override {
-    std::unique_ptr<X11Backend> backend = CreateX11Backend(options_, error);
+    std::unique_ptr<X11Backend> backend = CreateX11Backend(options_, error, &failStatus);
     if (!backend) return nullptr;
     width = backend->screenWidth();
     height = backend->screenHeight();
@@ -62,14 +66,17 @@ class PreparedX11 final : public PreparedDisplay {
 std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::string* error) {
   X11Options x;
   x.title = request.title;
+  x.program = request.program;
   x.paletteColormap = request.depth == 8;
   x.fps = request.fps;
+  x.takeInput = request.holdInput;
   int width = request.width, height = request.height;
   if (request.hostWindow) {
     x.hostWindow = request.hostWindow;
   } else if (const std::optional<MonitorArea>& m = request.monitor) {
     int scale = 1;
-    if (!x11::ResolveScale(0, std::getenv("W16_SCALE"), m->width, &scale, error)) return nullptr;
+    if (!x11::ResolveScale(0, std::getenv("W16_SCALE"), m->width, m->height, &scale, error))
+      return nullptr;
     width = m->width / scale;
     height = m->height / scale;
     x.monitor = m;
@@ -95,10 +102,27 @@ std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::str
   return prepared;
 }
 
+bool Available(const EnvironmentLookup& environment) {
+  const char* display = environment("DISPLAY");
+  return display && *display;
+}
+
+// The X server's display name as Xlib takes it when opening the display.
+std::string SharedScreen() {
+  const char* name = std::getenv("DISPLAY");
+  return name ? name : "";
+}
+
 }  // namespace
 
 const BackendEntry& X11BackendEntry() {
-  static const BackendEntry entry{.name = "x11", .prepare = Prepare, .monitors = X11Monitors};
+  static const BackendEntry entry{
+      .name = "x11",
+      .available = Available,
+      .prepare = Prepare,
+      .monitors = X11Monitors,
+      .sharedScreen = SharedScreen,
+      .capabilities = {.shown = true, .grabsDesktop = true, .hostsInWindow = true}};
   return entry;
 }
 

@@ -10,13 +10,16 @@ namespace w16::x11 {
 
 namespace {
 
+// The signals that ask a program to end: each is answered the same way.
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 volatile sig_atomic_t termRequested = 0;
 int pipeFds[2] = {-1, -1};
-struct sigaction previous {};
+struct sigaction previous[3]{};
 
-void OnTerm(int) {
+void OnTerm(int signal) {
   int saved = errno;
-  termRequested = 1;
+  termRequested = signal;
   if (pipeFds[1] >= 0) {
     char byte = 1;
     [[maybe_unused]] ssize_t n = write(pipeFds[1], &byte, 1);
@@ -37,14 +40,14 @@ bool TermSignal::Install() {
   action.sa_handler = OnTerm;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, &previous);
+  for (int i = 0; i < 3; ++i) sigaction(kEndSignals[i], &action, &previous[i]);
   installed_ = true;
   return true;
 }
 
 TermSignal::~TermSignal() {
   if (!installed_) return;
-  sigaction(SIGTERM, &previous, nullptr);
+  for (int i = 0; i < 3; ++i) sigaction(kEndSignals[i], &previous[i], nullptr);
   close(pipeFds[0]);
   close(pipeFds[1]);
   pipeFds[0] = pipeFds[1] = -1;
@@ -52,11 +55,12 @@ TermSignal::~TermSignal() {
 
 int TermSignal::fd() const { return pipeFds[0]; }
 
-bool TermSignal::Take() {
-  if (!installed_ || !termRequested) return false;
+int TermSignal::Take() {
+  if (!installed_ || !termRequested) return 0;
+  int signal = termRequested;
   termRequested = 0;
   Drain();
-  return true;
+  return signal;
 }
 
 void TermSignal::Drain() {

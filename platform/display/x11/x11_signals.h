@@ -1,6 +1,7 @@
-// SIGTERM asks the program to close. The handler only sets a flag and writes
-// a byte to a pipe, which the backend polls beside the X connection, so a
-// wait ends at once.
+// SIGTERM, SIGINT and SIGHUP ask the program to close: it cleans up (writes
+// its snapshot, gives back the screen) and then ends by the signal. The
+// handler only notes the signal and writes a byte to a pipe, which the
+// backend polls beside the X connection, so a wait ends at once.
 #pragma once
 
 namespace w16::x11 {
@@ -14,9 +15,9 @@ class TermSignal {
 
   bool Install();
   int fd() const;  // readable after a signal
-  // True once for each time the signal came (several at once count as one).
-  // Costs no system call while no signal came.
-  bool Take();
+  // The signal that came, once for each time (several at once count as the
+  // last), else 0. Costs no system call while no signal came.
+  int Take();
   // Empties the pipe; for when a poll found it readable.
   void Drain();
 

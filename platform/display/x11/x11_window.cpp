@@ -12,6 +12,8 @@
 #include "display/x11/x11_backend_impl.h"
 #include "display/x11/x11_colormap.h"
 #include "display/x11/x11_errors.h"
+#include "display/x11/x11_identity.h"
+#include "display/x11/x11_monitors.h"
 #include "display/x11/x11_scale.h"
 
 namespace w16::x11 {
@@ -20,9 +22,10 @@ namespace {
 
 constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | FocusChangeMask | ExposureMask |
-                            StructureNotifyMask | ColormapChangeMask;
+                            StructureNotifyMask | ColormapChangeMask | VisibilityChangeMask;
 // A copy on another monitor than the primary one only draws.
-constexpr long kDrawOnlyMask = ExposureMask | StructureNotifyMask | ColormapChangeMask;
+constexpr long kDrawOnlyMask =
+    ExposureMask | StructureNotifyMask | ColormapChangeMask | VisibilityChangeMask;
 // Larger than any display; keeps a wild W16_SCREEN from asking for gigabytes.
 constexpr int kMaxWindowSide = 16384;
 
@@ -31,8 +34,6 @@ std::string Hex(unsigned long value) {
   std::snprintf(text, sizeof text, "0x%lx", value);
   return text;
 }
-
-void SleepMs(int ms) { poll(nullptr, 0, ms); }
 
 }  // namespace
 
@@ -94,7 +95,8 @@ bool X11BackendImpl::OpenHosted(Window window, const X11Options& options, std::s
     }
   }
   if (!UseVisual(attributes.visual, attributes.depth, error)) return false;
-  if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), attributes.width, &scale_, error)) {
+  if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), attributes.width, attributes.height,
+                    &scale_, error)) {
     return false;
   }
   windowWidth_ = attributes.width;
@@ -134,7 +136,12 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
   int desktopWidth = area.width;
   int desktopHeight = area.height;
   takeInput_ = options.takeInput;
-  if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), desktopWidth, &scale_, error)) {
+  // A window on one monitor takes that monitor's scale; any other (a preview
+  // of the size asked for, the desktop of one monitor) the primary one's,
+  // never the whole desktop's.
+  MonitorArea scaleArea = options.monitor ? *options.monitor : X11PrimaryMonitor(display_);
+  if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), scaleArea.width, scaleArea.height,
+                    &scale_, error)) {
     return false;
   }
   bool fullscreen = options.fullscreen && !options.windowSize;
@@ -195,15 +202,19 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
   Bool supported = False;
   detectableRepeat_ = XkbSetDetectableAutoRepeat(display_, True, &supported) && supported;
   gc_ = XCreateGC(display_, window_, 0, nullptr);
+  return MapOwnWindow(fullscreen, error);
+}
+
+bool X11BackendImpl::MapOwnWindow(bool fullscreen, std::string* error) {
   XMapRaised(display_, window_);
   // No window manager installs the colormap of an override-redirect window.
   if (colormapPalette_) XInstallColormap(display_, colormap_);
   WaitForMap();
-  if (fullscreen && takeInput_) {
-    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    GrabInput();
-  }
-  return true;
+  if (!fullscreen) return true;
+  StayOnTop();
+  if (!takeInput_) return true;
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  return TakeHold(error);
 }
 
 bool X11BackendImpl::UseVisual(Visual* visual, int depth, std::string* error) {
@@ -229,12 +240,7 @@ void X11BackendImpl::SetWindowManagerHints(const X11Options& options) {
   XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False), utf8, 8,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(options.title.c_str()),
                   static_cast<int>(options.title.size()));
-  XClassHint classHint;
-  std::string name = options.title;
-  char className[] = "W16";
-  classHint.res_name = name.data();
-  classHint.res_class = className;
-  XSetClassHint(display_, window_, &classHint);
+  SetProgramIdentity(display_, window_, options.program);
 
   wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
   wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
@@ -270,29 +276,9 @@ void X11BackendImpl::WaitForMap() {
   }
 }
 
-void X11BackendImpl::GrabInput() {
-  // Another program (an open menu, say) may hold a grab for a moment.
-  for (int attempt = 0; attempt < 20 && !(grabbedKeyboard_ && grabbedPointer_); ++attempt) {
-    if (attempt > 0) SleepMs(50);
-    if (!grabbedKeyboard_) {
-      grabbedKeyboard_ = XGrabKeyboard(display_, window_, True, GrabModeAsync, GrabModeAsync,
-                                       CurrentTime) == GrabSuccess;
-    }
-    if (!grabbedPointer_) {
-      grabbedPointer_ =
-          XGrabPointer(display_, window_, False,
-                       ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                       GrabModeAsync, window_, None, CurrentTime) == GrabSuccess;
-    }
-  }
-  if (!grabbedKeyboard_) std::fprintf(stderr, "x11: cannot take hold of the keyboard\n");
-  if (!grabbedPointer_) std::fprintf(stderr, "x11: cannot take hold of the pointer\n");
-}
-
 X11BackendImpl::~X11BackendImpl() {
   if (!display_) return;
-  if (grabbedKeyboard_) XUngrabKeyboard(display_, CurrentTime);
-  if (grabbedPointer_) XUngrabPointer(display_, CurrentTime);
+  hold_.Release(display_);
   image_.Reset();
   fps_.Close();
   if (ownWindow_) XDestroyWindow(display_, window_);

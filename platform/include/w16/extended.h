@@ -1,6 +1,6 @@
-// EXTENDED: the extended real of the old machine's numeric coprocessor, for
-// programs whose arithmetic must give the same bits everywhere. On x86 that
-// is the hardware's own long double; elsewhere (where long double is another
+// EXTENDED: an 80-bit extended real (64-bit significand, 15-bit exponent), for
+// programs whose arithmetic must give the same bits everywhere. In the x86
+// build it is the processor's own long double; elsewhere (where long double is another
 // format) it is the software form, which computes the same results.
 // Defining W16_SOFT_EXTENDED selects the software form on x86 as well.
 #pragma once

@@ -43,6 +43,16 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int16_t defaultValue, LPCS
 int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                                 int16_t bufferSize, LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// Writes value (null removes the key) only while the key holds expected
+// (case ignored; an absent key holds ""), checked under the file's lock as
+// it is written, so another program's write in between is never lost:
+// PROFILE_WRITTEN, PROFILE_CHANGED (it held something else; nothing
+// written) or PROFILE_NOT_WRITTEN (the file could not be written).
+constexpr int16_t PROFILE_NOT_WRITTEN = 0;
+constexpr int16_t PROFILE_WRITTEN = 1;
+constexpr int16_t PROFILE_CHANGED = -1;
+int16_t WritePrivateProfileStringIf(LPCSTR section, LPCSTR key, LPCSTR expected, LPCSTR value,
+                                    LPCSTR file);
 
 // The C runtime of the programs: the clock and the pseudo-random generator,
 // one of each per program.

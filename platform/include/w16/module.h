@@ -57,5 +57,10 @@ FARPROC W16_EXPORT_PROC(Proc proc) {
 // The program's own module, defined by each program.
 extern const W16MODULEDEF w16ProgramModule;
 
+// Optional, defined by the program: the command-line options of its own,
+// for the usage -help prints, a line each ending in '\n' ("  --speed N  0 to
+// 9999\n"). Without one, the usage lists none.
+LPCSTR W16ProgramOptionsHelp();
+
 // The program's entry, defined by each program and called by the platform.
 int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int16_t nCmdShow);

@@ -1,8 +1,8 @@
-// The old numeric coprocessor's extended real in software: a sign, a 15-bit
+// The 80-bit extended real in software: a sign, a 15-bit
 // exponent and a 64-bit significand with an explicit integer bit, exactly
 // the 80-bit memory format. Every operation is computed exactly and rounded
 // once to the nearest value (ties to even), with gradual underflow, so each
-// result is bit for bit what the coprocessor gives at its default precision
+// result is bit for bit what the x86 processor's extended type gives at its default precision
 // and rounding. NaN payloads are the one thing left unmatched: any NaN here
 // is a NaN.
 #pragma once

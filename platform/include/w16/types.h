@@ -18,7 +18,8 @@ using COLORREF = uint32_t;
 using LPSTR = char*;
 using LPCSTR = const char*;
 
-// Every handle is a 16-bit number, as on the old platform; 0 is "none".
+// Every handle is a 16-bit number, so that it fits the programs' 16-bit
+// fields and message parameters; 0 is "none".
 using HANDLE = uint16_t;
 using HWND = HANDLE;
 using HINSTANCE = HANDLE;

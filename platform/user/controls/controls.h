@@ -1,7 +1,7 @@
 // The platform's own control classes: "BUTTON", "EDIT" and "STATIC".
 #pragma once
 
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace w16::user {
 

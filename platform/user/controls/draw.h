@@ -1,9 +1,9 @@
-// What every control draws with: the old desktop's colours, lines, frames,
+// What every control draws with: w16's system colours, lines, frames,
 // the dotted focus rectangle and control text, grey and etched when the
 // control is disabled.
 #pragma once
 
-#include "w16/windows.h"
+#include "w16/w16.h"
 
 namespace w16::user {
 

@@ -1,4 +1,4 @@
-// Push buttons in the old desktop's style: a black border with cut corners
+// Push buttons as w16 draws them: a black border with cut corners
 // (two pixels thick on the default button), a white edge above and left and
 // a grey one below and right, which a pushed button trades for a thin grey
 // edge and text moved down and right.

@@ -127,7 +127,7 @@ void Model::Reflections(int x, int y, int colour) {
 void Model::Fan(int x, int y, int colour) {
   Reflections(x, y, colour);
   if (o_.ribbonWidth <= 1) return;
-  const int copies = std::min(static_cast<int>(static_cast<int16_t>(o_.ribbonWidth - 1)), 179);
+  const int copies = static_cast<int16_t>(o_.ribbonWidth - 1);
   const double cx = o_.width / 2, cy = o_.height / 2;
   double u = x, v = y;
   for (int k = 0; k < copies; ++k) {

@@ -1,0 +1,33 @@
+#include "display/x11/x11_identity.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <cctype>
+
+namespace w16::x11 {
+
+void SetProgramIdentity(Display* display, Window window, const std::string& program) {
+  std::string name = program.empty() ? "w16" : program;
+  std::string className = name;
+  className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
+  XClassHint hint;
+  hint.res_name = name.data();
+  hint.res_class = className.data();
+  XSetClassHint(display, window, &hint);
+
+  // _NET_WM_PID means something only beside WM_CLIENT_MACHINE.
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) != 0) return;
+  char* hosts[] = {host};
+  XTextProperty machine;
+  if (!XStringListToTextProperty(hosts, 1, &machine)) return;
+  XSetWMClientMachine(display, window, &machine);
+  XFree(machine.value);
+  long pid = static_cast<long>(getpid());
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+}
+
+}  // namespace w16::x11

@@ -1,8 +1,0 @@
-// The whole w16 platform API: what a program of the old desktop included.
-#pragma once
-
-#include "w16/gdi.h"
-#include "w16/kernel.h"
-#include "w16/module.h"
-#include "w16/types.h"
-#include "w16/user.h"
