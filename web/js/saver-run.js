@@ -65,10 +65,7 @@ class Run {
     // WebGL draws the screen's own pixels; without it the program makes an
     // RGBA image for the 2D context.
     this.gl = glScreenOf(this.canvas);
-    // Opaque, as the screen is: the browser then composites the canvas
-    // without blending it over the page (a tenth to a fifth less in the
-    // GPU process at 1920 x 1080, docs/performance.md).
-    this.ctx = this.gl ? null : this.canvas.getContext('2d', { alpha: false });
+    this.ctx = this.gl ? null : this.canvas.getContext('2d');
     // A restored WebGL context starts empty: this run's screen goes up whole.
     if (this.gl) this.gl.onRestored = () => this.redraw();
     this.pixels = null;      // where the screen's pixels are (WebGL), as last presented
