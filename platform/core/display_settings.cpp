@@ -15,8 +15,8 @@ bool ParseScaleSetting(const char* text, int* scale, std::string* error) {
   auto [ptr, ec] = std::from_chars(text, end, value);
   if (ec != std::errc{} || ptr != end || value < 1 || value > kMaxDisplayScale) {
     if (error) {
-      *error = "W16_SCALE must be a whole number from 1 to " + std::to_string(kMaxDisplayScale) +
-               ", not " + Quoted(text);
+      *error = "W16_SCALE: " + Quoted(text) + " is not a whole number from 1 to " +
+               std::to_string(kMaxDisplayScale);
     }
     return false;
   }
@@ -33,7 +33,7 @@ bool ParseColormapSetting(const char* text, bool* allowed, std::string* error) {
     *allowed = false;
     return true;
   }
-  if (error) *error = "W16_COLORMAP: expected auto or off, not " + Quoted(text);
+  if (error) *error = "W16_COLORMAP: " + Quoted(text) + " is not auto or off";
   return false;
 }
 

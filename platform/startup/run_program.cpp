@@ -94,6 +94,7 @@ struct Run {
   const BackendEntry* display = nullptr;
   std::optional<MonitorCopy> copy;  // this process is one of a copy per monitor
   InstanceLock lock;
+  bool lockTaken = false;  // asked for, held or not: once a run
   bool otherRunning = false;
   SessionOptions options;
   RgbImage screenPicture;
@@ -165,7 +166,8 @@ Step ReadArguments(int argc, char** argv, Run& run) {
 // previews the same saver: each draws into its own window, so a hosted copy
 // neither asks whether another runs nor keeps a later one from running.
 void TakeInstanceLock(Run& run) {
-  if (run.host.hosted || run.copy || run.lock.held() || !run.display->sharedScreen) return;
+  if (run.lockTaken || run.host.hosted || run.copy || !run.display->sharedScreen) return;
+  run.lockTaken = true;
   std::string screen = run.display->sharedScreen();
   if (screen.empty()) return;
   std::string folder, error;

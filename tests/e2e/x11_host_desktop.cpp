@@ -79,6 +79,20 @@ HostCommand HostDesktopTest::AsHostUser(const std::string& program,
   return {"/usr/bin/setpriv", args};
 }
 
+std::string HostDesktopTest::HostProgram(const std::string& name) const {
+  std::string built = std::string(W16_BUILD_DIR "/") + name;
+  if (!AsRoot()) return built;
+  std::filesystem::path folder = dir_ / "programs";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  std::filesystem::copy_file(built, folder / name, std::filesystem::copy_options::skip_existing,
+                             error);
+  EXPECT_FALSE(error) << "cannot copy " << built << ": " << error.message();
+  chmod(folder.c_str(), 0755);
+  chmod((folder / name).c_str(), 0755);
+  return (folder / name).string();
+}
+
 std::filesystem::path HostDesktopTest::HostHome() {
   std::filesystem::path home = dir_ / "home";
   std::error_code error;

@@ -29,6 +29,10 @@ class HostDesktopTest : public X11ProgramTest {
   // The command run as "nobody" when the test runs as root, else as is.
   static HostCommand AsHostUser(const std::string& program,
                                 const std::vector<std::string>& arguments);
+  // The built program (sludger, loomer) as the host's user can run it: as
+  // root, a copy in the test's folder (made once), since the build may lie
+  // where that user cannot go (a clone in root's home, any 0700 folder).
+  std::string HostProgram(const std::string& name) const;
   // A home folder the host's user owns, inside the test's folder.
   std::filesystem::path HostHome();
   // Writes a file the host's user owns.

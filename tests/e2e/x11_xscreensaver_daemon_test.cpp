@@ -44,7 +44,7 @@ class XScreenSaverDaemon : public HostDesktopTest {
   void WriteSettings() {
     std::string programs;
     for (const char* program : {"sludger", "loomer"}) {
-      programs += std::string("  ") + W16_BUILD_DIR + "/" + program + " -root \\n\\\n";
+      programs += "  " + HostProgram(program) + " -root \\n\\\n";
     }
     WriteHostFile(
         home_ / ".xscreensaver",
@@ -70,7 +70,7 @@ TEST_F(XScreenSaverDaemon, EachSaverDrawsOnBothMonitorsAndNeverCrashes) {
   for (const Selection& s : {Selection{"1", "sludger"}, Selection{"2", "loomer"}}) {
     SCOPED_TRACE(s.program);
     ASSERT_EQ(Command({"-select", s.number}), 0) << daemon_.errors();
-    const std::string path = std::string(W16_BUILD_DIR "/") + s.program;
+    const std::string path = HostProgram(s.program);
     EXPECT_TRUE(Eventually([&] { return ProcessesOf(path, server_->name()).size() == 2; }))
         << "not one copy per monitor";
     for (int monitor : {0, 1}) {
@@ -88,7 +88,7 @@ TEST_F(XScreenSaverDaemon, EachSaverDrawsOnBothMonitorsAndNeverCrashes) {
   for (const char* fault : {"crashed", "exited abnormally"}) {
     EXPECT_EQ(log.find(fault), std::string::npos) << "the log says \"" << fault << "\":\n" << log;
   }
-  EXPECT_NE(log.find("forked \"" W16_BUILD_DIR "/loomer"), std::string::npos) << "no saver ran:\n"
+  EXPECT_NE(log.find("forked \"" + HostProgram("loomer")), std::string::npos) << "no saver ran:\n"
                                                                               << log;
 }
 

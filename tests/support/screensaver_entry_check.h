@@ -25,6 +25,29 @@ inline bool IsHostOption(const EntryOption& o) {
   return (o.number && o.arg == "--delay %") || (!o.number && !o.unsetArg && o.arg == "--fps");
 }
 
+// Each host option the entry offers is one the program takes, in a range a
+// person can step through; returns how many there are.
+inline size_t ExpectHostOptionsAccepted(const Entry& entry) {
+  size_t hostOptions = 0;
+  for (const EntryOption& o : entry.options) {
+    if (!IsHostOption(o)) continue;
+    ++hostOptions;
+    SCOPED_TRACE(o.arg);
+    std::vector<std::string> args = {o.number ? "--delay" : "--fps"};
+    if (o.number) {
+      args.push_back(std::to_string(o.defaultValue));
+      EXPECT_LE(o.high - o.low, 200 * kMostEntryRange);  // microseconds: 2 ms a step
+    }
+    args.insert(args.begin(), "-root");
+    std::string error;
+    HostArgs host = ParseHostArgs(args, nullptr, &error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_TRUE(args.empty());
+    EXPECT_TRUE(host.hosted);
+  }
+  return hostOptions;
+}
+
 inline void ExpectEntryOffersTheSettings(const std::string& path, const SAVERSETTING* settings) {
   Entry entry;
   std::string error;
@@ -65,23 +88,7 @@ inline void ExpectEntryOffersTheSettings(const std::string& path, const SAVERSET
       EXPECT_EQ(offered->arg, s->defaultValue ? "--no-" + std::string(s->option) : name);
     }
   }
-  size_t hostOptions = 0;
-  for (const EntryOption& o : entry.options) {
-    if (!IsHostOption(o)) continue;
-    ++hostOptions;
-    SCOPED_TRACE(o.arg);
-    std::vector<std::string> args = {o.number ? "--delay" : "--fps"};
-    if (o.number) {
-      args.push_back(std::to_string(o.defaultValue));
-      EXPECT_LE(o.high - o.low, 200 * kMostEntryRange);  // microseconds: 2 ms a step
-    }
-    args.insert(args.begin(), "-root");
-    std::string error;
-    HostArgs host = ParseHostArgs(args, nullptr, &error);
-    EXPECT_TRUE(error.empty()) << error;
-    EXPECT_TRUE(args.empty());
-    EXPECT_TRUE(host.hosted);
-  }
+  size_t hostOptions = ExpectHostOptionsAccepted(entry);
   EXPECT_EQ(entry.options.size(), options + hostOptions)
       << "offers an option the program does not take";
 

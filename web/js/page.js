@@ -92,9 +92,8 @@ class SaverCard {
     note.className = 'loading';
     this.canvas.parentElement.appendChild(note);
     this.loadingNote = note;
-    const title = this.element.querySelector('h2').textContent;
-    this.title = title;
-    const buttons = this.element.querySelectorAll('.buttons button');
+    const title = this.title();
+    const buttons = this.element.querySelectorAll('[data-action=fullscreen], [data-action=configure]');
     let stop = null;
     stop = loading(this.program).watch((l) => {
       const percent = l.percent();
@@ -110,12 +109,13 @@ class SaverCard {
   notReady() {
     const l = loading(this.program);
     if (l.ready) return null;
-    if (l.error) return `${this.title} could not be loaded: ${l.error.message}. Reload the page to try again.`;
+    if (l.error) return `${this.title()} could not be loaded: ${l.error.message}. Reload the page to try again.`;
     const percent = l.percent();
-    return `${this.title} is still loading${percent === null ? '' : ` (${percent} %)`}; `
+    return `${this.title()} is still loading${percent === null ? '' : ` (${percent} %)`}; `
            + 'its buttons work as soon as it has loaded.';
   }
 
+  title() { return this.element.querySelector('h2').textContent; }
   files() { return this.picture ? { [PICTURE_PATH]: this.picture } : {}; }
   pictureEnv() { return this.picture ? { W16_PICTURE: PICTURE_PATH } : {}; }
 
@@ -130,7 +130,7 @@ class SaverCard {
     const kind = this.element.querySelector('[data-action=record-kind]').value;
     try {
       this.recording = startRecording(this.canvas, kind, () => {
-        say(`${this.title}: a GIF is kept to a minute; this one is ready to save.`);
+        say(`${this.title()}: a GIF is kept to a minute; this one is ready to save.`);
         this.stopRecording();
       });
     } catch (e) {
@@ -175,7 +175,7 @@ class SaverCard {
       shown({ ok: false, stderr });
       if (this.preview !== run) return;
       this.preview = null;
-      if (status !== 0 && stderr) say(`${this.title}: ${stderr.split(PICTURE_PATH).join('the picture')}`);
+      if (status !== 0 && stderr) say(`${this.title()}: ${stderr.split(PICTURE_PATH).join('the picture')}`);
     });
     // {ok: true} once the preview shows its first frame; {ok: false, stderr} when it ended before.
     return firstFrame;
@@ -211,10 +211,40 @@ class SaverCard {
         }
       }
     };
-    select.addEventListener('change', () => {
+    // Moving through the closed list with the arrow keys changes its value
+    // at each step: a choice that opens a picker waits for Enter there.
+    let stepping = false;
+    let waiting = false;
+    const choose = () => {
+      waiting = false;
       if (select.value === 'builtin') use('builtin', Promise.resolve(null));
       else if (select.value === 'file') input.click();
       else if (select.value === 'screen') use('screen', pictureFromScreen());
+    };
+    select.addEventListener('keydown', (e) => {
+      stepping = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown'].includes(e.key) && !e.altKey;
+      if ((e.key === 'Enter' || e.key === ' ') && waiting) {
+        e.preventDefault();
+        choose();
+      }
+    });
+    select.addEventListener('pointerdown', () => { stepping = false; });
+    select.addEventListener('change', () => {
+      const picker = select.value === 'file' || select.value === 'screen';
+      if (stepping && picker) {
+        waiting = true;
+        say(`Press Enter to choose ${select.selectedOptions[0].textContent.replace(/…$/, '')}.`);
+      } else {
+        choose();
+      }
+      stepping = false;
+    });
+    select.addEventListener('blur', () => {
+      if (waiting) {
+        waiting = false;
+        select.value = inUse;
+        say('');
+      }
     });
     input.addEventListener('cancel', () => { select.value = inUse; });
     input.addEventListener('change', () => {
@@ -279,9 +309,9 @@ class Gallery {
     const url = await this.choose(card);
     try {
       await navigator.clipboard.writeText(url);
-      say(`The link to ${card.title} with these settings is copied, and in the address bar.`);
+      say(`The link to ${card.title()} with these settings is copied, and in the address bar.`);
     } catch (e) {
-      say(`The link to ${card.title} with these settings is in the address bar: ${url}`);
+      say(`The link to ${card.title()} with these settings is in the address bar: ${url}`);
     }
   }
 
@@ -292,7 +322,7 @@ class Gallery {
   }
 
   start() {
-    for (const card of this.cards) card.startPreview().catch((e) => say(`${card.title}: ${e.message}`));
+    for (const card of this.cards) card.startPreview().catch((e) => say(`${card.title()}: ${e.message}`));
   }
 
   // A run in the overlay, with the keyboard and mouse; previews wait.
@@ -305,6 +335,11 @@ class Gallery {
       return;
     }
     this.busy = true;
+    // The button that started it has the keyboard back afterwards; the page
+    // behind is out of reach (of the keyboard and of screen readers) meanwhile.
+    const opener = document.activeElement;
+    const gallery = document.getElementById('gallery');
+    gallery.inert = true;
     const canvas = this.overlay.querySelector('canvas');
     const box = this.overlay.querySelector('.screen-box');
     this.overlay.hidden = false;
@@ -325,6 +360,8 @@ class Gallery {
     clearTimeout(this.hintTimer);
     this.exitHint.hidden = true;
     this.overlay.hidden = true;
+    gallery.inert = false;
+    if (opener && opener !== document.body) opener.focus();
     if (status !== 0 && stderr) say(`${card.name}: ${stderr}`);
     await this.store.settled();
     if (this.store.problem) say(`Settings cannot be kept: ${this.store.problem}.`);
@@ -345,6 +382,7 @@ class Gallery {
       say('Full screen was refused; the saver runs over the page instead.');
       return null;
     }
+    await fullScreenSettled();
     this.hintExit();
     return new FullScreenRun();
   }
@@ -360,6 +398,20 @@ class Gallery {
   fullScreen(card) { return this.runInOverlay(card, '/s', null, true); }
   overPage(card) { return this.runInOverlay(card, '/s', null, false); }
   configure(card) { return this.runInOverlay(card, '/c', CONFIGURE_SCREEN, false); }
+}
+
+// Until the window has grown to the whole screen, for at most a second:
+// the browser grants full screen before the window manager has resized its
+// window, and the run's screen is made the size the page is at its start.
+function fullScreenSettled() {
+  const full = () => innerWidth >= screen.width && innerHeight >= screen.height;
+  if (full()) return Promise.resolve();
+  return new Promise((resolve) => {
+    const done = () => { clearTimeout(timer); removeEventListener('resize', check); resolve(); };
+    const check = () => { if (full()) done(); };
+    const timer = setTimeout(done, 1000);
+    addEventListener('resize', check);
+  });
 }
 
 async function main() {

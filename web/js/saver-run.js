@@ -5,6 +5,7 @@
 import { glScreenOf } from './gl-screen.js';
 import { fitCanvas, keepFitted } from './fit.js';
 import { TextField } from './text-field.js';
+import { DialogMirror } from './dialog-mirror.js';
 import { instantiateWith, loading } from './loading.js';
 
 const PROFILE_DIR = '/w16/profile';
@@ -83,6 +84,7 @@ class Run {
     this.listeners = [];
     this.controlList = [];   // the active window's controls, as the program last reported them
     this.textField = null;
+    this.mirror = null;
     this.stderr = [];
     this.finished = new Promise((resolve) => { this.finish = resolve; });
     this.box = options.fitTo || this.canvas.parentElement;
@@ -278,15 +280,26 @@ class Run {
       e.preventDefault();
       this.push({ kind, code: e.code, key: e.key, ctrl: e.ctrlKey });
     };
-    // The canvas and the text field are one to the program: the keyboard
-    // leaves it only when it leaves both.
-    const ours = (element) => element === c || field.has(element);
-    for (const target of [c, field.field]) {
+    // The canvas, the text field and the dialog's accessible copy are one
+    // to the program: the keyboard leaves it only when it leaves them all.
+    const click = (x, y) => {
+      this.push({ kind: KIND.move, x, y });
+      this.push({ kind: KIND.down, button: 0, x, y });
+      this.push({ kind: KIND.up, button: 0, x, y });
+    };
+    const adopt = (target) => {
       this.listen(target, 'keydown', key(KIND.keydown));
       this.listen(target, 'keyup', key(KIND.keyup));
       this.listen(target, 'blur', (e) => { if (!ours(e.relatedTarget)) this.push({ kind: KIND.deactivate }); });
       this.listen(target, 'focus', (e) => { if (!ours(e.relatedTarget)) this.push({ kind: KIND.activate }); });
-    }
+    };
+    const mirror = new DialogMirror(this.box, field, click, adopt);
+    this.mirror = mirror;
+    this.listeners.push(() => mirror.remove());
+    const ours = (element) => !!element && (element === c || field.has(element) || mirror.has(element));
+    field.isOurs = ours;
+    adopt(c);
+    adopt(field.field);
     this.listen(c, 'pointermove', (e) => this.push({ kind: KIND.move, ...this.position(e) }));
     this.listen(c, 'pointerdown', (e) => {
       e.preventDefault();
@@ -311,7 +324,13 @@ class Run {
   controls(list) {
     this.controlList = list;
     if (this.textField) this.textField.follow(list.find((c) => c.kind === 'edit' && c.focused) || null);
-    if (this.options.onControls) this.options.onControls(list);
+    if (this.mirror) this.mirror.update(list);
+  }
+
+  // The program's active top-level window: {caption, framed}, or null.
+  activeWindow(w) {
+    this.activeTop = w;
+    if (this.mirror) this.mirror.activeWindow(w);
   }
 
   // Keeps control.ini in the store whenever the program has written it:

@@ -10,6 +10,7 @@
 // "Unidentified", composition) is found by comparing the field's text
 // before and after.
 const cp1252 = new TextDecoder('windows-1252');
+let fields = 0;
 
 // The control's text as the person's characters (it comes as code page 1252 bytes).
 export function decodeText(text) { return cp1252.decode(Uint8Array.from(text, (c) => c.charCodeAt(0) & 255)); }
@@ -34,13 +35,23 @@ export class TextField {
     field.className = 'w16-text-field';
     for (const [k, v] of Object.entries({ autocomplete: 'off', autocapitalize: 'off', autocorrect: 'off', spellcheck: 'false',
                                           enterkeyhint: 'done', tabindex: '-1' })) field.setAttribute(k, v);
-    field.setAttribute('aria-hidden', 'true');  // the accessible dialog names the field; this one only types
+    field.id = `w16-text-field-${++fields}`;
+    field.setAttribute('aria-hidden', 'true');
     box.appendChild(field);
     this.field = field;
     field.addEventListener('input', () => this.typed());
   }
 
   remove() { this.field.remove(); }
+
+  // Its name for a screen reader: the emulated field's label (dialog-mirror.js).
+  label(name) {
+    if (name) this.field.setAttribute('aria-label', name);
+    else this.field.removeAttribute('aria-label');
+    // Without an emulated field to stand for, it is nothing to a reader.
+    if (this.edit) this.field.removeAttribute('aria-hidden');
+    else this.field.setAttribute('aria-hidden', 'true');
+  }
 
   // The emulated field that has the keyboard now (from the program's report), or null.
   follow(edit) {
@@ -54,7 +65,9 @@ export class TextField {
     const text = decodeText(edit.text);
     if (field.value !== text) field.value = text;
     this.place(edit);
-    if (document.activeElement === this.canvas) field.focus({ preventScroll: true });
+    if (document.activeElement === this.canvas || (this.isOurs && this.isOurs(document.activeElement))) {
+      field.focus({ preventScroll: true });
+    }
     if (document.activeElement === field) {
       try { field.setSelectionRange(edit.selectionStart, edit.selectionEnd); } catch (e) { /* a type without selection */ }
     }

@@ -6,7 +6,7 @@
 // goes on over the page and ends only on the right password.
 import assert from 'node:assert/strict';
 import { before, describe, it } from 'node:test';
-import { overlayEnded, overlayRunning, overlayRuns, passwordProfile, storedProfile, xKeys } from './page-helpers.mjs';
+import { overlayEnded, overlayRunning, overlayRuns, passwordProfile, storedProfile, xKeys, xQuery } from './page-helpers.mjs';
 import { browserAndServer, watchedPage } from './support.mjs';
 
 // Whether the password prompt is up: most of the middle of the screen, where
@@ -38,8 +38,18 @@ describe('full screen', () => {
   // Dripfall in full screen, with or without the password set, in a browser
   // with or without Keyboard Lock.
   async function fullScreenRun({ password, keyboardLock }) {
-    const context = await suite.browser.newContext({ viewport: { width: 800, height: 600 } });
+    // The window's own size, not an emulated viewport inside it, which full
+    // screen would never fill. Driven through playwright, the page's own
+    // full screen fills the browser's window but leaves the window as it
+    // is, where a person's browser makes it full screen too; the window is
+    // put in full screen first, as F11 does, so that the page's is the
+    // whole X screen.
+    const context = await suite.browser.newContext({ viewport: null });
     const page = await watchedPage(context);
+    const cdp = await context.newCDPSession(page);
+    const { windowId } = await cdp.send('Browser.getWindowForTarget');
+    await cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'fullscreen' } });
+    await page.waitForFunction(() => innerWidth === screen.width && innerHeight === screen.height);
     if (!keyboardLock) await page.addInitScript(() => { delete Navigator.prototype.keyboard; });
     await page.goto(suite.server.url);
     if (password) await storedProfile(page, profile);
@@ -97,16 +107,16 @@ describe('full screen', () => {
     const box = await page.locator('#overlay canvas').boundingBox();
     assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 640.5 && box.y + box.height <= 400.5,
               `a smaller page shows the whole screen: ${JSON.stringify(box)}`);
-    assert.ok(Math.abs(box.width / box.height - 800 / 600) < 0.01, 'in its own shape');
+    assert.ok(Math.abs(box.width / box.height - 1024 / 768) < 0.01, 'in its own shape');
     assert.equal(await page.locator('#overlay canvas').evaluate((c) => getComputedStyle(c).imageRendering), 'auto',
                  'shrunk with the smoothing filter, so that the prompt\'s text loses no rows');
 
     await onlyTheRightPassword(page);
-    await page.setViewportSize({ width: 800, height: 600 });
+    await page.setViewportSize({ width: 1024, height: 768 });
     await page.locator('.saver[data-saver=dripfall] [data-action=fullscreen]').click();
     await overlayRunning(page);
     const again = await page.locator('#overlay canvas').boundingBox();
-    assert.deepEqual([again.width, again.height], [800, 600], 'the next run fills the screen again');
+    assert.deepEqual([again.width, again.height], [1024, 768], 'the next run fills the screen again');
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });
@@ -124,6 +134,23 @@ describe('full screen', () => {
     await page.waitForTimeout(500);
     assert.ok(await promptShown(page));
     await onlyTheRightPassword(page);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
+  it('full screen fills the whole X screen', async () => {
+    const page = await fullScreenRun({ password: false, keyboardLock: true });
+    const shown = await page.evaluate(() => {
+      const c = document.querySelector('#overlay canvas');
+      const r = c.getBoundingClientRect();
+      return { viewport: [innerWidth, innerHeight], screen: [c.width, c.height], canvas: [r.x, r.y, r.width, r.height] };
+    });
+    assert.deepEqual(shown, { viewport: [1024, 768], screen: [1024, 768], canvas: [0, 0, 1024, 768] });
+    // The X server's own word on the browser's window.
+    const geometry = xQuery(suite.x.display, 'search', '--onlyvisible', '--class', 'chromium', 'getwindowgeometry', '%@');
+    assert.match(geometry, /Position: 0,0 .*\n\s*Geometry: 1024x768/, geometry);
+    xKeys(suite.x.display, 'key', 'Escape');
+    await overlayEnded(page, 1);
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });

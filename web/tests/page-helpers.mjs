@@ -62,3 +62,7 @@ export function passwordProfile() {
 // Keys as a person presses them, through the X server: `key Escape`,
 // `keydown Escape`, `keyup Escape`.
 export function xKeys(display, ...args) { execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display } }); }
+// What xdotool says of the X server's windows.
+export function xQuery(display, ...args) {
+  return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
+}

@@ -65,11 +65,12 @@ describe('the page draws what the native program draws', () => {
     const native = nativeRun('sludger', '/s', { W16_SCREEN: '99x' });
     assert.equal(native.status, 2);
     for (const query of ['saver=dripfall&args=/s&W16_SCREEN=99x', 'saver=dripfall&W16_RUN=soon',
-                         'saver=dripfall&W16_INPUT=fixtures/missing.txt', 'saver=nosuch&args=/s']) {
+                         'saver=dripfall&W16_INPUT=fixtures/missing.txt', 'saver=nosuch&args=/s',
+                         'saver=dripfall&args=/s&W16_SCALE=0', 'saver=dripfall&args=/s&W16_COLORMAP=on']) {
       const web = await pageRun(page, suite.server.url, query);
       assert.equal(web.status, 2, query);
       assert.equal(web.png, null, query);
-      assert.match(web.message, /W16_SCREEN|W16_RUN|W16_INPUT|saver/, query);
+      assert.match(web.message, /W16_SCREEN|W16_RUN|W16_INPUT|W16_SCALE|W16_COLORMAP|saver/, query);
     }
     const web = await pageRun(page, suite.server.url, 'saver=dripfall&args=/s&W16_SCREEN=99x');
     assert.equal(web.message.trim(), native.stderr.trim(), 'the same words as natively');

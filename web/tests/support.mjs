@@ -61,7 +61,10 @@ export async function launchWithPreferences(preferences) {
 
 // An X server of its own, for a browser with a window: only there does the
 // browser itself see keys (sent with xdotool) and leave full screen on Esc,
-// as it does for a person. Gives the display and a stop function.
+// as it does for a person. A window manager runs on it, as on a person's
+// desktop: without one nothing acts on the browser's asking for full
+// screen, and its window keeps the size it had. Gives the display and a
+// stop function.
 async function startXvfb() {
   const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
                        { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
@@ -74,7 +77,20 @@ async function startXvfb() {
     server.on('error', reject);
     server.on('exit', (code) => reject(new Error(`Xvfb ended at once (${code})`)));
   });
-  return { display, stop: () => new Promise((resolve) => { server.once('exit', resolve); server.kill(); }) };
+  const manager = spawn('openbox', ['--sm-disable'], { stdio: 'ignore', env: { ...process.env, DISPLAY: display } });
+  await waitForManager(display);
+  const stopped = (p) => new Promise((resolve) => { if (p.exitCode !== null) resolve(); else { p.once('exit', resolve); p.kill(); } });
+  return { display, stop: async () => { await stopped(manager); await stopped(server); } };
+}
+
+// Until the window manager has taken the screen (it names itself on the root window).
+async function waitForManager(display) {
+  for (let i = 0; i < 100; ++i) {
+    const r = spawnSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
+    if (/window id/.test(r.stdout || '')) return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error('openbox did not start on the test X server');
 }
 
 // For the suite (describe) it is called in: a fixture server and a browser,

@@ -35,6 +35,8 @@ void w16web_last_frame();
 void w16web_release();
 // The active window's controls changed: a JSON array (web_controls.h).
 void w16web_controls(const char* json);
+// The active top-level window changed: JSON, or null (web_controls.h).
+void w16web_active_window(const char* json);
 }
 
 namespace w16 {
@@ -174,6 +176,10 @@ class WebBackend final : public DisplayBackend {
     framesNoted_ = 0;
   }
 
+  void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows,
+                              uintptr_t active) override {
+    w16web_active_window(web::ActiveWindowJson(windows, active).c_str());
+  }
   void ActiveControlsChanged(const std::vector<ControlState>& controls) override {
     w16web_controls(web::ControlsJson(controls).c_str());
   }

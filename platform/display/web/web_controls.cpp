@@ -75,4 +75,16 @@ std::string ControlsJson(const std::vector<ControlState>& controls) {
   return out + "]";
 }
 
+std::string ActiveWindowJson(const std::vector<TopLevelWindow>& windows, uintptr_t active) {
+  for (const TopLevelWindow& w : windows) {
+    if (w.id != active) continue;
+    std::string out = "{\"caption\":";
+    AppendString(out, w.caption);
+    out += ",\"framed\":";
+    out += w.framed ? "1" : "0";
+    return out + "}";
+  }
+  return "null";
+}
+
 }  // namespace w16::web

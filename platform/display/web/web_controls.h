@@ -1,6 +1,7 @@
-// The active window's controls as the page takes them: a JSON array of
-// objects, one a control, its text as code page 1252 bytes (each a \u00XX
-// escape above 0x7F, which the page decodes as windows-1252).
+// The active window and its controls as the page takes them: JSON, the
+// controls an array of objects, one a control; text as code page 1252
+// bytes (each a \u00XX escape above 0x7F, which the page decodes as
+// windows-1252).
 #pragma once
 
 #include <string>
@@ -11,5 +12,8 @@
 namespace w16::web {
 
 std::string ControlsJson(const std::vector<ControlState>& controls);
+// The active top-level window as {"caption": ..., "framed": 0|1}, or null
+// when none is active.
+std::string ActiveWindowJson(const std::vector<TopLevelWindow>& windows, uintptr_t active);
 
 }  // namespace w16::web

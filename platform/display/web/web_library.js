@@ -41,6 +41,10 @@ mergeInto(LibraryManager.library, {
     Module.w16host.release();
   },
 
+  w16web_active_window: function (json) {
+    Module.w16host.activeWindow(JSON.parse(UTF8ToString(json)));
+  },
+
   w16web_controls: function (json) {
     Module.w16host.controls(JSON.parse(UTF8ToString(json)));
   },

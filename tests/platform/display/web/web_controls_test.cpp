@@ -36,5 +36,13 @@ TEST(WebControls, ControlsBecomeJsonWithTheirTextEscaped) {
   EXPECT_EQ(ControlsJson({}), "[]");
 }
 
+TEST(WebControls, TheActiveWindowIsItsCaptionAndFrameOrNull) {
+  TopLevelWindow saver{.id = 1, .caption = "Dripfall"};
+  TopLevelWindow prompt{.id = 2, .caption = "Pass\xE9", .framed = true};
+  EXPECT_EQ(ActiveWindowJson({saver, prompt}, 2), "{\"caption\":\"Pass\\u00e9\",\"framed\":1}");
+  EXPECT_EQ(ActiveWindowJson({saver, prompt}, 1), "{\"caption\":\"Dripfall\",\"framed\":0}");
+  EXPECT_EQ(ActiveWindowJson({saver}, 0), "null");
+}
+
 }  // namespace
 }  // namespace w16::web
