@@ -60,15 +60,21 @@ function get(base, file, headers) {
   });
 }
 
+// Starts a server (a command that prints its address); gives it and its address.
+async function serving(command, args, env) {
+  const server = spawn(command, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'ignore'] });
+  const base = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (d) => { text += d; const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(text); if (m) resolve(m[0]); });
+    server.on('exit', (code) => reject(new Error(`${command} ended with ${code}`)));
+  });
+  return { server, base };
+}
+
 describe('./web/serve.sh', { timeout: 30000 }, () => {
   it('sends the files gzip-compressed to a browser that takes it', async () => {
-    const server = spawn(path.join(root, 'web/serve.sh'), [], { env: { ...process.env, PORT: '0' }, stdio: ['ignore', 'pipe', 'ignore'] });
+    const { server, base } = await serving(path.join(root, 'web/serve.sh'), [], { PORT: '0' });
     try {
-      const base = await new Promise((resolve, reject) => {
-        let text = '';
-        server.stdout.on('data', (d) => { text += d; const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(text); if (m) resolve(m[0]); });
-        server.on('exit', (code) => reject(new Error(`serve.sh ended with ${code}`)));
-      });
       let sent = 0, files = 0;
       for (const [file, type] of [['', 'text/html'], ['loomer.wasm', 'application/wasm'], ['sludger.js', 'text/javascript'],
                                   ['js/page.js', 'text/javascript'], ['style.css', 'text/css'],
@@ -86,6 +92,23 @@ describe('./web/serve.sh', { timeout: 30000 }, () => {
         assert.ok(asIs.body.equals(plain), `${file} as it is`);
       }
       assert.ok(sent < files / 2, `compressed to ${sent} bytes of ${files}`);
+    } finally {
+      server.kill();
+    }
+  });
+
+  it('sends a file that changed since its .gz was made as it is', async () => {
+    const dir = tempDir('serve');
+    fs.writeFileSync(path.join(dir, 'page.js'), 'old();\n');
+    fs.writeFileSync(path.join(dir, 'page.js.gz'), zlib.gzipSync('old();\n'));
+    fs.writeFileSync(path.join(dir, 'page.js'), 'changed();\n');
+    const then = new Date(Date.now() - 60000);
+    fs.utimesSync(path.join(dir, 'page.js.gz'), then, then);
+    const { server, base } = await serving('python3', [path.join(root, 'web/serve.py'), dir, '0'], {});
+    try {
+      const got = await get(base, 'page.js', { 'Accept-Encoding': 'gzip' });
+      assert.equal(got.headers['content-encoding'], undefined);
+      assert.equal(got.body.toString(), 'changed();\n');
     } finally {
       server.kill();
     }
