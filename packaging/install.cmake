@@ -61,6 +61,8 @@ foreach(name ${W16_INSTALLED_SAVERS})
   install(FILES savers/${name}/${saver}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 endforeach()
 install(TARGETS saverctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# saverctl looks for the savers where they are installed, seen from bin/.
+target_compile_definitions(saverctl PRIVATE W16_SAVERS_FROM_BIN="${hack_from_bin}")
 w16_gzip("${CMAKE_SOURCE_DIR}/packaging/man/saverctl.1" "saverctl.1.gz")
 w16_gzip("${CMAKE_SOURCE_DIR}/packaging/debian/changelog" "changelog.gz")
 install(FILES ${W16_PACKED_DIR}/saverctl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

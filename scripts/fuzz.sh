@@ -40,7 +40,8 @@ cmake --build "$out" -j"$(nproc 2>/dev/null || echo 2)"
 
 mkdir -p "$out/crashes"
 failed=0
-for target in profile_reader input_script help_file picture; do
+for target in profile_reader input_script help_file picture host_args platform_settings \
+  saver_options gif_round_trip; do
   scratch="$out/scratch/$target"
   mkdir -p "$scratch"
   echo "fuzz.sh: $target for ${seconds}s"

@@ -28,7 +28,8 @@ class ResizeSettle {
 
 // What the new run must be told to go on from where this one is, nowMs into
 // it: the rest of the run limit (the new run ends when this one would have)
-// and the clock time() counts from ("NAME=value" each).
+// and the clock time() counts from ("NAME=value" each), each a value the
+// new run reads back.
 std::vector<std::string> CarriedSettings(std::optional<uint32_t> runMs,
                                          std::optional<int32_t> epoch, uint32_t nowMs);
 

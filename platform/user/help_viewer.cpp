@@ -67,9 +67,12 @@ void Paint(Viewer& v, HDC hdc) {
     const gdi::TextLine& line = v.lines[index];
     bool title = index == 0 && !v.topic.title.empty();
     SetTextColor(hdc, title ? kTitleColour : ui::kText);
+    // A word too long to break stays one line, longer than a 16-bit count
+    // can give: only what can show is drawn, at most a character a pixel.
+    size_t shown = std::min(line.text.size(), static_cast<size_t>(v.textArea.right));
     TextOut(hdc, static_cast<int16_t>(v.textArea.left + margin),
             static_cast<int16_t>(v.textArea.top + 4 + i * lineHeight), line.text.c_str(),
-            static_cast<int16_t>(line.text.size()));
+            static_cast<int16_t>(shown));
   }
 }
 

@@ -48,6 +48,8 @@ const char InvalidPasswordText[] = "Incorrect password;\n\nCheck the password an
 const int16_t PromptIconWidth = 32, PromptIconHeight = 32;
 const int16_t NoticeIconWidth = 18, NoticeIconHeight = 20;
 
+W16_MODULE_DESCRIPTION(kDescription, "SCRNSAVE :Bounce");
+
 const W16MODULEDEF w16ProgramModule = {
-    "BOUNCER", "SCRNSAVE :Bounce", 4000, 5000, SaverExports, kStrings, kDialogs,
+    "BOUNCER", kDescription, 4000, 5000, SaverExports, kStrings, kDialogs,
 };

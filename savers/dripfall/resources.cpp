@@ -64,6 +64,8 @@ const char InvalidPasswordText[] =
 const int16_t PromptIconWidth = 18, PromptIconHeight = 20;
 const int16_t NoticeIconWidth = 18, NoticeIconHeight = 20;
 
+W16_MODULE_DESCRIPTION(kDescription, "SCRNSAVE :Dripfall");
+
 const W16MODULEDEF w16ProgramModule = {
-    "SLUDGER", "SCRNSAVE :Dripfall", 4000, 5000, SaverExports, kStrings, kDialogs,
+    "SLUDGER", kDescription, 4000, 5000, SaverExports, kStrings, kDialogs,
 };

@@ -61,6 +61,8 @@ const char InvalidPasswordText[] =
 const int16_t PromptIconWidth = 32, PromptIconHeight = 32;
 const int16_t NoticeIconWidth = 0, NoticeIconHeight = 0;
 
+W16_MODULE_DESCRIPTION(kDescription, "SCRNSAVE :Lumiweave");
+
 const W16MODULEDEF w16ProgramModule = {
-    "LOOMER", "SCRNSAVE :Lumiweave", 4000, 5000, SaverExports, kStrings, kDialogs,
+    "LOOMER", kDescription, 4000, 5000, SaverExports, kStrings, kDialogs,
 };

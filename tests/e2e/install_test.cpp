@@ -85,14 +85,14 @@ TEST_F(Installed, LaysOutTheProgramsManualPagesAndHostEntries) {
   }
 }
 
-TEST_F(Installed, SaverctlFindsBothSaversBesideIt) {
+TEST_F(Installed, SaverctlFindsBothSaversWhereTheyAreInstalled) {
   ChildRun list = Saverctl({"list"});
   EXPECT_EQ(list.status, 0) << list.errors;
   EXPECT_NE(list.output.find("Dripfall"), std::string::npos) << list.output;
   EXPECT_NE(list.output.find("Lumiweave"), std::string::npos) << list.output;
-  // The installed programs, not the ones in the build.
-  EXPECT_NE(list.output.find(At("bin/sludger")), std::string::npos) << list.output;
-  EXPECT_NE(list.output.find(At("bin/loomer")), std::string::npos) << list.output;
+  // The installed programs in the hacks' folder, not the ones in the build.
+  EXPECT_NE(list.output.find(At("libexec/xscreensaver/sludger")), std::string::npos) << list.output;
+  EXPECT_NE(list.output.find(At("libexec/xscreensaver/loomer")), std::string::npos) << list.output;
 }
 
 TEST_F(Installed, SaverctlRecordsASaverIntoAGif) {

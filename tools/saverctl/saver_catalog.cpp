@@ -1,13 +1,16 @@
 #include "saver_catalog.h"
 
 #include <dirent.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 
 namespace saverctl {
 
@@ -23,29 +26,94 @@ bool SameName(const std::string& a, const std::string& b) {
          });
 }
 
+// Exactly size bytes at offset, or false.
+bool ReadAt(int fd, void* buffer, size_t size, uint64_t offset) {
+  auto* bytes = static_cast<char*>(buffer);
+  while (size > 0) {
+    ssize_t got = pread(fd, bytes, size, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    size -= static_cast<size_t>(got);
+    offset += static_cast<uint64_t>(got);
+  }
+  return true;
+}
+
+// The contents of the program's .w16_description section (w16/module.h),
+// found from the ELF header and the section headers: a few kilobytes read
+// from any file, however large, and nothing from what is not a program.
+template <typename Header, typename Section>
+std::optional<std::string> DescriptionOf(int fd, const Header& header) {
+  constexpr size_t kMaxSections = 4096, kMaxNames = 1 << 16, kMaxDescription = 256;
+  if (header.e_shentsize != sizeof(Section) || header.e_shnum == 0 ||
+      header.e_shnum > kMaxSections || header.e_shstrndx >= header.e_shnum)
+    return std::nullopt;
+  std::vector<Section> sections(header.e_shnum);
+  if (!ReadAt(fd, sections.data(), sections.size() * sizeof(Section), header.e_shoff))
+    return std::nullopt;
+  const Section& names = sections[header.e_shstrndx];
+  if (names.sh_size == 0 || names.sh_size > kMaxNames) return std::nullopt;
+  std::string nameTable(names.sh_size, '\0');
+  if (!ReadAt(fd, nameTable.data(), nameTable.size(), names.sh_offset)) return std::nullopt;
+  const std::string wanted = ".w16_description";
+  for (const Section& section : sections) {
+    if (section.sh_name >= nameTable.size() ||
+        nameTable.compare(section.sh_name, wanted.size() + 1, wanted.c_str(), wanted.size() + 1) !=
+            0)
+      continue;
+    if (section.sh_type != SHT_PROGBITS || section.sh_size == 0 ||
+        section.sh_size > kMaxDescription)
+      return std::nullopt;
+    std::string bytes(section.sh_size, '\0');
+    if (!ReadAt(fd, bytes.data(), bytes.size(), section.sh_offset)) return std::nullopt;
+    return bytes;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadDescriptionSection(int fd) {
+  unsigned char ident[EI_NIDENT];
+  if (!ReadAt(fd, ident, sizeof ident, 0) || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
+    return std::nullopt;
+  // Programs of this machine only: its byte order is the one saverctl reads.
+  const unsigned char native =
+      std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
+  if (ident[EI_DATA] != native) return std::nullopt;
+  if (ident[EI_CLASS] == ELFCLASS64) {
+    Elf64_Ehdr header;
+    if (!ReadAt(fd, &header, sizeof header, 0)) return std::nullopt;
+    return DescriptionOf<Elf64_Ehdr, Elf64_Shdr>(fd, header);
+  }
+  if (ident[EI_CLASS] == ELFCLASS32) {
+    Elf32_Ehdr header;
+    if (!ReadAt(fd, &header, sizeof header, 0)) return std::nullopt;
+    return DescriptionOf<Elf32_Ehdr, Elf32_Shdr>(fd, header);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadSaverName(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0)
     return std::nullopt;
-  // Programs are a few megabytes; anything far larger is not one of ours.
-  if (st.st_size > (256 << 20)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string marker = Marker();
-  for (size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + 1)) {
-    size_t start = at + marker.size();
-    size_t end = start;
-    while (end < bytes.size() && end - start < 64 && bytes[end] != '\0' &&
-           std::isprint(static_cast<unsigned char>(bytes[end])))
-      ++end;
-    // The description is a whole string of its own, ended by its terminator.
-    if (end > start && end < bytes.size() && bytes[end] == '\0' &&
-        (at == 0 || bytes[at - 1] == '\0'))
-      return bytes.substr(start, end - start);
-  }
-  return std::nullopt;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> section = ReadDescriptionSection(fd);
+  close(fd);
+  if (!section) return std::nullopt;
+  // The description: the marker, then a printable name, then its terminator.
+  const std::string marker = Marker();
+  if (section->compare(0, marker.size(), marker) != 0) return std::nullopt;
+  size_t end = section->find('\0', marker.size());
+  if (end == std::string::npos || end == marker.size() || end - marker.size() > 64)
+    return std::nullopt;
+  std::string name = section->substr(marker.size(), end - marker.size());
+  for (char c : name)
+    if (!std::isprint(static_cast<unsigned char>(c))) return std::nullopt;
+  return name;
 }
 
 std::vector<Saver> FindSavers(const std::vector<std::string>& folders) {

@@ -1,5 +1,6 @@
 // Finds the installed savers: programs whose files carry a module
-// description "SCRNSAVE :<name>", read from the file without running it.
+// description "SCRNSAVE :<name>" in a section of their own, found from the
+// file's headers without reading it whole or running it.
 #pragma once
 
 #include <optional>

@@ -1,12 +1,16 @@
 // saverctl: a small control panel for the savers. Lists the installed savers
 // and runs one with the switch each saver takes.
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,8 +30,8 @@ const char kUsage[] =
     "  record NAME FILE.gif [--seconds N] [--size WxH[xD]]\n"
     "                                record NAME headless into an animated GIF\n"
     "\n"
-    "Savers are looked for beside saverctl, then in $SAVERCTL_PATH (folders separated\n"
-    "by ':'). Platform settings pass through the W16_* environment variables.\n"
+    "Savers are looked for where they are installed, then in $SAVERCTL_PATH (folders\n"
+    "separated by ':'). Platform settings pass through the W16_* environment variables.\n"
     "Each command takes --help.\n";
 
 std::string SelfFolder() {
@@ -40,8 +44,21 @@ std::string SelfFolder() {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+// Where the savers are installed, seen from saverctl's folder (bin/), when
+// that folder is there; else saverctl's own folder, as in a build tree.
+std::string InstalledFolder() {
+  std::string self = SelfFolder();
+#ifdef W16_SAVERS_FROM_BIN
+  std::string installed =
+      std::filesystem::path(self + "/" + W16_SAVERS_FROM_BIN).lexically_normal().string();
+  struct stat st {};
+  if (stat(installed.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return installed;
+#endif
+  return self;
+}
+
 std::vector<std::string> SearchFolders() {
-  std::vector<std::string> folders{SelfFolder()};
+  std::vector<std::string> folders{InstalledFolder()};
   if (const char* extra = std::getenv("SAVERCTL_PATH")) {
     std::string list = extra;
     size_t start = 0;
@@ -75,29 +92,87 @@ int Exec(const Saver& saver, const std::string& switchText) {
   return 1;
 }
 
+volatile sig_atomic_t recordingChild = 0;
+volatile sig_atomic_t endSignal = 0;
+
+// saverctl ended by a signal takes the saver down with it: it would run on,
+// orphaned, to the end of its recording.
+void PassOn(int signal) {
+  endSignal = signal;
+  if (recordingChild > 0) kill(static_cast<pid_t>(recordingChild), signal);
+}
+
+void PassSignalsOn() {
+  struct sigaction action {};
+  action.sa_handler = PassOn;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+[[noreturn]] void EndBy(int signal) {
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+// The file as it was, to tell a new one from what was there before.
+struct FileState {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  bool operator==(const FileState& o) const {
+    return exists == o.exists && device == o.device && inode == o.inode &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+FileState StateOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FileState{};
+  return FileState{true, st.st_dev, st.st_ino, st.st_mtim};
+}
+
 // Runs the program as a child and waits for it. A recording ends at its
-// length, which the program reports as 124; the recording is then complete.
-// Any other end means there is no recording, and says why.
+// length, which the program reports as 124; a program that ends by itself
+// first (a scripted key) with 0 has written its recording too. Either way
+// the file tells: a new one is there. Any other end means there is no
+// recording, and says why.
 int Record(const Saver& saver, const std::string& gif) {
+  FileState before = StateOf(gif);
+  PassSignalsOn();
+  pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) {
     std::fprintf(stderr, "saverctl: cannot start %s: %s\n", saver.path.c_str(),
                  std::strerror(errno));
     return 1;
   }
-  if (pid == 0) _exit(Exec(saver, "/s"));
+  if (pid == 0) {
+    // Killed outright, saverctl has no say: the kernel ends the saver then.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    _exit(Exec(saver, "/s"));
+  }
+  recordingChild = pid;
+  if (endSignal) kill(pid, endSignal);  // came before the child was known
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 124) return 0;
+  recordingChild = 0;
+  if (endSignal) EndBy(endSignal);
+  bool ended = WIFEXITED(status) && (WEXITSTATUS(status) == 124 || WEXITSTATUS(status) == 0);
+  FileState after = StateOf(gif);
+  if (ended && after.exists && !(after == before)) return 0;
   std::string how =
-      WIFEXITED(status)     ? "it exited with status " + std::to_string(WEXITSTATUS(status))
-      : WIFSIGNALED(status) ? std::string("it was killed by ") + strsignal(WTERMSIG(status))
-                            : std::string("it stopped");
+      WIFEXITED(status) && ended ? std::string("it wrote no recording")
+      : WIFEXITED(status)        ? "it exited with status " + std::to_string(WEXITSTATUS(status))
+      : WIFSIGNALED(status)      ? std::string("it was killed by ") + strsignal(WTERMSIG(status))
+                                 : std::string("it stopped");
   // The program has said what went wrong on stderr, above this line.
   std::fprintf(stderr, "saverctl: %s was not recorded: %s\n", gif.c_str(), how.c_str());
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-  return code == 0 ? 1 : code;
+  return code == 0 || code == 124 ? 1 : code;
 }
 
 bool Lookup(const std::string& name, Saver* out) {

@@ -48,6 +48,17 @@ struct W16MODULEDEF {
   std::span<const W16DLGTEMPLATE* const> dialogs;
 };
 
+// Defines the module's description as `name`, kept also in a section of
+// the program file of its own, .w16_description, where a tool that lists
+// the savers finds it from the file's headers alone, without reading the
+// whole file or running it.
+#if defined(__ELF__)
+#define W16_MODULE_DESCRIPTION(name, text) \
+  [[gnu::used, gnu::section(".w16_description")]] constexpr char name[] = text
+#else
+#define W16_MODULE_DESCRIPTION(name, text) constexpr char name[] = text
+#endif
+
 // Casts a procedure for an export table entry.
 template <typename Proc>
 FARPROC W16_EXPORT_PROC(Proc proc) {

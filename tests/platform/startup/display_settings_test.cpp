@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "display/backend_registry.h"
 #include "startup/settings.h"
 
 namespace w16 {
@@ -22,7 +23,9 @@ TEST(DisplaySettings, BadScaleOrColormapIsRefusedOnEveryDisplay) {
       {"W16_COLORMAP", "auto", true}, {"W16_COLORMAP", "off", true},  {"W16_COLORMAP", "", true},
       {"W16_COLORMAP", "on", false},  {"W16_COLORMAP", "OFF", false},
   };
-  for (const char* display : {"headless", "x11"}) {
+  // Every display this build has (a build without X11 has no x11 to name).
+  for (const BackendEntry* entry : RegisteredBackends()) {
+    const char* display = entry->name;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(display) + " " + c.variable + "=" + c.value);
       PlatformSettings settings;

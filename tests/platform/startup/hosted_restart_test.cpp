@@ -46,6 +46,16 @@ TEST(HostedRestart, TheNewRunGoesOnWhereTheOldOneWas) {
       {"a limit already reached ends it at once", 6000, std::nullopt, 6100, {"W16_RUN=1ms"}},
       {"the clock time() counts from", std::nullopt, 1000, 3999, {"W16_EPOCH=1003"}},
       {"both", 10000, -5, 2000, {"W16_RUN=8000ms", "W16_EPOCH=-3"}},
+      {"a limit too long for nine digits of ms",
+       4'294'967'000,
+       std::nullopt,
+       500,
+       {"W16_RUN=4294966s"}},
+      {"time() at its last second",
+       std::nullopt,
+       2'147'483'000,
+       5'000'000,
+       {"W16_EPOCH=2147483647"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

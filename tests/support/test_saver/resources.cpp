@@ -55,6 +55,8 @@ constexpr const W16DLGTEMPLATE* kDialogs[] = {
 
 }  // namespace
 
+W16_MODULE_DESCRIPTION(kDescription, "SCRNSAVE :Test Saver");
+
 const W16MODULEDEF w16ProgramModule = {
-    "TESTSAVR", "SCRNSAVE :Test Saver", 4000, 5000, SaverExports, kStrings, kDialogs,
+    "TESTSAVR", kDescription, 4000, 5000, SaverExports, kStrings, kDialogs,
 };
