@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the layout (.clang-format), builds, runs
-# clang-tidy (.clang-tidy) and every test: once in a normal build, once in a
-# build without X11 (the savers run headless there), then the web page's in
-# a browser, the fuzz targets for a few seconds each, once built for ARM64
-# and run under emulation, and once under AddressSanitizer and UBSan.
-# W16_SKIP_LINT=1 leaves out the layout and clang-tidy checks.
+# Installs what is missing, runs the lint gate (the C++ layout, .clang-format;
+# the page's JavaScript, ESLint and Prettier; the shell scripts, shellcheck;
+# new commits' subjects), builds, runs clang-tidy (.clang-tidy) and every
+# test: once in a normal build, once in a build without X11 (the savers run
+# headless there), then the web page's in a browser, the fuzz targets for a
+# few seconds each, once built for ARM64 and run under emulation, and once
+# under AddressSanitizer and UBSan.
+#
+# Each part but the first build can be left out, for a quicker run by hand:
+#   W16_SKIP_LINT=1        the lint gate and clang-tidy
+#   W16_SKIP_NO_X11=1      the build without X11 and its tests
+#   W16_SKIP_WEB=1         the web page's build and its browser tests
+#   W16_SKIP_FUZZ=1        the fuzz targets' runs (ctest still replays their corpora)
+#   W16_SKIP_ARM64=1       the ARM64 build and its tests under emulation
+#   W16_SKIP_SANITIZERS=1  the AddressSanitizer and UBSan build and its tests
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,7 +25,12 @@ werror=OFF
 
 lint=1
 [ "${W16_SKIP_LINT:-}" != "1" ] || lint=0
-if [ $lint = 1 ]; then ./scripts/check-format.sh; fi
+if [ $lint = 1 ]; then
+  ./scripts/check-format.sh
+  ./scripts/check-web.sh
+  ./scripts/check-shell.sh
+  ./scripts/check-commits.sh
+fi
 
 # CI optimises as developers do (-O2) but without debug information, which
 # nothing there reads and which costs a third of this build's time.
@@ -24,6 +38,9 @@ build_type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${CI:-}" = "true" ]; then
   build_type=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
 fi
+# The wlr protocols the Wayland backend is generated from, unpacked into the
+# build folder (the other builds find them there too).
+./scripts/wayland-protocols.sh build/wlr-protocols
 cmake -S . -B build "${build_type[@]}" -DW16_WERROR=$werror
 cmake --build build -j"$jobs"
 if [ $lint = 1 ]; then ./scripts/check-tidy.sh build; fi

@@ -3,20 +3,13 @@
 #include <cstdio>
 
 #include "host/host.h"
+#include "w16/exit_status.h"
 
 namespace {
 
 using RegisterPenAppProc = void (*)(WORD flags, BOOL reg);
 
 constexpr WORD RPA_DEFAULT = 1;
-constexpr int16_t kBadOption = 2;  // the exit code of a bad setting option, as of a bad W16_* value
-
-bool IsSwitch(LPCSTR commandLine, LPCSTR letter) {
-  char slash[3] = {'/', letter[0], '\0'};
-  char dash[3] = {'-', letter[0], '\0'};
-  return lstrcmpi(commandLine, slash) == 0 || lstrcmpi(commandLine, dash) == 0 ||
-         lstrcmpi(commandLine, letter) == 0;
-}
 
 }  // namespace
 
@@ -36,12 +29,12 @@ int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, i
   }
 
   int16_t exitCode = 0;
-  char optionError[160];
-  LPCSTR commandLine = lpCmdLine ? lpCmdLine : "";
-  if (!TakeSaverOptions(lpCmdLine, optionError, sizeof optionError)) {
-    std::fprintf(stderr, "%s: %s\n", SaverDisplayName, optionError);
-    exitCode = kBadOption;
-  } else if (IsSwitch(commandLine, "s")) {
+  char refusal[200];
+  const W16RUNMODE mode = ChooseRunMode(lpCmdLine, refusal, sizeof refusal);
+  if (mode == W16RUN_REFUSED) {
+    std::fprintf(stderr, "%s\n", refusal);
+    exitCode = W16_EXIT_BAD_SETTING;  // as a bad W16_* value ends it
+  } else if (mode == W16RUN_SAVER) {
     if (CreateSaverWindow(hInstance, hPrevInstance, nCmdShow, lpCmdLine)) {
       MSG msg;
       while (GetMessage(&msg, 0, 0, 0)) {
@@ -51,7 +44,7 @@ int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, i
       exitCode = static_cast<int16_t>(msg.wParam);
     }
   } else {
-    exitCode = RunConfigureDialog(hInstance, IsSwitch(commandLine, "c") ? TRUE : FALSE);
+    exitCode = RunConfigureDialog(hInstance, mode == W16RUN_CONFIGURE_OWNED ? TRUE : FALSE);
   }
 
   if (registerPenApp) registerPenApp(RPA_DEFAULT, FALSE);

@@ -11,7 +11,9 @@ seconds="${1:-${SECONDS_EACH:-5}}"
 out="$root/build-fuzz"
 
 # Debian's clang-N (which emscripten, for the web page, brings along) has
-# only the versioned name.
+# only the versioned name. (ls sorts nothing here: Debian's compiler names
+# are plain, and sort -V picks the newest.)
+# shellcheck disable=SC2012
 compiler="$(command -v clang++ || ls /usr/bin/clang++-[0-9]* 2>/dev/null | sort -V | tail -n 1 || true)"
 if [ -z "$compiler" ]; then
   echo "fuzz.sh: clang++ is not installed; fuzz targets not run"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need, only
-# those not yet installed.
+# those not yet installed, then the npm packages of web/package-lock.json
+# (the page's browser tests, ESLint and Prettier) when they are not those.
 set -euo pipefail
 
 packages=(
@@ -9,8 +10,11 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libstb-dev libcgif-dev libfreetype-dev fonts-dejavu-core
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev xvfb xdotool x11-utils x11-xserver-utils openbox
   xscreensaver xscreensaver-data xsecurelock
-  python3 lintian
+  libwayland-dev libwayland-bin libxkbcommon-dev wayland-protocols sway grim swayidle swaylock weston
+  python3 lintian shellcheck nodejs
 )
+# Debian's npm, unless the installed node brings its own.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 # The ARM64 cross build and its emulator (its libraries are unpacked into
 # the build's own folder by scripts/arm64-deps.sh, not installed).
@@ -32,11 +36,20 @@ missing=()
 for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq || true
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]/%/:$native}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq || true
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]/%/:$native}"
+# The npm packages, exactly as locked; the copy of the lock file beside
+# them says which they are.
+web="$(cd "$(dirname "$0")/../web" && pwd)"
+if ! cmp -s "$web/package-lock.json" "$web/node_modules/.w16-package-lock.json"; then
+  echo "Installing the npm packages of web/package-lock.json"
+  (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$web/package-lock.json" "$web/node_modules/.w16-package-lock.json"
+fi

@@ -2,7 +2,10 @@
 # Measures both savers side by side with the screen hacks a user would pick
 # instead, under a private Xvfb: whole-process CPU (program + X server) at the
 # default settings. Dripfall is measured in its melt phase and after it (a
-# profile with Melt=0). Needs the peer scripts (PEERS=folder of run-suite.sh).
+# profile with Melt=0). Lumiweave also runs converted (W16_COLORMAP=off: the
+# path a compositing manager forces) beside the colormap, and on two monitors
+# beside two attraction windows (scripts/run-monitors.sh; MONITORS=0 skips
+# it). Needs the peer scripts (PEERS=folder of run-suite.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 peers=${PEERS:-../shared/peers}
@@ -32,6 +35,7 @@ dripfall.after| $bin/sludger     | 1920x1080x24 | /s | PEER_FRAMES=$(( ${SUITE_S
 dripfall.after| $bin/sludger     | 3840x2160x24 | /s | PEER_FRAMES=$(( ${SUITE_SECONDS:-10} * 10 )) W16_DISPLAY=x11 W16_PROFILE_DIR=$work/after
 lumiweave     | $bin/loomer      | 1920x1080x24 | /s | PEER_FRAMES=$(( ${SUITE_SECONDS:-10} * 20 )) W16_DISPLAY=x11 W16_PROFILE_DIR=$work/melt
 lumiweave     | $bin/loomer      | 3840x2160x24 | /s | PEER_FRAMES=$(( ${SUITE_SECONDS:-10} * 20 )) W16_DISPLAY=x11 W16_PROFILE_DIR=$work/melt
+lumiweave.converted | $bin/loomer | 1920x1080x24 | /s | PEER_FRAMES=$(( ${SUITE_SECONDS:-10} * 20 )) W16_DISPLAY=x11 W16_COLORMAP=off W16_PROFILE_DIR=$work/melt
 CASES
 
 out="$work/results.tsv"
@@ -56,4 +60,11 @@ print("case            screen         CPU      peer           CPU      ratio")
 ratio("dripfall.melt", "decay.melt", "<= 1.0x")
 ratio("dripfall.after", "decay.melt", "<= 0.25x")
 ratio("lumiweave", "attraction3", "<= 0.5x at 1080p, <= 1.0x at 4K")
+ratio("lumiweave.converted", "attraction3", "")
+a, b = med.get("lumiweave.converted@1920x1080x24"), med.get("lumiweave@1920x1080x24")
+if a is not None and b is not None:
+    print(f"lumiweave converted / colormap at 1080p: {a / b:5.2f}x  (target <= 1.25x)")
 PY
+if [ "${MONITORS:-1}" != 0 ]; then
+  MONITOR_SECONDS=${SUITE_SECONDS:-10} MONITOR_REPS=${SUITE_REPS:-3} scripts/run-monitors.sh
+fi

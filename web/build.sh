@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web page into build-web/site/: every saver's program as WebAssembly
 # with the page around them. Installs what is missing first: the native
-# build's packages, Debian's emscripten, the npm packages in web/package.json
-# (the page's GIF encoder, the browser tests' driver) and, for the browser
-# tests, Debian's chromium.
+# build's packages and the npm packages in web/package-lock.json
+# (scripts/install-deps.sh), Debian's emscripten and, for the browser tests,
+# Debian's chromium.
 #
 #   W16_NATIVE_BUILD=DIR  use this native build (for its font baker and, in
 #                         the tests, its programs) instead of build-web/native
@@ -25,9 +25,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq || true
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-if [ ! -d web/node_modules/playwright-core ] || [ ! -d web/node_modules/gifenc ]; then
-  (cd web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 # emcc's JavaScript tools need Debian's node modules when node is not Debian's.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"

@@ -15,6 +15,10 @@ if(W16_WEB_LTO)
   add_link_options(-flto)
 endif()
 
+# The page's folder: the programs, and the tables the build writes for the
+# page's scripts (js/).
+set(W16_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+
 # The platform's layers, as natively; each picks its web parts itself.
 add_subdirectory(platform)
 
@@ -34,7 +38,6 @@ file(GLOB HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp password/*.cpp)
 # (web/bench/profile.mjs); the code is the same.
 option(W16_WEB_PROFILING "Keep function names in the WebAssembly for profiles" OFF)
 
-set(W16_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(W16_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/display/web/web_library.js)
 
 # Asyncify instruments every function that may reach the page's wait,

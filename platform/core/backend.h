@@ -101,6 +101,12 @@ class DisplayBackend {
   // that show the whole screen.
   virtual void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& /*windows*/,
                                       uintptr_t /*active*/) {}
+  // The user moves one of those windows, with the mouse (a drag of its
+  // caption, the button held now) or the keyboard (the system menu's Move):
+  // a backend that shows them on their own hands the move to the window
+  // manager, which does it. Default: nothing, as the window stays where the
+  // program put it.
+  virtual void MoveTopLevelWindow(uintptr_t /*id*/, bool /*byKeyboard*/) {}
   // The controls of the active top-level window, in their order (the Tab
   // order), and which has the keyboard; called before a frame is shown
   // whenever any of it changed (a control's text, state or focus). Default:

@@ -42,6 +42,7 @@ struct DisplayRequest {
   bool saver = true;              // the saver runs (false: the configure dialog)
   bool fps = false;               // a frames-per-second readout (-fps)
   bool holdInput = true;          // false: another copy runs and holds the input
+  bool ownedByActive = false;     // the dialog belongs to the desktop's active window (/c)
   bool virtualClock = false;      // a run limit is set (a page then runs on a virtual clock)
   std::optional<unsigned long> hostWindow;  // hosted: draw into this window (0: the root)
   std::optional<MonitorArea> monitor;       // this copy of the saver covers only this monitor

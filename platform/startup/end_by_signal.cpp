@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "w16/exit_status.h"
+
 namespace w16 {
 
 void EndBySignal(int signal) {
@@ -19,7 +21,7 @@ void EndBySignal(int signal) {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(signal);
   // A signal whose default is to go on (none we are asked to end by).
-  _exit(128 + signal);
+  _exit(W16_EXIT_SIGNAL_BASE + signal);
 }
 
 }  // namespace w16

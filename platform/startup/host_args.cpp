@@ -1,6 +1,5 @@
 #include "startup/host_args.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 
@@ -155,25 +154,6 @@ HostArgs ParseHostArgs(std::vector<std::string>& args, const char* xscreensaverW
   ChooseWindow(args, windowId, xscreensaverWindowEnv, &host, &why);
   if (!why.empty()) fail(why);
   return host;
-}
-
-bool AsksForSaver(const std::vector<std::string>& args) {
-  int switches = 0;
-  bool saver = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.rfind("--", 0) == 0) {
-      bool valueFollows = a.find('=') == std::string::npos && i + 1 < args.size() &&
-                          !args[i + 1].empty() && args[i + 1][0] >= '0' && args[i + 1][0] <= '9';
-      if (valueFollows) ++i;
-      continue;
-    }
-    ++switches;
-    std::string word = a;
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    saver = word == "/s" || word == "-s" || word == "s";
-  }
-  return switches == 1 && saver;
 }
 
 }  // namespace w16

@@ -36,12 +36,6 @@ struct HostArgs {
 HostArgs ParseHostArgs(std::vector<std::string>& args, const char* xscreensaverWindowEnv,
                        std::string* error);
 
-// True when the command line (the arguments after the program name) asks
-// for the saver itself: "/s", "-s" or "s" in any case, beside nothing but
-// setting options ("--name", "--name=N", "--name N"). Anything else opens
-// the configure dialog, which on a desktop shows as ordinary windows.
-bool AsksForSaver(const std::vector<std::string>& args);
-
 // -delay's microseconds as a timer period: to the nearest millisecond, at
 // least one (0 and below: as fast as the display shows frames).
 uint32_t DelayToTimerPeriod(int microseconds);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "startup/end_by_signal.h"
+#include "w16/exit_status.h"
 
 namespace w16 {
 
@@ -35,7 +36,7 @@ Ending EndingOf(int wait) {
   if (WIFEXITED(wait)) return Ending{WEXITSTATUS(wait), 0};
   if (WIFSIGNALED(wait)) {
     int signal = WTERMSIG(wait);
-    return Ending{128 + signal, IsEndSignal(signal) ? signal : 0};
+    return Ending{W16_EXIT_SIGNAL_BASE + signal, IsEndSignal(signal) ? signal : 0};
   }
   return Ending{};
 }
@@ -123,7 +124,7 @@ Ending ReapCopies(std::vector<pid_t>* copies) {
     if (monitor != 0 && !endRequested) SayWhyTheRunEnds(monitor, wait);
     SignalCopies(*copies, SIGTERM);
   }
-  if (endRequested) return Ending{128 + endRequested, endRequested};
+  if (endRequested) return Ending{W16_EXIT_SIGNAL_BASE + endRequested, endRequested};
   return ending.value_or(Ending{});
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/quoted.h"
 #include "core/screen.h"
 #include "core/session.h"
 #include "display/backend_registry.h"
@@ -31,19 +32,16 @@
 #include "startup/settings.h"
 #include "startup/usage.h"
 #include "user/messages.h"
+#include "w16/exit_status.h"
 #include "w16/w16.h"
 
 namespace w16 {
 
 namespace {
 
-constexpr int kBadSettings = 2;
-constexpr int kOutputLost =
-    3;  // the run ended, but a snapshot or recording asked for was not written
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "w16: %s\n", message.c_str());
-  return kBadSettings;
+  return W16_EXIT_BAD_SETTING;
 }
 
 std::string CommandLine(const std::vector<std::string>& args) {
@@ -57,17 +55,15 @@ std::string CommandLine(const std::vector<std::string>& args) {
 
 // Hosted, the program runs as a saver: "/s", then "--defaults" (a host's
 // settings panel passes only what differs from the defaults, so those run,
-// not control.ini's), then the program's own long options ("--name",
-// "--name=N" or "--name N") among what the host's arguments left; anything
-// else is not for the program and is dropped.
+// not control.ini's), then what the host's arguments left, which must be the
+// program's own options (a saver switch among them says nothing more and is
+// left out).
 std::vector<std::string> HostedCommandLine(const std::vector<std::string>& rest) {
   std::vector<std::string> args = {"/s", "--defaults"};
-  for (size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i].rfind("--", 0) != 0) continue;
-    args.push_back(rest[i]);
-    bool valueFollows = rest[i].find('=') == std::string::npos && i + 1 < rest.size() &&
-                        !rest[i + 1].empty() && rest[i + 1][0] >= '0' && rest[i + 1][0] <= '9';
-    if (valueFollows) args.push_back(rest[++i]);
+  for (const std::string& word : rest) {
+    std::string lower = word;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower != "/s" && lower != "-s" && lower != "s") args.push_back(word);
   }
   return args;
 }
@@ -89,6 +85,7 @@ bool CheckOutputPaths(const PlatformSettings& settings, std::string* error) {
 // What one run holds while it is set up, step by step.
 struct Run {
   std::vector<std::string> args;  // the program's own command line
+  W16RUNMODE mode = W16RUN_CONFIGURE;
   HostArgs host;
   PlatformSettings settings;
   const BackendEntry* display = nullptr;
@@ -158,6 +155,27 @@ Step ReadArguments(int argc, char** argv, Run& run) {
   return std::nullopt;
 }
 
+// The program decides what its command line asks for (ChooseRunMode), once,
+// before the display is set up for it. Hosted, only the saver may run: a
+// word the program does not take is refused.
+Step DecideMode(Run& run) {
+  std::string line = CommandLine(run.args);
+  std::vector<char> words(line.begin(), line.end());
+  words.push_back('\0');
+  char message[240];
+  run.mode = ChooseRunMode(words.data(), message, sizeof message);
+  if (run.mode == W16RUN_REFUSED) {
+    std::fprintf(stderr, "%s\n", message);
+    return W16_EXIT_BAD_SETTING;
+  }
+  if (run.host.hosted && run.mode != W16RUN_SAVER) {
+    std::string left = words.data();
+    left = left.size() > 3 ? left.substr(3) : left;  // past "/s "
+    return Fail(Quoted(left) + ": not an option of this program (-help lists them)");
+  }
+  return std::nullopt;
+}
+
 // Whether another copy of the program shows on this display, asked the same
 // way wherever it is asked: once a run, before the copies per monitor split
 // and before the display opens, since a saver started beside a running one
@@ -181,7 +199,7 @@ void TakeInstanceLock(Run& run) {
 // The saver full screen on several monitors: a copy for each, this process
 // being one of them from here on. The lock is the parent's.
 Step SplitAcrossMonitors(Run& run) {
-  if (!run.display->monitors || run.host.hosted || run.settings.width || !AsksForSaver(run.args))
+  if (!run.display->monitors || run.host.hosted || run.settings.width || run.mode != W16RUN_SAVER)
     return std::nullopt;
   std::vector<MonitorArea> monitors;
   std::string error;
@@ -209,9 +227,10 @@ DisplayRequest RequestFor(const Run& run) {
   request.height = run.settings.height.value_or(480);
   request.depth = run.settings.depth.value_or(8);
   request.sizeGiven = run.settings.width.has_value();
-  request.saver = AsksForSaver(run.args);
+  request.saver = run.mode == W16RUN_SAVER;
   request.fps = run.host.fps;
   request.holdInput = !run.otherRunning;
+  request.ownedByActive = run.mode == W16RUN_CONFIGURE_OWNED;
   request.virtualClock = run.settings.runMs.has_value();
   if (run.host.hosted)
     request.hostWindow = run.host.windowId.value_or(0);
@@ -373,6 +392,7 @@ int RunWinMain(Run& run, HINSTANCE instance) {
 int RunProgram(int argc, char** argv) {
   Run run;
   if (Step end = ReadArguments(argc, argv, run)) return *end;
+  if (Step end = DecideMode(run)) return *end;
   if (Step end = SplitAcrossMonitors(run)) return *end;
   TakeInstanceLock(run);
   if (Step end = OpenDisplay(run)) return *end;
@@ -386,7 +406,7 @@ int RunProgram(int argc, char** argv) {
   if (Step end = StartOutputs(run.settings, outputs)) return *end;
 
   int status = RunWinMain(run, instance);
-  if (!FinishOutputs(run.settings, outputs)) status = kOutputLost;
+  if (!FinishOutputs(run.settings, outputs)) status = W16_EXIT_OUTPUT_LOST;
   int endSignal = user::RunEndSignal();
   EndSession();
   // Whoever sent the signal (a host, a user, the copies' parent) sees the

@@ -1,4 +1,5 @@
 // The platform's default handling of window messages.
+#include "core/session.h"
 #include "user/menu.h"
 #include "user/messages.h"
 #include "user/nonclient.h"
@@ -37,7 +38,8 @@ LRESULT SetClassCursor(const Window& w, WPARAM wParam, LPARAM lParam) {
 }
 
 // The system commands the platform carries out for a top-level window.
-void SystemCommand(HWND top, WPARAM command) {
+void SystemCommand(HWND top, WPARAM wParam) {
+  const WPARAM command = wParam & 0xFFF0;
   switch (command) {
     case SC_CLOSE:
       if (CloseItemEnabled(top)) SendMessage(top, WM_CLOSE, 0, 0);
@@ -45,6 +47,11 @@ void SystemCommand(HWND top, WPARAM command) {
     case SC_NEXTWINDOW:
     case SC_PREVWINDOW:
       SwitchWindow(top, command == SC_PREVWINDOW);
+      break;
+    case SC_MOVE:
+      // The low bits say HTCAPTION for a drag of the caption.
+      Backend().MoveTopLevelWindow(static_cast<uintptr_t>(top),
+                                   (wParam & 0x000F) != static_cast<WPARAM>(HTCAPTION));
       break;
     case SC_KEYMENU:
     case SC_MOUSEMENU:
@@ -105,10 +112,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == ' ') SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
       return 0;
     case WM_SYSCOMMAND:
-      SystemCommand(TopLevelOf(hwnd), wParam & 0xFFF0);
+      SystemCommand(TopLevelOf(hwnd), wParam);
       return 0;
     case WM_NCLBUTTONDOWN:
       if (wParam == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+      if (wParam == HTCAPTION && IsTopLevel(*w))
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), lParam);
       return 0;
     case WM_NCLBUTTONDBLCLK:
       if (wParam == HTSYSMENU) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);

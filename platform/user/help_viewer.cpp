@@ -152,6 +152,9 @@ bool Create(Viewer& v, HWND caller) {
       static_cast<int16_t>(std::max(0, (screen.height() - height) / 2)),
       static_cast<int16_t>(width), static_cast<int16_t>(height), 0, 0, 0, nullptr);
   if (!v.hwnd) return false;
+  // On a desktop it stands beside the dialog that asked for it, as that
+  // dialog's window.
+  if (Window* viewer = FindWindow(v.hwnd)) viewer->openedFor = TopLevelOf(caller);
   CreateWindowEx(0, "BUTTON", "Close", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON,
                  static_cast<int16_t>((clientW - buttonW) / 2),
                  static_cast<int16_t>(textH + 1 + (strip - buttonH) / 2),

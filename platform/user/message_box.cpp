@@ -1,6 +1,6 @@
 // Message boxes: a small dialog made on the fly with the text, an optional
 // icon and an OK button, sized from the text as the font draws it, centred
-// on the screen and run in the shared modal loop with its own hook code.
+// over its owner and run in the shared modal loop with its own hook code.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -102,10 +102,17 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 
   NonClientMetrics m = MetricsFor(style, 0);
   int width = l.width + 2 * m.border, height = l.height + 2 * m.border + m.caption;
+  // Centred over the window it belongs to, where the user looks (on a
+  // desktop, wherever that window was moved to), else over the screen; on
+  // the screen in any case.
   Screen& screen = TheScreen();
-  MoveWindow(box, static_cast<int16_t>(std::max(0, (screen.width() - width) / 2)),
-             static_cast<int16_t>(std::max(0, (screen.height() - height) / 2)),
-             static_cast<int16_t>(width), static_cast<int16_t>(height), FALSE);
+  RECT over{0, 0, static_cast<int16_t>(screen.width()), static_cast<int16_t>(screen.height())};
+  if (Window* o = FindWindow(ownerTop)) over = o->rect;
+  int x = (over.left + over.right - width) / 2, y = (over.top + over.bottom - height) / 2;
+  x = std::max(0, std::min(x, screen.width() - width));
+  y = std::max(0, std::min(y, screen.height() - height));
+  MoveWindow(box, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(width),
+             static_cast<int16_t>(height), FALSE);
   Window* w = FindWindow(box);
   if (!w || w->children.size() < 2) return 0;
   HWND first = w->children[0], second = w->children[1];

@@ -14,6 +14,7 @@
 #include "user/input.h"
 #include "user/messages.h"
 #include "user/window.h"
+#include "w16/exit_status.h"
 
 namespace w16::user {
 
@@ -160,7 +161,7 @@ bool PostNextInput() {
 bool StopAtRunLimit(const Session& s, const DisplayBackend& backend, uint32_t* deadline) {
   if (!s.runLimit || (*deadline != kForever && *deadline <= *s.runLimit)) return false;
   if (backend.virtualClock() || Now() >= *s.runLimit) {
-    StopRun(124);
+    StopRun(W16_EXIT_RUN_LIMIT);
     return true;
   }
   *deadline = *s.runLimit;
@@ -183,13 +184,13 @@ void WaitForNext() {
     std::fprintf(stderr,
                  "w16: the input script has been played and nothing else can end the run "
                  "headless (no W16_RUN); ending the run\n");
-    StopRun(124);
+    StopRun(W16_EXIT_RUN_LIMIT);
     return;
   }
   if (deadline == kForever && backend.virtualClock()) {
     // Nothing can ever happen again: no timer, no script, no display.
     std::fprintf(stderr, "w16: the program waits for input that can never come; ending the run\n");
-    StopRun(124);
+    StopRun(W16_EXIT_RUN_LIMIT);
     return;
   }
   if (!backend.virtualClock()) deadline = std::max(deadline, backend.NextFrameTime(Now()));
@@ -220,7 +221,7 @@ void StopRun(int exitCode) {
   st.stopped = true;
   st.exitCode = exitCode;
   Session& s = CurrentSession();
-  s.runLimitReached = exitCode == 124;
+  s.runLimitReached = exitCode == W16_EXIT_RUN_LIMIT;
   if (s.onStop) s.onStop();
 }
 

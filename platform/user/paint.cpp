@@ -105,6 +105,31 @@ void InvalidateScreenArea(const DirtyRect& area) {
 }
 
 namespace {
+
+// The parts of the area that the windows under the popup show, each window
+// where it is on top: a window below another shows nothing there that could
+// be stale, and painting it there would only put its look over bits the
+// window above it will put back.
+void InvalidateShownArea(const DirtyRect& area, const Window& popup) {
+  std::vector<DirtyRect> left{area};
+  const std::vector<HWND>& z = ZOrder();
+  for (auto it = z.rbegin(); it != z.rend() && !left.empty(); ++it) {
+    Window* w = FindWindow(*it);
+    if (!w || w == &popup || !(w->style & WS_VISIBLE)) continue;
+    DirtyRect rect = ToDirty(w->rect);
+    for (const DirtyRect& piece : left) {
+      DirtyRect r = Intersect(piece, rect);
+      if (r.empty()) continue;
+      NoteChangedUnderPopups(*w, r);
+      w->needsNcPaint = true;
+      DirtyRect local{r.left - w->client.left, r.top - w->client.top, r.right - w->client.left,
+                      r.bottom - w->client.top};
+      InvalidateWindow(*w, &local, true, true);
+    }
+    Subtract(left, rect);
+  }
+}
+
 HWND FirstNeedingPaint(HWND hwnd) {
   Window* w = FindWindow(hwnd);
   if (!w || !(w->style & WS_VISIBLE)) return 0;
@@ -162,7 +187,7 @@ bool RestoreBitsUnder(Window& w) {
   std::vector<DirtyRect> stale = std::move(w.staleUnder);
   w.staleUnder.clear();
   if (fits)
-    for (const DirtyRect& area : stale) InvalidateScreenArea(area);
+    for (const DirtyRect& area : stale) InvalidateShownArea(area, w);
   return fits;
 }
 

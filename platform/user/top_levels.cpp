@@ -30,6 +30,7 @@ TopLevelWindow Describe(const Window& w) {
   t.id = w.handle;
   // A window owned by a control belongs to the control's dialog.
   t.owner = w.owner ? TopLevelOf(w.owner) : 0;
+  if (!t.owner && w.openedFor && IsWindow(w.openedFor)) t.owner = w.openedFor;
   t.left = w.rect.left;
   t.top = w.rect.top;
   t.right = w.rect.right;

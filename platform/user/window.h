@@ -44,6 +44,10 @@ struct Window : Object {
   RECT client{};    // client rectangle, screen coordinates
   HWND parent = 0;  // children only
   HWND owner = 0;   // popups only
+  // An ownerless window opened for another top-level window (the help
+  // viewer for the dialog that asked for it): it lives on its own, but is
+  // reported as belonging to that window while it lives.
+  HWND openedFor = 0;
   WORD id = 0;
   HINSTANCE instance = 0;
   std::vector<HWND> children;  // bottom first

@@ -329,7 +329,8 @@ TEST_F(ConfigureOnDesktop, OneManagedDialogWindowOfTheDialogsSizeAndTitleGrabbin
   EXPECT_EQ(static_cast<Atom>(type[0]), XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False));
   std::vector<long> extents = LongsProperty(w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
   ASSERT_EQ(extents.size(), 4u);
-  EXPECT_GT(extents[2], 0) << "the window manager gave it no title bar";
+  // The dialog's own caption, with its system menu box, is its one title bar.
+  EXPECT_EQ(extents, (std::vector<long>{0, 0, 0, 0})) << "the window manager framed it too";
 
   // Another client can take the keyboard and the pointer.
   Window root = DefaultRootWindow(display_);

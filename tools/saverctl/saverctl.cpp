@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "saver_catalog.h"
+#include "w16/exit_status.h"
 
 namespace {
 
@@ -161,7 +162,8 @@ int Record(const Saver& saver, const std::string& gif) {
   }
   recordingChild = 0;
   if (endSignal) EndBy(endSignal);
-  bool ended = WIFEXITED(status) && (WEXITSTATUS(status) == 124 || WEXITSTATUS(status) == 0);
+  bool ended =
+      WIFEXITED(status) && (WEXITSTATUS(status) == W16_EXIT_RUN_LIMIT || WEXITSTATUS(status) == 0);
   FileState after = StateOf(gif);
   if (ended && after.exists && !(after == before)) return 0;
   std::string how =
@@ -172,7 +174,7 @@ int Record(const Saver& saver, const std::string& gif) {
   // The program has said what went wrong on stderr, above this line.
   std::fprintf(stderr, "saverctl: %s was not recorded: %s\n", gif.c_str(), how.c_str());
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-  return code == 0 || code == 124 ? 1 : code;
+  return code == 0 || code == W16_EXIT_RUN_LIMIT ? 1 : code;
 }
 
 bool Lookup(const std::string& name, Saver* out) {

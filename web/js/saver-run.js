@@ -2,6 +2,7 @@
 // canvas: the page's half of the web backend. The program's waits come here
 // (wait), as do its frames (present); the page's input events queue up
 // until the program asks for them (nextEvent).
+import { KIND } from './event-kinds.js';
 import { glScreenOf } from './gl-screen.js';
 import { fitCanvas, keepFitted } from './fit.js';
 import { TextField } from './text-field.js';
@@ -55,7 +56,6 @@ function showTogether(run) {
   held = { run, timer: setTimeout(() => { held = null; frame([run]); }, hold) };
 }
 
-const KIND = { move: 1, down: 2, up: 3, keydown: 4, keyup: 5, deactivate: 6, activate: 7, close: 8 };
 // Page buttons 0, 1, 2 are left, middle, right; the platform's are left, right, middle.
 const BUTTON = [0, 2, 1];
 

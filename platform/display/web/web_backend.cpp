@@ -6,6 +6,7 @@
 
 #include "display/web/web_canvas_image.h"
 #include "display/web/web_controls.h"
+#include "display/web/web_event_kinds.h"
 #include "display/web/web_keys.h"
 #include "display/web/web_screen_upload.h"
 
@@ -48,18 +49,6 @@ namespace {
 // busy: ten turns a second still show a fast run's progress and keep the
 // page responsive, at half the cost of twenty.
 constexpr double kVirtualSliceMs = 100;
-
-enum EventKind {
-  kNone,
-  kMouseMove,
-  kButtonDown,
-  kButtonUp,
-  kKeyDown,
-  kKeyUp,
-  kDeactivate,
-  kActivate,
-  kClose
-};
 
 class WebBackend final : public DisplayBackend {
  public:

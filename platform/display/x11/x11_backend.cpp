@@ -29,23 +29,14 @@ std::unique_ptr<X11Backend> CreateX11Backend(const X11Options& options, std::str
 
 namespace w16::x11 {
 
-int64_t X11BackendImpl::NowMicros() const {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                               start_)
-      .count();
-}
-
-uint32_t X11BackendImpl::Now() { return static_cast<uint32_t>(NowMicros() / 1000); }
+uint32_t X11BackendImpl::Now() { return clock_.NowMs(); }
 
 void X11BackendImpl::WaitUntil(uint32_t deadline) {
   bool readConnection = true;
   for (;;) {
     Pump(readConnection);
     if (!input_.empty()) return;
-    if (wakeForResize_) {
-      wakeForResize_ = false;
-      return;
-    }
+    if (input_.TakeWake()) return;
     uint32_t now = Now();
     if (deadline != kForever && now >= deadline) return;
     int timeout = CapWait(deadline == kForever ? -1 : static_cast<int>(deadline - now));
@@ -57,32 +48,25 @@ void X11BackendImpl::WaitUntil(uint32_t deadline) {
     // the poll tells as much as a read of the connection would (for
     // PollInput too), without another system call.
     readConnection = ready < 0 || fds[0].revents != 0;
-    if (!readConnection) lastRead_ = std::chrono::steady_clock::now();
+    if (!readConnection) clock_.ConnectionRead();
   }
 }
 
 bool X11BackendImpl::PollInput(InputEvent* event) {
   // Between messages the connection is read a few times a frame at most:
   // each read is a system call, and a wait reads it anyway.
-  Pump(std::chrono::steady_clock::now() - lastRead_ >= std::chrono::milliseconds(4));
-  if (input_.empty()) return false;
-  *event = input_.front();
-  input_.pop_front();
-  return true;
+  Pump(!clock_.ReadWithin(std::chrono::milliseconds(4)));
+  return input_.Pop(event);
 }
 
 bool X11BackendImpl::TakeResize(int* width, int* height) {
-  if (!resizePending_) return false;
-  resizePending_ = false;
+  if (!input_.TakeResize()) return false;
   *width = screenWidth();
   *height = screenHeight();
   return true;
 }
 
-uint32_t X11BackendImpl::NextFrameTime(uint32_t now) {
-  auto next = static_cast<uint32_t>((nextFrameMicros_ + 999) / 1000);
-  return std::max(now, next);
-}
+uint32_t X11BackendImpl::NextFrameTime(uint32_t now) { return clock_.NextFrameTime(now); }
 
 void X11BackendImpl::SetCursorVisible(bool visible) {
   if (hosted_) return;

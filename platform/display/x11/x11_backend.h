@@ -57,6 +57,9 @@ struct X11Options {
   // manager, nothing grabbed (the configure dialogs). The emulated screen
   // has the desktop's size, so windows stand where the program puts them.
   bool topLevelWindows = false;
+  // With topLevelWindows: the program's ownerless windows belong to the
+  // window that was active on the desktop when it started (/c).
+  bool ownedByActive = false;
 };
 
 class X11Backend : public DisplayBackend {

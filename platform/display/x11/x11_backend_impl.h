@@ -5,9 +5,6 @@
 
 #include <X11/Xlib.h>
 
-#include <chrono>
-#include <deque>
-
 #include "core/screen.h"
 #include "display/frame/clear_record.h"
 #include "display/frame/convert.h"
@@ -15,9 +12,15 @@
 #include "display/x11/x11_backend.h"
 #include "display/x11/x11_colormap.h"
 #include "display/x11/x11_fps.h"
-#include "display/x11/x11_hold.h"
+#include "display/x11/x11_frame_clock.h"
 #include "display/x11/x11_image.h"
+#include "display/x11/x11_input_queue.h"
+#include "display/x11/x11_palette_lut.h"
+#include "display/x11/x11_points.h"
+#include "display/x11/x11_shown_screen.h"
 #include "display/x11/x11_signals.h"
+#include "display/x11/x11_stale_tiles.h"
+#include "display/x11/x11_stay_on_top.h"
 
 namespace w16::x11 {
 
@@ -63,9 +66,9 @@ class X11BackendImpl final : public X11Backend {
   // the run when that fails; raises the window when it was covered.
   void KeepOnTop();
   // The window was covered or unmapped, or the hold may have gone.
-  void Covered();
+  void Covered() { top_.Covered(); }
   void Unmapped();
-  void HoldMayBeLost() { nextHoldCheck_ = 0; }
+  void HoldMayBeLost() { top_.HoldMayBeLost(); }
   // Caps a wait (ms, -1: none) at the next time KeepOnTop has work.
   int CapWait(int timeout) const;
 
@@ -86,11 +89,10 @@ class X11BackendImpl final : public X11Backend {
   void HandleColormap(const XColormapEvent& colormap);
   // Gathers exposed display pixels; with no more to come, sends them again.
   void Exposed(const DirtyRect& r, int more);
-  void Push(const InputEvent& event);
+  void Push(const InputEvent& event) { input_.Push(event); }
   InputEvent PointerEvent(InputEvent::Kind kind, int x, int y) const;
 
-  // x11_backend.cpp
-  int64_t NowMicros() const;
+  int64_t NowMicros() const { return clock_.NowMicros(); }
 
   // x11_present.cpp. A frame's steps, in the order the server needs them:
   // what changed besides the record, the plan (with what the server draws
@@ -105,8 +107,6 @@ class X11BackendImpl final : public X11Backend {
     bool paletteMoved = false;   // changed holds any
   };
   FrameStart StartFrame(Screen& screen);
-  // Sizes the stale and forced tiles as the record's; true when they changed.
-  bool FitStaleToTiles(const TileRecord& tiles);
   // Plans the frame into plan_; true when the window was drawn on already.
   bool PlanFrame(const Screen& screen, const FrameStart& frame);
   void SendFrame(const Screen& screen, const FrameStart& frame);
@@ -119,6 +119,8 @@ class X11BackendImpl final : public X11Backend {
   bool UpdateLut(const Screen& screen, SlotSet* changed);
   // Repeats the record's moves on the window when it can; false when not.
   bool ShowMoves(const TileRecord& tiles, int visibleWidth, int visibleHeight);
+  // Repeats one of the frame's moves on the window.
+  void CopyOnWindow(const TileRecord::Move& m);
   // Fills the visible part of the window with pixel, where it may show
   // anything else.
   void FillWindow(uint32_t pixel, int visibleWidth, int visibleHeight);
@@ -138,20 +140,10 @@ class X11BackendImpl final : public X11Backend {
   bool ownWindow_ = false;
   bool hosted_ = false;
   int failStatus_ = 0;
-  bool onTop_ = false;    // full screen: kept above every other window
-  bool holding_ = false;  // full screen with input: the hold is kept
-  InputHold hold_;
-  int64_t nextHoldCheck_ = 0;  // NowMicros of the next look at the hold
-  int64_t holdLostAt_ = -1;    // since when it has been lost, or -1
-  int64_t raiseAfter_ = -1;    // the window is to be raised from then on, or -1
-  int64_t lastRaise_ = -1;
+  TopKeeper top_;  // full screen: on top and holding the keyboard and pointer
   Visual* visual_ = nullptr;
   int depth_ = 0;
-  Colormap colormap_ = 0;
-  // The window shows slot numbers through colormap_ (x11_colormap.h).
-  bool colormapPalette_ = false;
-  ColormapColours colours_;
-  ColormapTakes colormapTakes_;
+  WindowColormap colormap_;  // its own colormap, and whether it shows slots through it
   GC gc_ = nullptr;
   Cursor invisibleCursor_ = 0;
   Atom wmProtocols_ = 0;
@@ -167,37 +159,24 @@ class X11BackendImpl final : public X11Backend {
   PixelFormat format_;
 
   // What the image shows, to tell when the whole screen must be converted.
-  IndexLut lut_{};
-  uint64_t lutVersion_ = 0;
-  bool lutValid_ = false;
+  PaletteLut lut_;
   bool convertAll_ = true;
-  int shownWidth_ = 0, shownHeight_ = 0, shownDepth_ = 0;
+  ShownScreen shown_;  // what the window last showed
   DirtyRect exposed_;  // display pixels waiting to be put again
   PresentPlan plan_;
-  // Tiles of the screen's record: shown right, not held right in the image
-  // (moved by the server); to be converted and sent with the next frame.
-  std::vector<uint64_t> stale_, forced_;
-  bool forcedPending_ = false;                      // forced_ may hold a tile
-  std::vector<uint64_t> recoloured_;                // tiles of listed pixels recoloured this frame
-  std::vector<uint64_t> pointKeys_, groupScratch_;  // DrawPoints' working memory
-  std::vector<XPoint> points_;
-  std::vector<XSegment> rows_;
-  ClearRecord clearRecord_;  // where the window may differ from its last fill
+  StaleTiles stale_;                  // tiles the window shows right but the image does not hold
+  std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
+  PointBatch points_;                 // DrawPoints' pixels drawn as points
+  ClearRecord clearRecord_;           // where the window may differ from its last fill
   std::vector<DirtyRect> fills_;
   std::vector<XRectangle> squares_;
-  int staleShiftX_ = 0, staleShiftY_ = 0, staleWords_ = 0;
-  bool movesInvalid_ = false;            // the window may not show what the moves expect
-  const Screen* shownScreen_ = nullptr;  // the program's screen, once shown
+  bool movesInvalid_ = false;  // the window may not show what the moves expect
 
-  std::deque<InputEvent> input_;
+  InputQueue input_;
   bool focused_ = true;
-  bool resizePending_ = false;
-  bool wakeForResize_ = false;
   TermSignal term_;
   FpsReadout fps_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  int64_t nextFrameMicros_ = 0;
-  std::chrono::steady_clock::time_point lastRead_;
+  FrameClock clock_;
 };
 
 }  // namespace w16::x11

@@ -107,4 +107,9 @@ const std::array<PALETTEENTRY, 256>& IdentityRamp() {
   return ramp;
 }
 
+void WindowColormap::StopPalette(Display* display, const PixelFormat& format) {
+  palette_ = false;
+  colours_.Store(display, id_, format, IdentityRamp());
+}
+
 }  // namespace w16::x11

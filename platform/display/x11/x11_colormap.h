@@ -72,4 +72,54 @@ class ColormapTakes {
 // need to show as themselves through a colormap.
 const std::array<PALETTEENTRY, 256>& IdentityRamp();
 
+// The window's colormap, when it has one of its own, and whether the window
+// shows slot numbers through it (the palette is then the colormap's): the
+// colours it holds, and the times a window manager took it away.
+class WindowColormap {
+ public:
+  Colormap id() const { return id_; }
+  // The window shows slot numbers; the palette goes into the colormap.
+  bool palette() const { return palette_; }
+
+  // A colormap of all 256 writable entries a channel for a slot-number
+  // window of visual.
+  void MakePalette(Display* display, Window root, Visual* visual) {
+    id_ = XCreateColormap(display, root, visual, AllocAll);
+    palette_ = true;
+    colours_.Reset();
+  }
+  // A plain colormap for a true-colour visual that is not the default one.
+  void MakePlain(Display* display, Window root, Visual* visual) {
+    id_ = XCreateColormap(display, root, visual, AllocNone);
+    palette_ = false;
+  }
+  void Free(Display* display) {
+    if (id_) XFreeColormap(display, id_);
+    id_ = 0;
+  }
+  // No window manager installs the colormap of an override-redirect window.
+  void Install(Display* display) const {
+    if (palette_) XInstallColormap(display, id_);
+  }
+  // Stores colours into the palette's entries where they changed; true when
+  // any was stored.
+  bool Store(Display* display, const PixelFormat& format,
+             const std::array<PALETTEENTRY, 256>& colours) {
+    return palette_ && colours_.Store(display, id_, format, colours);
+  }
+  // The colormap was taken away: true when it should be put back, false
+  // once a window manager keeps taking it.
+  bool PutBack(int64_t nowMicros) { return takes_.PutBack(nowMicros); }
+  // From now on the window shows colours, not slot numbers: the colormap
+  // holds each channel's value as itself, so they show right whichever
+  // colormap is installed.
+  void StopPalette(Display* display, const PixelFormat& format);
+
+ private:
+  Colormap id_ = 0;
+  bool palette_ = false;
+  ColormapColours colours_;
+  ColormapTakes takes_;
+};
+
 }  // namespace w16::x11

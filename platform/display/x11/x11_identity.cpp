@@ -30,4 +30,14 @@ void SetProgramIdentity(Display* display, Window window, const std::string& prog
                   PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
 }
 
+void SetMotifHints(Display* display, Window window, unsigned long functions,
+                   unsigned long decorations) {
+  constexpr unsigned long kFunctions = 1, kDecorations = 2;
+  // flags, functions, decorations, input mode, status: longs, as format 32 wants.
+  unsigned long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+  Atom atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, window, atom, atom, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(hints), 5);
+}
+
 }  // namespace w16::x11

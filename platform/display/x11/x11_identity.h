@@ -14,4 +14,13 @@ namespace w16::x11 {
 // same with a capital ("Sludger").
 void SetProgramIdentity(Display* display, Window window, const std::string& program);
 
+// _MOTIF_WM_HINTS, which window managers read for the functions and the
+// parts of the frame a window wants. Every window of ours has one size, so
+// none is resized or maximised.
+constexpr unsigned long kMotifMove = 1ul << 2, kMotifMinimize = 1ul << 3, kMotifClose = 1ul << 5;
+constexpr unsigned long kMotifBorder = 1ul << 1, kMotifTitle = 1ul << 3, kMotifMenu = 1ul << 4,
+                        kMotifMinimizeButton = 1ul << 5;
+void SetMotifHints(Display* display, Window window, unsigned long functions,
+                   unsigned long decorations);
+
 }  // namespace w16::x11

@@ -19,7 +19,7 @@ void X11BackendImpl::Pump(bool readConnection) {
     Push(InputEvent{.kind = InputEvent::Kind::Close, .signal = static_cast<uint8_t>(ended)});
   // One read of the connection at most: the queue is then handled as it is.
   int mode = readConnection ? QueuedAfterFlush : QueuedAlready;
-  if (readConnection) lastRead_ = std::chrono::steady_clock::now();
+  if (readConnection) clock_.ConnectionRead();
   for (int n = XEventsQueued(display_, mode); n > 0; n = XEventsQueued(display_, QueuedAlready)) {
     XEvent event;
     XNextEvent(display_, &event);
@@ -151,14 +151,13 @@ void X11BackendImpl::HandleConfigure(const XConfigureEvent& configure) {
     std::fprintf(stderr, "x11: %s\n", error.c_str());  // Present shows nothing until the next size
   }
   convertAll_ = true;
-  resizePending_ = true;
-  wakeForResize_ = true;
+  input_.Resized();
 }
 
 void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
-  if (!colormapPalette_ || colormap.c_new || colormap.state != ColormapUninstalled) return;
-  if (colormapTakes_.PutBack(NowMicros())) {
-    XInstallColormap(display_, colormap_);
+  if (!colormap_.palette() || colormap.c_new || colormap.state != ColormapUninstalled) return;
+  if (colormap_.PutBack(NowMicros())) {
+    colormap_.Install(display_);
     XFlush(display_);  // a still screen sends nothing else to flush it
     return;
   }
@@ -167,9 +166,8 @@ void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
   // each channel's value as itself.
   std::fprintf(stderr,
                "x11: the window manager keeps taking the colormap; converting colours instead\n");
-  colormapPalette_ = false;
-  colours_.Store(display_, colormap_, format_, IdentityRamp());
-  lutValid_ = false;
+  colormap_.StopPalette(display_, format_);
+  lut_.Invalidate();
   convertAll_ = true;
   // A still screen (a dialog) has no next frame to show the colours.
   RepaintConverted();
@@ -177,19 +175,9 @@ void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
 
 void X11BackendImpl::Exposed(const DirtyRect& r, int more) {
   // Nothing has been drawn yet, and the first frame sends the whole image.
-  if (shownDepth_ == 0) return;
+  if (!shown_.any()) return;
   exposed_ = Union(exposed_, r);
   if (more == 0) PutExposed();
-}
-
-void X11BackendImpl::Push(const InputEvent& event) {
-  // Only the latest position of a run of moves matters.
-  if (event.kind == InputEvent::Kind::MouseMove && !input_.empty() &&
-      input_.back().kind == InputEvent::Kind::MouseMove) {
-    input_.back() = event;
-    return;
-  }
-  input_.push_back(event);
 }
 
 InputEvent X11BackendImpl::PointerEvent(InputEvent::Kind kind, int x, int y) const {

@@ -2,6 +2,8 @@
 // points, a few bytes each, grouped by colour: sending their tiles would
 // move a whole band of image for each. The image does not hold them: their
 // tiles are marked stale.
+#include "display/x11/x11_points.h"
+
 #include <algorithm>
 #include <array>
 
@@ -85,12 +87,31 @@ void ScaledRows(const uint64_t* first, const uint64_t* end, int scale,
 
 }  // namespace
 
+void PointBatch::Draw(Display* display, Window window, GC gc, int scale) {
+  // Sorted, each colour's points come together.
+  GroupByColour(&keys_, &scratch_);
+  for (size_t i = 0; i < keys_.size();) {
+    uint32_t colour = static_cast<uint32_t>(keys_[i] >> 32);
+    size_t end = i;
+    while (end < keys_.size() && static_cast<uint32_t>(keys_[end] >> 32) == colour) ++end;
+    XSetForeground(display, gc, colour);
+    if (scale <= kMaxPointScale) {
+      ScaledPoints(keys_.data() + i, keys_.data() + end, scale, &points_);
+      XDrawPoints(display, window, gc, points_.data(), static_cast<int>(points_.size()),
+                  CoordModeOrigin);
+    } else {
+      ScaledRows(keys_.data() + i, keys_.data() + end, scale, &rows_);
+      XDrawSegments(display, window, gc, rows_.data(), static_cast<int>(rows_.size()));
+    }
+    i = end;
+  }
+}
+
 void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles, int visibleWidth,
                                 int visibleHeight) {
   const std::vector<uint64_t>& pointTiles = plan_.pointTiles;
   const int shiftX = tiles.tileShiftX(), shiftY = tiles.tileShiftY();
-  // colour << 32 | position: sorted, each colour's points come together.
-  pointKeys_.clear();
+  points_.Clear();
   for (uint32_t p : tiles.loggedPixels()) {
     int x = PixelX(p), y = PixelY(p);
     if (x >= visibleWidth || y >= visibleHeight) continue;
@@ -99,7 +120,7 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
     bool point = pointTiles[word] >> (tx & 63) & 1;
     uint32_t colour = ImagePixel(surface.Get(x, y), surface.depth(), lut_.data(), format_);
     if (point) {
-      pointKeys_.push_back(uint64_t{colour} << 32 | p);
+      points_.Add(colour, p);
       clearRecord_.PaintedPixel(x, y);
       continue;
     }
@@ -109,27 +130,8 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
   }
   // The image does not hold the points: their tiles are converted whole
   // before they are next sent or exposed.
-  size_t words = size_t(tiles.wordsPerRow());
-  size_t end = std::min({size_t(plan_.pointBottom) * words, pointTiles.size(), stale_.size()});
-  for (size_t w = size_t(plan_.pointTop) * words; w < end; ++w) stale_[w] |= pointTiles[w];
-  GroupByColour(&pointKeys_, &groupScratch_);
-  for (size_t i = 0; i < pointKeys_.size();) {
-    uint32_t colour = static_cast<uint32_t>(pointKeys_[i] >> 32);
-    size_t end = i;
-    while (end < pointKeys_.size() && static_cast<uint32_t>(pointKeys_[end] >> 32) == colour) {
-      ++end;
-    }
-    XSetForeground(display_, gc_, colour);
-    if (scale_ <= kMaxPointScale) {
-      ScaledPoints(pointKeys_.data() + i, pointKeys_.data() + end, scale_, &points_);
-      XDrawPoints(display_, window_, gc_, points_.data(), static_cast<int>(points_.size()),
-                  CoordModeOrigin);
-    } else {
-      ScaledRows(pointKeys_.data() + i, pointKeys_.data() + end, scale_, &rows_);
-      XDrawSegments(display_, window_, gc_, rows_.data(), static_cast<int>(rows_.size()));
-    }
-    i = end;
-  }
+  stale_.Mark(pointTiles, plan_.pointTop, plan_.pointBottom);
+  points_.Draw(display_, window_, gc_, scale_);
 }
 
 }  // namespace w16::x11

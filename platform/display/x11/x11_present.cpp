@@ -15,24 +15,13 @@ constexpr int64_t kFrameMicros = 1'000'000 / 60;
 // Moves are repeated on the window when they copy at most this many times
 // the area they change.
 constexpr int64_t kMoveOverlap = 2;
+// The width, in the window's pixels, of the columns a vertical move is
+// copied in.
+constexpr int kMoveBand = 256;
 }  // namespace
 
 bool X11BackendImpl::UpdateLut(const Screen& screen, SlotSet* changed) {
-  *changed = SlotSet{};
-  if (colormapPalette_) {
-    // The slot numbers never change colour: the colormap does.
-    if (lutValid_) return false;
-    lut_ = ColormapIndexLut(format_);
-    lutValid_ = true;
-    return true;
-  }
-  if (lutValid_ && screen.paletteVersion() == lutVersion_) return false;
-  IndexLut lut = BuildIndexLut(screen.systemPalette(), format_);
-  bool all = ChangedSlots(lut_, lut, changed) || !lutValid_;
-  lut_ = lut;
-  lutVersion_ = screen.paletteVersion();
-  lutValid_ = true;
-  return all;
+  return lut_.Update(screen, colormap_.palette(), format_, changed);
 }
 
 void X11BackendImpl::Present(Screen& screen) {
@@ -60,37 +49,20 @@ X11BackendImpl::FrameStart X11BackendImpl::StartFrame(Screen& screen) {
   FrameStart frame;
   frame.visibleWidth = std::min(surface.width(), image_.width() / scale_);
   frame.visibleHeight = std::min(surface.height(), image_.height() / scale_);
-  frame.reshaped = surface.width() != shownWidth_ || surface.height() != shownHeight_ ||
-                   surface.depth() != shownDepth_;
+  frame.reshaped = shown_.Reshaped(surface);
   frame.all = convertAll_ || frame.reshaped;
   // A 24-bit screen on a colormap window shows its pixels as themselves.
-  frame.coloursStored =
-      colormapPalette_ &&
-      colours_.Store(display_, colormap_, format_,
-                     surface.depth() == 8 ? screen.systemPalette() : IdentityRamp());
+  frame.coloursStored = colormap_.Store(
+      display_, format_, surface.depth() == 8 ? screen.systemPalette() : IdentityRamp());
   // Palette changes cost this display nothing: it needs no record of where
   // single pixels left free slots.
-  screen.ListFreeSlotPixels(!colormapPalette_);
+  screen.ListFreeSlotPixels(!colormap_.palette());
   if (surface.depth() == 8) {
     frame.all = UpdateLut(screen, &frame.changed) || frame.all;
     frame.paletteMoved = frame.changed != SlotSet{};
   }
-  frame.all = FitStaleToTiles(screen.tiles()) || frame.all;
+  frame.all = stale_.FitTo(screen.tiles()) || frame.all;
   return frame;
-}
-
-bool X11BackendImpl::FitStaleToTiles(const TileRecord& tiles) {
-  size_t tileWords = size_t(tiles.tilesY()) * tiles.wordsPerRow();
-  if (stale_.size() == tileWords && staleShiftX_ == tiles.tileShiftX() &&
-      staleShiftY_ == tiles.tileShiftY() && staleWords_ == tiles.wordsPerRow()) {
-    return false;
-  }
-  stale_.assign(tileWords, 0);
-  forced_.assign(tileWords, 0);
-  staleShiftX_ = tiles.tileShiftX();
-  staleShiftY_ = tiles.tileShiftY();
-  staleWords_ = tiles.wordsPerRow();
-  return true;
 }
 
 bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
@@ -99,8 +71,7 @@ bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
   const int visibleWidth = frame.visibleWidth, visibleHeight = frame.visibleHeight;
   if (frame.all || tiles.width() != surface.width() || tiles.height() != surface.height()) {
     PlanAll(visibleWidth, visibleHeight, &plan_);
-    std::fill(stale_.begin(), stale_.end(), 0);
-    std::fill(forced_.begin(), forced_.end(), 0);
+    stale_.Clear();
     return false;
   }
   bool clearShown = false;
@@ -109,7 +80,7 @@ bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
     // too, and the image no longer holds what it shows.
     FillWindow(ImagePixel(tiles.clearValue(), surface.depth(), lut_.data(), format_), visibleWidth,
                visibleHeight);
-    std::fill(stale_.begin(), stale_.end(), ~uint64_t{0});
+    stale_.MarkAll();
     clearShown = true;
   }
   bool movesShown = ShowMoves(tiles, visibleWidth, visibleHeight);
@@ -121,10 +92,7 @@ bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
                         image_.pixels(), image_.stride(), scale_, &recoloured_);
   }
   PlanPresent(tiles, frame.paletteMoved ? &frame.changed : nullptr, visibleWidth, visibleHeight,
-              &plan_,
-              ImageState{&stale_, &forced_, movesShown, frame.paletteMoved ? &recoloured_ : nullptr,
-                         true, forcedPending_});
-  forcedPending_ = false;  // the plan took them all
+              &plan_, stale_.ForPlan(movesShown, frame.paletteMoved ? &recoloured_ : nullptr));
   return movesShown || clearShown;
 }
 
@@ -157,12 +125,8 @@ void X11BackendImpl::EndFrame(Screen& screen) {
   XFlush(display_);
   screen.ClearDirty();  // the logged pixels were read above
   convertAll_ = false;
-  const Surface& surface = screen.surface();
-  shownScreen_ = &screen == &TheScreen() ? &screen : nullptr;
-  shownWidth_ = surface.width();
-  shownHeight_ = surface.height();
-  shownDepth_ = surface.depth();
-  nextFrameMicros_ = NowMicros() + kFrameMicros;
+  shown_.Shown(screen, &screen == &TheScreen());
+  clock_.FrameShown(kFrameMicros);
 }
 
 bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int visibleHeight) {
@@ -189,17 +153,29 @@ bool X11BackendImpl::ShowMoves(const TileRecord& tiles, int visibleWidth, int vi
   for (const TileRecord::Move& m : moves) {
     clearRecord_.Painted(DirtyRect{m.toX, m.toY, m.toX + (m.from.right - m.from.left),
                                    m.toY + (m.from.bottom - m.from.top)});
-    XCopyArea(display_, window_, window_, gc_, m.from.left * scale_, m.from.top * scale_,
-              (m.from.right - m.from.left) * scale_, (m.from.bottom - m.from.top) * scale_,
-              m.toX * scale_, m.toY * scale_);
+    CopyOnWindow(m);
   }
   // The window shows the moved pixels; the image does not hold them.
   for (int ty = top; ty < bottom; ++ty) {
     const uint64_t* moved = tiles.movedRow(ty);
-    uint64_t* stale = stale_.data() + size_t(ty) * tiles.wordsPerRow();
+    uint64_t* stale = stale_.row(ty);
     for (int w = 0; w < tiles.wordsPerRow(); ++w) stale[w] |= moved[w];
   }
   return true;
+}
+
+void X11BackendImpl::CopyOnWindow(const TileRecord::Move& m) {
+  const int left = m.from.left * scale_, top = m.from.top * scale_;
+  const int width = (m.from.right - m.from.left) * scale_;
+  const int height = (m.from.bottom - m.from.top) * scale_;
+  // Columns of a block moved straight up or down do not overlap one another,
+  // and the server copies a narrow column for less than a wide block
+  // (bench/x11_melt_copy_bench.cpp); a move with a sideways part is one copy.
+  const int band = m.toX == m.from.left ? kMoveBand : width;
+  for (int x = 0; x < width; x += band) {
+    XCopyArea(display_, window_, window_, gc_, left + x, top, std::min(band, width - x), height,
+              m.toX * scale_ + x, m.toY * scale_);
+  }
 }
 
 void X11BackendImpl::FillWindow(uint32_t pixel, int visibleWidth, int visibleHeight) {
@@ -236,11 +212,7 @@ void X11BackendImpl::PutExposed() {
     DirtyRect onScreen{e.left / scale_, e.top / scale_, (e.right + scale_ - 1) / scale_,
                        (e.bottom + scale_ - 1) / scale_};
     onScreen = Intersect(onScreen, ImageHolds());
-    // Only the program's own screen lives long enough to be read here.
-    const Screen* screen = shownScreen_;
-    bool current = screen && screen->width() == shownWidth_ && screen->height() == shownHeight_ &&
-                   screen->depth() == shownDepth_;
-    if (!onScreen.empty() && TakeStale(onScreen, current ? screen : nullptr)) {
+    if (!onScreen.empty() && TakeStale(onScreen, shown_.Current())) {
       movesInvalid_ = true;
     }
   }
@@ -249,19 +221,16 @@ void X11BackendImpl::PutExposed() {
 }
 
 void X11BackendImpl::RepaintConverted() {
-  const Screen* screen = shownScreen_;
-  if (!screen || screen->width() != shownWidth_ || screen->height() != shownHeight_ ||
-      screen->depth() != shownDepth_ || image_.empty()) {
-    return;
-  }
+  const Screen* screen = shown_.Current();
+  if (!screen || image_.empty()) return;
   SlotSet changed;
   if (screen->depth() == 8) UpdateLut(*screen, &changed);
-  int visibleWidth = std::min(shownWidth_, image_.width() / scale_);
-  int visibleHeight = std::min(shownHeight_, image_.height() / scale_);
+  int visibleWidth = std::min(shown_.width(), image_.width() / scale_);
+  int visibleHeight = std::min(shown_.height(), image_.height() / scale_);
   image_.WaitUntilRead();
   ConvertRect(screen->surface(), DirtyRect{0, 0, visibleWidth, visibleHeight}, lut_.data(), format_,
               image_.pixels(), image_.stride(), scale_);
-  std::fill(stale_.begin(), stale_.end(), 0);
+  stale_.ClearStale();
   clearRecord_.Forget();
   // The window now shows newer pixels than the moves still to come expect.
   movesInvalid_ = true;
@@ -271,35 +240,17 @@ void X11BackendImpl::RepaintConverted() {
 
 DirtyRect X11BackendImpl::ImageHolds() const {
   if (image_.empty()) return DirtyRect{};
-  return DirtyRect{0, 0, std::min(shownWidth_, image_.width() / scale_),
-                   std::min(shownHeight_, image_.height() / scale_)};
+  return DirtyRect{0, 0, std::min(shown_.width(), image_.width() / scale_),
+                   std::min(shown_.height(), image_.height() / scale_)};
 }
 
 bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
-  int sx = staleShiftX_, sy = staleShiftY_;
-  bool any = false;
   if (screen) image_.WaitUntilRead();
-  for (int ty = r.top >> sy; ty <= (r.bottom - 1) >> sy; ++ty) {
-    uint64_t* stale = stale_.data() + size_t(ty) * staleWords_;
-    uint64_t* forced = forced_.data() + size_t(ty) * staleWords_;
-    for (int tx = r.left >> sx; tx <= (r.right - 1) >> sx; ++tx) {
-      uint64_t bit = uint64_t{1} << (tx & 63);
-      if (!(stale[tx >> 6] & bit)) continue;
-      any = true;
-      if (!screen) {
-        forced[tx >> 6] |= bit;
-        forcedPending_ = true;
-        continue;
-      }
-      stale[tx >> 6] &= ~bit;
-      // After a resize the image may hold less of the screen than a tile.
-      DirtyRect tile =
-          Intersect(DirtyRect{tx << sx, ty << sy, (tx + 1) << sx, (ty + 1) << sy}, ImageHolds());
-      ConvertRect(screen->surface(), tile, lut_.data(), format_, image_.pixels(), image_.stride(),
-                  scale_);
-    }
-  }
-  return any;
+  return stale_.Take(r, screen != nullptr, [&](const DirtyRect& tile) {
+    // After a resize the image may hold less of the screen than a tile.
+    ConvertRect(screen->surface(), Intersect(tile, ImageHolds()), lut_.data(), format_,
+                image_.pixels(), image_.stride(), scale_);
+  });
 }
 
 }  // namespace w16::x11

@@ -70,6 +70,7 @@ std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::str
   x.paletteColormap = request.depth == 8;
   x.fps = request.fps;
   x.takeInput = request.holdInput;
+  x.ownedByActive = request.ownedByActive;
   int width = request.width, height = request.height;
   if (request.hostWindow) {
     x.hostWindow = request.hostWindow;

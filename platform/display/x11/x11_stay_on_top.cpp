@@ -2,6 +2,8 @@
 // later (other programs' override-redirect windows go on top when they map,
 // and the window manager cannot stack them), and holding the keyboard and
 // pointer while it runs, so that nothing gets past it to the desktop.
+#include "display/x11/x11_stay_on_top.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -17,88 +19,107 @@ constexpr int64_t kRetakeGapMicros = 50'000;  // between tries to take back a lo
 
 }  // namespace
 
-void X11BackendImpl::StayOnTop() {
+void TopKeeper::Start(Display* display) {
   onTop_ = true;
   // Every window mapped anywhere: one mapped later goes above ours. (A
   // compositing manager leaves a covered window's visibility unreported.)
-  XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 }
 
-bool X11BackendImpl::TakeHold(std::string* error) {
+bool TopKeeper::TakeHold(Display* display, Window window, int64_t now, std::string* error) {
   holding_ = true;
-  if (hold_.Take(display_, window_, kHoldRetryMs)) {
-    nextHoldCheck_ = NowMicros() + kHoldCheckMs * 1000;
+  if (hold_.Take(display, window, kHoldRetryMs)) {
+    nextHoldCheck_ = now + kHoldCheckMs * 1000;
     return true;
   }
-  failStatus_ = W16_EXIT_NO_HOLD;
   if (error) {
     *error = "cannot take hold of " + hold_.Missing() + " in " +
-             std::to_string(kHoldRetryMs / 1000) + " s: " + DescribeHolder(display_, window_) +
+             std::to_string(kHoldRetryMs / 1000) + " s: " + DescribeHolder(display, window) +
              "; the saver does not start without them";
   }
-  hold_.Release(display_);
+  hold_.Release(display);
   holding_ = false;
   return false;
 }
 
-void X11BackendImpl::Covered() {
+void TopKeeper::Covered() {
   if (!onTop_) return;
   if (raiseAfter_ < 0) raiseAfter_ = lastRaise_ < 0 ? 0 : lastRaise_ + kRaiseGapMicros;
 }
 
-void X11BackendImpl::Unmapped() {
-  if (!onTop_) return;
-  // Another client unmapped it: the server dropped the hold with it.
+void TopKeeper::Unmapped(Display* display, Window window, int64_t now) {
+  // The server dropped the hold with the window.
   if (holding_ && holdLostAt_ < 0) {
     std::fprintf(stderr,
                  "x11: lost hold of the keyboard and pointer (another program unmapped "
                  "the window); taking it back\n");
-    holdLostAt_ = NowMicros();
+    holdLostAt_ = now;
   }
   hold_.Forget();
   nextHoldCheck_ = 0;
-  XMapRaised(display_, window_);
-  if (colormapPalette_) XInstallColormap(display_, colormap_);
-  lastRaise_ = NowMicros();
+  XMapRaised(display, window);
+  lastRaise_ = now;
 }
 
-void X11BackendImpl::KeepOnTop() {
-  if (!onTop_) return;
-  int64_t now = NowMicros();
+bool TopKeeper::Keep(Display* display, Window window, int64_t now) {
+  if (!onTop_) return true;
   if (raiseAfter_ >= 0 && now >= raiseAfter_) {
     raiseAfter_ = -1;
     lastRaise_ = now;
-    XRaiseWindow(display_, window_);
-    XFlush(display_);
+    XRaiseWindow(display, window);
+    XFlush(display);
   }
-  if (!holding_ || now < nextHoldCheck_) return;
-  if (hold_.held() ? hold_.Renew(display_, window_) : hold_.TryTake(display_, window_)) {
+  if (!holding_ || now < nextHoldCheck_) return true;
+  if (hold_.held() ? hold_.Renew(display, window) : hold_.TryTake(display, window)) {
     if (holdLostAt_ >= 0) std::fprintf(stderr, "x11: holding the keyboard and pointer again\n");
     holdLostAt_ = -1;
     nextHoldCheck_ = now + kHoldCheckMs * 1000;
-    return;
+    return true;
   }
   if (holdLostAt_ < 0) {
     holdLostAt_ = now;
     std::fprintf(stderr, "x11: lost hold of %s; taking it back\n", hold_.Missing().c_str());
   }
   nextHoldCheck_ = now + kRetakeGapMicros;
-  if (now - holdLostAt_ < int64_t{kHoldRetryMs} * 1000) return;
+  if (now - holdLostAt_ < int64_t{kHoldRetryMs} * 1000) return true;
   std::fprintf(stderr, "x11: cannot take back %s in %d s: %s; ending\n", hold_.Missing().c_str(),
-               kHoldRetryMs / 1000, DescribeHolder(display_, window_).c_str());
-  hold_.Release(display_);
+               kHoldRetryMs / 1000, DescribeHolder(display, window).c_str());
+  hold_.Release(display);
   holding_ = false;
-  Push(InputEvent{.kind = InputEvent::Kind::Close, .status = W16_EXIT_NO_HOLD});
+  return false;
 }
 
-int X11BackendImpl::CapWait(int timeout) const {
+int TopKeeper::CapWait(int timeout, int64_t now) const {
   if (!onTop_) return timeout;
   int64_t next = -1;
   if (holding_) next = nextHoldCheck_;
   if (raiseAfter_ >= 0 && (next < 0 || raiseAfter_ < next)) next = raiseAfter_;
   if (next < 0) return timeout;
-  auto ms = static_cast<int>(std::max<int64_t>(0, (next - NowMicros() + 999) / 1000));
+  auto ms = static_cast<int>(std::max<int64_t>(0, (next - now + 999) / 1000));
   return timeout < 0 ? ms : std::min(timeout, ms);
 }
+
+// The backend's side: its window, its clock, and what ends the run.
+
+void X11BackendImpl::StayOnTop() { top_.Start(display_); }
+
+bool X11BackendImpl::TakeHold(std::string* error) {
+  if (top_.TakeHold(display_, window_, NowMicros(), error)) return true;
+  failStatus_ = W16_EXIT_NO_HOLD;
+  return false;
+}
+
+void X11BackendImpl::Unmapped() {
+  if (!top_.active()) return;
+  top_.Unmapped(display_, window_, NowMicros());
+  colormap_.Install(display_);
+}
+
+void X11BackendImpl::KeepOnTop() {
+  if (!top_.Keep(display_, window_, NowMicros()))
+    Push(InputEvent{.kind = InputEvent::Kind::Close, .status = W16_EXIT_NO_HOLD});
+}
+
+int X11BackendImpl::CapWait(int timeout) const { return top_.CapWait(timeout, NowMicros()); }
 
 }  // namespace w16::x11

@@ -72,7 +72,7 @@ bool X11BackendImpl::Open(const X11Options& options, std::string* error) {
     if (error) *error = "cannot set up the SIGTERM handler";
     return false;
   }
-  start_ = std::chrono::steady_clock::now();
+  clock_.Start();
   return true;
 }
 
@@ -156,23 +156,17 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
   if (!ResolveColormapSetting(std::getenv("W16_COLORMAP"), &colormapAllowed, error)) return false;
   Visual* visual = nullptr;
   int depth = 0;
-  colormap_ = 0;
-  colormapPalette_ = false;
   if (options.paletteColormap && fullscreen && colormapAllowed &&
       !CompositorRunning(display_, screen)) {
     visual = FindColormapVisual(display_, screen, &depth);
-    if (visual) {
-      colormap_ = XCreateColormap(display_, root, visual, AllocAll);
-      colormapPalette_ = true;
-      colours_.Reset();
-    }
+    if (visual) colormap_.MakePalette(display_, root, visual);
   }
   // Else a true-colour visual; the default one nearly always is.
   if (!visual) {
     visual = DefaultVisual(display_, screen);
     depth = DefaultDepth(display_, screen);
   }
-  if (!colormapPalette_ && (visual->c_class != TrueColor || depth < 24)) {
+  if (!colormap_.palette() && (visual->c_class != TrueColor || depth < 24)) {
     XVisualInfo info;
     if (!XMatchVisualInfo(display_, screen, 24, TrueColor, &info)) {
       if (error) *error = "the display has no 24-bit true-colour visual";
@@ -180,14 +174,14 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
     }
     visual = info.visual;
     depth = info.depth;
-    colormap_ = XCreateColormap(display_, root, visual, AllocNone);
+    colormap_.MakePlain(display_, root, visual);
   }
   if (!UseVisual(visual, depth, error)) return false;
 
   XSetWindowAttributes attributes{};
   attributes.background_pixel = format_.Pack(0, 0, 0);
   attributes.border_pixel = 0;
-  attributes.colormap = colormap_ ? colormap_ : DefaultColormap(display_, screen);
+  attributes.colormap = colormap_.id() ? colormap_.id() : DefaultColormap(display_, screen);
   attributes.override_redirect = fullscreen ? True : False;
   attributes.event_mask = takeInput_ ? kInputMask : kDrawOnlyMask;
   window_ = XCreateWindow(
@@ -207,8 +201,7 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
 
 bool X11BackendImpl::MapOwnWindow(bool fullscreen, std::string* error) {
   XMapRaised(display_, window_);
-  // No window manager installs the colormap of an override-redirect window.
-  if (colormapPalette_) XInstallColormap(display_, colormap_);
+  colormap_.Install(display_);
   WaitForMap();
   if (!fullscreen) return true;
   StayOnTop();
@@ -255,7 +248,10 @@ void X11BackendImpl::SetWindowManagerHints(const X11Options& options) {
     XFree(wmHints);
   }
 
-  // The emulated screen has one size: the window keeps it.
+  // The emulated screen has one size: the window keeps it, and the window
+  // manager's frame (its only title bar) offers no maximise.
+  SetMotifHints(display_, window_, kMotifMove | kMotifMinimize | kMotifClose,
+                kMotifBorder | kMotifTitle | kMotifMenu | kMotifMinimizeButton);
   XSizeHints* hints = XAllocSizeHints();
   if (hints) {
     hints->flags = PMinSize | PMaxSize;
@@ -278,13 +274,13 @@ void X11BackendImpl::WaitForMap() {
 
 X11BackendImpl::~X11BackendImpl() {
   if (!display_) return;
-  hold_.Release(display_);
+  top_.Release(display_);
   image_.Reset();
   fps_.Close();
   if (ownWindow_) XDestroyWindow(display_, window_);
   if (invisibleCursor_) XFreeCursor(display_, invisibleCursor_);
   if (gc_) XFreeGC(display_, gc_);
-  if (colormap_) XFreeColormap(display_, colormap_);
+  colormap_.Free(display_);
   if (hosted_) {
     // Finish quietly whatever is in flight before the window stops being ours.
     XSync(display_, False);

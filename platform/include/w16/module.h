@@ -75,3 +75,20 @@ LPCSTR W16ProgramOptionsHelp();
 
 // The program's entry, defined by each program and called by the platform.
 int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int16_t nCmdShow);
+
+// What the command line (the text after the program name, as WinMain gets
+// it) asks of the program. The program decides it, since only it knows its
+// own options, and decides it once for the platform and for WinMain alike:
+// the platform sets up the display for that mode before WinMain runs (full
+// screen for the saver, ordinary windows for the dialogs) and refuses a
+// line the program refuses.
+enum W16RUNMODE : int16_t {
+  W16RUN_SAVER,            // the saver itself
+  W16RUN_CONFIGURE,        // the configure dialog, without owner
+  W16RUN_CONFIGURE_OWNED,  // the configure dialog, owned by the active window
+  W16RUN_REFUSED,          // a bad option: message says why
+};
+// Defined by each program. commandLine loses the program's own options;
+// message gets a refusal's reason, the program's name first, cut to
+// messageSize.
+W16RUNMODE ChooseRunMode(LPSTR commandLine, LPSTR message, int16_t messageSize);

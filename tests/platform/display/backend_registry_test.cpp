@@ -47,14 +47,29 @@ TEST(BackendRegistry, TheDefaultIsTheFirstAvailableAndOnlyADisplayCanHost) {
   EXPECT_FALSE(headless->capabilities.grabsDesktop);
   EXPECT_FALSE(headless->capabilities.hostsInWindow);
   const BackendEntry* x11 = FindBackend("x11");
+  const BackendEntry* wayland = FindBackend("wayland");
+#if W16_HAVE_WAYLAND
+  ASSERT_NE(wayland, nullptr);
+  EXPECT_TRUE(wayland->capabilities.shown);
+  EXPECT_TRUE(wayland->capabilities.grabsDesktop);
+  EXPECT_FALSE(wayland->capabilities.hostsInWindow);
+  EXPECT_NE(wayland->monitors, nullptr);
+#else
+  EXPECT_EQ(wayland, nullptr);
+#endif
+  const BackendEntry* desktop = x11 ? x11 : headless;
   const struct {
     std::map<std::string, std::string> environment;
     const BackendEntry* chosen;
   } cases[] = {
       {{}, headless},
       {{{"DISPLAY", ""}}, headless},
-      {{{"DISPLAY", ":0"}}, x11 ? x11 : headless},
+      {{{"DISPLAY", ":0"}}, desktop},
       {{{"HOME", "/root"}}, headless},
+      // Xwayland sets DISPLAY beside WAYLAND_DISPLAY: the native display wins.
+      {{{"WAYLAND_DISPLAY", "wayland-1"}, {"DISPLAY", ":0"}}, wayland ? wayland : desktop},
+      {{{"WAYLAND_DISPLAY", "wayland-1"}}, wayland ? wayland : headless},
+      {{{"WAYLAND_DISPLAY", ""}, {"DISPLAY", ":0"}}, desktop},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -69,6 +84,7 @@ TEST(BackendRegistry, TheDefaultIsTheFirstAvailableAndOnlyADisplayCanHost) {
   // variable is missing (its Prepare then says what is wrong).
   EXPECT_EQ(HostingBackend(Environment({})), x11);
   EXPECT_EQ(HostingBackend(Environment({{"DISPLAY", ":0"}})), x11);
+  EXPECT_EQ(HostingBackend(Environment({{"WAYLAND_DISPLAY", "wayland-1"}})), x11);
   if (x11) {
     EXPECT_TRUE(x11->capabilities.shown);
     EXPECT_TRUE(x11->capabilities.grabsDesktop);

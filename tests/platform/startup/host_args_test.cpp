@@ -15,33 +15,6 @@ struct HostArgsCase {
   std::vector<std::string> rest;
 };
 
-// Only the saver itself covers the desktop; everything else is the configure
-// dialog, shown in ordinary windows.
-TEST(HostArgs, OnlyTheSaverSwitchAsksForTheSaver) {
-  const struct {
-    std::vector<std::string> args;
-    bool saver;
-  } cases[] = {
-      {{"/s"}, true},
-      {{"-S"}, true},
-      {{"s"}, true},
-      {{"--speed", "20", "/s"}, true},
-      {{"/s", "--speed=20", "--melt"}, true},
-      {{"/c"}, false},
-      {{}, false},
-      {{"/s", "other"}, false},
-      {{"/s", "/s"}, false},
-      {{"/sx"}, false},
-      {{"--speed", "/s"}, true},  // a value that is no number is no value
-      {{"--speed", "20"}, false},
-  };
-  for (const auto& c : cases) {
-    std::string line;
-    for (const std::string& a : c.args) line += a + " ";
-    EXPECT_EQ(AsksForSaver(c.args), c.saver) << "command line: " << line;
-  }
-}
-
 TEST(HostArgs, TakesHostArgumentsOffTheCommandLine) {
   const HostArgsCase cases[] = {
       {"no host arguments", {"/s"}, nullptr, false, std::nullopt, false, {"/s"}},

@@ -4,6 +4,7 @@
 #include "display/x11/x11_monitors.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 
@@ -19,7 +20,22 @@ namespace w16::x11 {
 
 namespace {
 constexpr int64_t kFrameMicros = 1'000'000 / 60;
+
+// The window manager's _NET_ACTIVE_WINDOW, or 0.
+Window ActiveWindow(Display* d, Window root, Atom netActiveWindow) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window active = 0;
+  if (XGetWindowProperty(d, root, netActiveWindow, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32 && count == 1)
+    active = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return active == root ? 0 : active;
 }
+}  // namespace
 
 bool X11DeskBackend::Open(const X11Options& options, std::string* error) {
   Display* d = XOpenDisplay(nullptr);
@@ -73,6 +89,9 @@ bool X11DeskBackend::Open(const X11Options& options, std::string* error) {
   context_.typeDialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   context_.typePopupMenu = XInternAtom(d, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
   context_.netActiveWindow = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  if (options.ownedByActive)
+    startedFrom_ = ActiveWindow(d, context_.root, context_.netActiveWindow);
+  context_.netWmMoveResize = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
 
   Bool supported = False;
   detectableRepeat_ = XkbSetDetectableAutoRepeat(d, True, &supported) && supported;
@@ -167,6 +186,7 @@ void X11DeskBackend::TopLevelWindowsChanged(const std::vector<TopLevelWindow>& w
   for (const TopLevelWindow& t : windows) {
     DeskWindow* owner = t.owner != t.id ? Find(t.owner) : nullptr;
     Window transientFor = owner ? owner->window() : 0;
+    if (!t.owner && t.framed) transientFor = startedFrom_;
     if (DeskWindow* w = Find(t.id)) {
       w->Update(t, transientFor);
       continue;
@@ -217,6 +237,37 @@ void X11DeskBackend::AskFocus(DeskWindow& w) {
   ErrorTrap trap(d);
   XSetInputFocus(d, w.window(), RevertToParent, CurrentTime);
   trap.Check();
+}
+
+// The window has no frame of the window manager's (x11_desk_window.cpp):
+// its own caption is the only title bar, so a drag of it, or the system
+// menu's Move, asks the window manager to move it as its frame would.
+void X11DeskBackend::MoveTopLevelWindow(uintptr_t id, bool byKeyboard) {
+  DeskWindow* w = Find(id);
+  if (!w || !w->mapped()) return;
+  Display* d = context_.display;
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int buttons = 0;
+  if (!XQueryPointer(d, w->window(), &root, &child, &rootX, &rootY, &x, &y, &buttons)) return;
+  // A click already over: nothing to drag, and a move begun now would
+  // follow the pointer until the next one.
+  if (!byKeyboard && !(buttons & Button1Mask)) return;
+  constexpr long kMove = 8, kMoveByKeyboard = 10;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w->window();
+  e.xclient.message_type = context_.netWmMoveResize;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = rootX;
+  e.xclient.data.l[1] = rootY;
+  e.xclient.data.l[2] = byKeyboard ? kMoveByKeyboard : kMove;
+  e.xclient.data.l[3] = byKeyboard ? 0 : Button1;
+  e.xclient.data.l[4] = 1;  // asked by the application
+  // The press's own hold of the pointer is the window manager's to take.
+  XUngrabPointer(d, CurrentTime);
+  XSendEvent(d, context_.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(d);
 }
 
 }  // namespace w16::x11

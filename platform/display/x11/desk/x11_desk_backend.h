@@ -33,6 +33,7 @@ class X11DeskBackend final : public X11Backend {
   uint32_t NextFrameTime(uint32_t now) override;
   void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows,
                               uintptr_t active) override;
+  void MoveTopLevelWindow(uintptr_t id, bool byKeyboard) override;
 
   int screenWidth() const override { return screenWidth_; }
   int screenHeight() const override { return screenHeight_; }
@@ -59,6 +60,10 @@ class X11DeskBackend final : public X11Backend {
   int screenWidth_ = 0, screenHeight_ = 0;
   bool detectableRepeat_ = false;
   std::map<uintptr_t, std::unique_ptr<DeskWindow>> windows_;
+  // The desktop's active window when the program started (another
+  // program's), which the program's ownerless windows are transient for
+  // (/c); 0: none.
+  Window startedFrom_ = 0;
   uintptr_t active_ = 0;
   uintptr_t focusWanted_ = 0;  // to be focused once it is mapped
   Window xFocus_ = 0;          // which of ours has the X focus

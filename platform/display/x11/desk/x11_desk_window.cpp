@@ -60,6 +60,7 @@ DeskWindow::DeskWindow(const DeskContext& context, const TopLevelWindow& t, Wind
   Atom type = t.framed ? context_.typeDialog : context_.typePopupMenu;
   XChangeProperty(d, window_, context_.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&type), 1);
+  if (t.framed) SetFrameHints();
   if (transientFor) XSetTransientForHint(d, window_, transientFor);
   SetCaption(t.caption);
   SetSizeHints();
@@ -82,6 +83,14 @@ void DeskWindow::SetCaption(const std::string& caption) {
   XChangeProperty(d, window_, context_.netWmName, context_.utf8, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()),
                   static_cast<int>(utf8.size()));
+}
+
+void DeskWindow::SetFrameHints() {
+  // The program draws its windows' frames and captions itself (with the
+  // system menu box): the window manager adds none, so that each shows one
+  // title bar. It keeps the window's functions but resizing and
+  // maximising, which a window of one size has no use for.
+  SetMotifHints(context_.display, window_, kMotifMove | kMotifMinimize | kMotifClose, 0);
 }
 
 void DeskWindow::SetSizeHints() {

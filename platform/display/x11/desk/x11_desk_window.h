@@ -27,6 +27,7 @@ struct DeskContext {
   std::string program;  // the windows' class (x11_identity.h)
   Atom wmProtocols = 0, wmDeleteWindow = 0, utf8 = 0, netWmName = 0;
   Atom netWmWindowType = 0, typeDialog = 0, typePopupMenu = 0, netActiveWindow = 0;
+  Atom netWmMoveResize = 0;
 };
 
 class DeskWindow {
@@ -69,6 +70,7 @@ class DeskWindow {
 
  private:
   void SetCaption(const std::string& caption);
+  void SetFrameHints();
   void SetSizeHints();
   void Resize();
   int width() const { return (shown_.right - shown_.left) * context_.scale; }

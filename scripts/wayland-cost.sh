@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Measures what a Wayland run of a saver costs beside an X11 run of the same
+# saver on a screen of the same size: the CPU of the saver and of its display
+# server together (headless sway with software rendering; Xvfb), in % of one
+# core over a run of RUN_SECONDS (default 10), the median of REPS (default 3).
+# X11 runs twice: through the writable colormap (the default at depth 8) and
+# converted to true colour (W16_COLORMAP=off), which is what Wayland does.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"${JOBS:-3}" --target sludger loomer >/dev/null
+SIZES=${SIZES:-"1280x720 1920x1080"} RUN_SECONDS=${RUN_SECONDS:-10} REPS=${REPS:-3} \
+  python3 - "$PWD/build" <<'PY'
+import os, shutil, statistics, subprocess, sys, tempfile, time
+
+build = sys.argv[1]
+seconds = int(os.environ["RUN_SECONDS"])
+reps = int(os.environ["REPS"])
+hz = os.sysconf("SC_CLK_TCK")
+
+def ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+def run_saver(program, env):
+    start = time.monotonic()
+    proc = subprocess.Popen([f"{build}/{program}", "/s"], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(proc.pid, 0)
+    return usage.ru_utime + usage.ru_stime, time.monotonic() - start
+
+def with_xvfb(size, program, colormap, profile):
+    w, h = size.split("x")
+    r, wr = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wr), "-screen", "0", f"{w}x{h}x24",
+                             "-nolisten", "tcp", "-noreset"], pass_fds=[wr],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(wr)
+    number = os.read(r, 16).decode().strip()
+    os.close(r)
+    env = {"PATH": "/usr/bin:/bin", "DISPLAY": f":{number}", "W16_RUN": f"{seconds}s",
+           "W16_PROFILE_DIR": profile, "HOME": profile, "W16_COLORMAP": colormap}
+    before = ticks(xvfb.pid)
+    saver, wall = run_saver(program, env)
+    server = (ticks(xvfb.pid) - before) / hz
+    xvfb.terminate(); xvfb.wait()
+    return 100 * (saver + server) / wall, 100 * saver / wall, 100 * server / wall
+
+def with_sway(size, program, profile):
+    w, h = size.split("x")
+    runtime = tempfile.mkdtemp(prefix="w16-cost-")
+    config = runtime + ".config"
+    with open(config, "w") as f:
+        f.write(f"output HEADLESS-1 mode {w}x{h} position 0 0 bg #204060 solid_color\n"
+                "default_border none\nxwayland disable\n")
+    os.chmod(config, 0o644)
+    pre = None
+    if os.getuid() == 0:
+        os.chown(runtime, 65534, 65534)
+        def pre():
+            os.setgroups([]); os.setgid(65534); os.setuid(65534)
+    env = {"PATH": "/usr/bin:/bin", "HOME": "/nonexistent", "XDG_RUNTIME_DIR": runtime,
+           "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
+           "WLR_RENDERER": "pixman", "WLR_HEADLESS_OUTPUTS": "1"}
+    sway = subprocess.Popen(["sway", "-c", config], env=env, preexec_fn=pre,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    while not os.path.exists(runtime + "/wayland-1"):
+        time.sleep(0.02)
+    time.sleep(0.2)
+    env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": "wayland-1",
+           "W16_RUN": f"{seconds}s", "W16_PROFILE_DIR": profile, "HOME": profile}
+    before = ticks(sway.pid)
+    saver, wall = run_saver(program, env)
+    server = (ticks(sway.pid) - before) / hz
+    sway.terminate(); sway.wait()
+    shutil.rmtree(runtime, ignore_errors=True)
+    os.remove(config)
+    return 100 * (saver + server) / wall, 100 * saver / wall, 100 * server / wall
+
+profile = tempfile.mkdtemp(prefix="w16-cost-profile-")
+print(f"{'saver':9} {'screen':10} {'display':22} {'total':>7} {'saver':>7} {'server':>7}")
+for size in os.environ["SIZES"].split():
+    for program, name in (("sludger", "dripfall"), ("loomer", "lumiweave")):
+        runs = {
+            "wayland (sway)": lambda: with_sway(size, program, profile),
+            "x11 colormap (Xvfb)": lambda: with_xvfb(size, program, "auto", profile),
+            "x11 true colour (Xvfb)": lambda: with_xvfb(size, program, "off", profile),
+        }
+        for display, run in runs.items():
+            results = [run() for _ in range(reps)]
+            med = [statistics.median(r[i] for r in results) for i in range(3)]
+            print(f"{name:9} {size:10} {display:22} {med[0]:6.1f}% {med[1]:6.1f}% {med[2]:6.1f}%",
+                  flush=True)
+shutil.rmtree(profile, ignore_errors=True)
+PY
