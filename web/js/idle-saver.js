@@ -9,8 +9,16 @@ const INPUT = ['pointermove', 'pointerdown', 'keydown', 'wheel', 'touchstart', '
 function load() {
   try {
     const kept = JSON.parse(localStorage.getItem(KEY) || 'null');
-    if (kept && Number.isFinite(kept.delayMs) && kept.delayMs >= 0 && typeof kept.saver === 'string') return kept;
-  } catch (e) { /* storage refused or unreadable: off */ }
+    if (
+      kept &&
+      Number.isFinite(kept.delayMs) &&
+      kept.delayMs >= 0 &&
+      typeof kept.saver === 'string'
+    )
+      return kept;
+  } catch (e) {
+    /* storage refused or unreadable: off */
+  }
   return { delayMs: 0, saver: 'dripfall' };
 }
 
@@ -27,12 +35,23 @@ export class IdleSaver {
     this.show();
     const changed = () => {
       this.settings = { delayMs: Number(delaySelect.value), saver: saverSelect.value };
-      try { localStorage.setItem(KEY, JSON.stringify(this.settings)); } catch (e) { /* kept for this visit only */ }
+      try {
+        localStorage.setItem(KEY, JSON.stringify(this.settings));
+      } catch (e) {
+        /* kept for this visit only */
+      }
       this.arm();
     };
     delaySelect.addEventListener('change', changed);
     saverSelect.addEventListener('change', changed);
-    for (const type of INPUT) window.addEventListener(type, () => { this.lastInput = performance.now(); }, { capture: true, passive: true });
+    for (const type of INPUT)
+      window.addEventListener(
+        type,
+        () => {
+          this.lastInput = performance.now();
+        },
+        { capture: true, passive: true },
+      );
     document.addEventListener('visibilitychange', () => {
       this.lastInput = performance.now();
       this.arm();
@@ -47,7 +66,8 @@ export class IdleSaver {
       this.delaySelect.add(new Option(`${Math.round(delayMs / 1000)} seconds`, String(delayMs)));
     }
     this.delaySelect.value = String(delayMs);
-    if ([...this.saverSelect.options].some((o) => o.value === saver)) this.saverSelect.value = saver;
+    if ([...this.saverSelect.options].some((o) => o.value === saver))
+      this.saverSelect.value = saver;
   }
 
   arm() {

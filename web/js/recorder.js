@@ -42,9 +42,9 @@ class GifRecording {
     this.canvas = canvas;
     this.gif = GIFEncoder();
     this.copy = document.createElement('canvas');
-    this.pending = null;  // the last frame, written once its time on screen is known
+    this.pending = null; // the last frame, written once its time on screen is known
     this.startedAt = performance.now();
-    this.writtenMs = 0;   // the sum of the delays written, in whole hundredths
+    this.writtenMs = 0; // the sum of the delays written, in whole hundredths
     this.onFrame = () => this.take();
     canvas.addEventListener('w16-frame', this.onFrame);
     this.take();
@@ -95,7 +95,9 @@ class VideoRecording {
     this.chunks = [];
     this.stream = canvas.captureStream();
     this.recorder = new MediaRecorder(this.stream, { mimeType: type });
-    this.recorder.ondataavailable = (e) => { if (e.data.size) this.chunks.push(e.data); };
+    this.recorder.ondataavailable = (e) => {
+      if (e.data.size) this.chunks.push(e.data);
+    };
     this.type = type;
     this.recorder.start(1000);
   }
@@ -122,5 +124,8 @@ export function startRecording(canvas, kind, onFull) {
   const type = videoType();
   if (!type) throw new Error('This browser cannot record video from the page; a GIF it can.');
   const r = new VideoRecording(canvas, type);
-  return { kind, stop: async () => ({ blob: await r.stop(), extension: type.includes('mp4') ? 'mp4' : 'webm' }) };
+  return {
+    kind,
+    stop: async () => ({ blob: await r.stop(), extension: type.includes('mp4') ? 'mp4' : 'webm' }),
+  };
 }

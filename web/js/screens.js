@@ -8,7 +8,7 @@ export class ScreenChoice {
     this.select = select;
     this.details = null;
     this.row = select.closest('.screens');
-    if (!self.getScreenDetails) return;  // this browser: full screen where the window is
+    if (!self.getScreenDetails) return; // this browser: full screen where the window is
     this.row.hidden = false;
     const ask = () => this.ask();
     select.addEventListener('pointerdown', ask, { once: true });
@@ -21,7 +21,8 @@ export class ScreenChoice {
     try {
       this.details = await getScreenDetails();
     } catch (e) {
-      this.row.querySelector('.screens-note').textContent = 'The browser did not list the screens; full screen is where the window is.';
+      this.row.querySelector('.screens-note').textContent =
+        'The browser did not list the screens; full screen is where the window is.';
       return;
     }
     this.details.addEventListener('screenschange', () => this.fill());
@@ -33,7 +34,9 @@ export class ScreenChoice {
     this.select.length = 1;
     this.details.screens.forEach((s, i) => {
       const name = s.label || `Screen ${i + 1}`;
-      this.select.add(new Option(`${name}, ${s.width} x ${s.height}${s.isPrimary ? ' (main)' : ''}`, String(i)));
+      this.select.add(
+        new Option(`${name}, ${s.width} x ${s.height}${s.isPrimary ? ' (main)' : ''}`, String(i)),
+      );
     });
     if ([...this.select.options].some((o) => o.value === chosen)) this.select.value = chosen;
   }

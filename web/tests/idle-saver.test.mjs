@@ -13,8 +13,14 @@ describe('a screen saver in the page', { timeout: 60000 }, () => {
   const suite = browserAndServer();
 
   async function open(kept) {
-    const page = await watchedPage(await suite.browser.newContext({ viewport: { width: 800, height: 600 } }));
-    if (kept) await page.addInitScript((k) => localStorage.setItem('w16-idle-saver', k), JSON.stringify(kept));
+    const page = await watchedPage(
+      await suite.browser.newContext({ viewport: { width: 800, height: 600 } }),
+    );
+    if (kept)
+      await page.addInitScript(
+        (k) => localStorage.setItem('w16-idle-saver', k),
+        JSON.stringify(kept),
+      );
     await page.goto(suite.server.url);
     await page.waitForFunction(() => window.w16idle);
     return page;
@@ -44,7 +50,9 @@ describe('a screen saver in the page', { timeout: 60000 }, () => {
       await page.waitForTimeout(500);
     }
     assert.equal(await overlayShown(page), false, 'no saver while the person moves the mouse');
-    await page.waitForFunction(() => window.w16run && window.w16run.frames > 0, null, { timeout: 5000 });
+    await page.waitForFunction(() => window.w16run && window.w16run.frames > 0, null, {
+      timeout: 5000,
+    });
     assert.equal(await overlayShown(page), true, 'the saver runs over the page');
     assert.equal(await page.evaluate(() => window.w16run.options.program), 'loomer');
     const box = await page.locator('#overlay canvas').boundingBox();
@@ -53,9 +61,16 @@ describe('a screen saver in the page', { timeout: 60000 }, () => {
     await page.keyboard.press('KeyQ');
     await overlayEnded(page, 1);
     assert.equal(await page.evaluate(() => window.w16run.status), 0);
-    await page.waitForFunction(() => !document.getElementById('overlay').hidden && window.w16run && !window.w16run.done,
-                               null, { timeout: 5000 });
-    assert.equal(await page.evaluate(() => Number(document.body.dataset.overlayRuns)), 1, 'once more after its delay');
+    await page.waitForFunction(
+      () => !document.getElementById('overlay').hidden && window.w16run && !window.w16run.done,
+      null,
+      { timeout: 5000 },
+    );
+    assert.equal(
+      await page.evaluate(() => Number(document.body.dataset.overlayRuns)),
+      1,
+      'once more after its delay',
+    );
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });

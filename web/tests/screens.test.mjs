@@ -21,9 +21,14 @@ describe('full screen on a chosen screen', { timeout: 60000 }, () => {
     await page.goto(suite.server.url);
     const cdp = await suite.browser.newBrowserCDPSession();
     const { targetInfos } = await cdp.send('Target.getTargets');
-    const target = targetInfos.find((t) => t.type === 'page' && t.url.startsWith(suite.server.url) && t.attached);
-    await cdp.send('Browser.grantPermissions', { permissions: ['windowManagement'], origin: new URL(suite.server.url).origin,
-                                                 browserContextId: target.browserContextId });
+    const target = targetInfos.find(
+      (t) => t.type === 'page' && t.url.startsWith(suite.server.url) && t.attached,
+    );
+    await cdp.send('Browser.grantPermissions', {
+      permissions: ['windowManagement'],
+      origin: new URL(suite.server.url).origin,
+      browserContextId: target.browserContextId,
+    });
     await page.waitForFunction(() => window.w16gallery);
     // Notes the screen each request for full screen names.
     await page.evaluate(() => {
@@ -42,7 +47,11 @@ describe('full screen on a chosen screen', { timeout: 60000 }, () => {
     const page = await allowedPage();
     const choice = page.locator('#screen-choice');
     assert.equal(await page.locator('.screens').isVisible(), true);
-    assert.deepEqual(await choice.locator('option').allTextContents(), ['the screen this window is on'], 'nothing asked before');
+    assert.deepEqual(
+      await choice.locator('option').allTextContents(),
+      ['the screen this window is on'],
+      'nothing asked before',
+    );
     await choice.focus();
     await page.waitForFunction(() => document.getElementById('screen-choice').length === 3);
     const names = await choice.locator('option').allTextContents();
@@ -52,11 +61,19 @@ describe('full screen on a chosen screen', { timeout: 60000 }, () => {
     await page.locator('.saver[data-saver=lumiweave] [data-action=fullscreen]').click();
     await overlayRunning(page);
     assert.ok(await page.evaluate(() => document.fullscreenElement !== null), 'full screen');
-    assert.deepEqual(await page.evaluate(() => window.askedFor), [{ left: 1024, width: 800, height: 600 }], 'on the second screen');
+    assert.deepEqual(
+      await page.evaluate(() => window.askedFor),
+      [{ left: 1024, width: 800, height: 600 }],
+      'on the second screen',
+    );
     const hint = page.locator('#overlay .exit-hint');
     assert.equal(await hint.isVisible(), true);
     assert.match(await hint.textContent(), /key.*click.*mouse.*ends/);
-    await page.waitForFunction(() => document.querySelector('#overlay .exit-hint').classList.contains('gone'), null, { timeout: 5000 });
+    await page.waitForFunction(
+      () => document.querySelector('#overlay .exit-hint').classList.contains('gone'),
+      null,
+      { timeout: 5000 },
+    );
     await page.keyboard.press('KeyQ');
     await overlayEnded(page, 1);
     assert.deepEqual(page.problems, []);
@@ -66,7 +83,10 @@ describe('full screen on a chosen screen', { timeout: 60000 }, () => {
   it('is not offered where the browser does not list its screens', async () => {
     const context = await suite.browser.newContext();
     const page = await watchedPage(context);
-    await page.addInitScript(() => { delete Window.prototype.getScreenDetails; delete window.getScreenDetails; });
+    await page.addInitScript(() => {
+      delete Window.prototype.getScreenDetails;
+      delete window.getScreenDetails;
+    });
     await page.goto(suite.server.url);
     await page.waitForFunction(() => window.w16gallery);
     assert.equal(await page.locator('.screens').isVisible(), false);
