@@ -11,6 +11,7 @@
 #include "display/x11/x11_backend.h"
 #include "display/x11/x11_close_button.h"
 #include "display/x11/x11_colormap.h"
+#include "display/x11/x11_exposed_area.h"
 #include "display/x11/x11_fps.h"
 #include "display/x11/x11_frame_clock.h"
 #include "display/x11/x11_image.h"
@@ -155,8 +156,8 @@ class X11BackendImpl final : public X11Backend {
   // What the image shows, to tell when the whole screen must be converted.
   PaletteLut lut_;
   bool convertAll_ = true;
-  ShownScreen shown_;  // what the window last showed
-  DirtyRect exposed_;  // display pixels waiting to be put again
+  ShownScreen shown_;    // what the window last showed
+  ExposedArea exposed_;  // display pixels waiting to be put again
   PresentPlan plan_;
   StaleTiles stale_;                  // tiles the window shows right but the image does not hold
   std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame

@@ -168,7 +168,7 @@ void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
 void X11BackendImpl::Exposed(const DirtyRect& r, int more) {
   // Nothing has been drawn yet, and the first frame sends the whole image.
   if (!shown_.any()) return;
-  exposed_ = Union(exposed_, r);
+  exposed_.Add(r);
   if (more == 0) PutExposed();
 }
 

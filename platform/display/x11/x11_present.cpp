@@ -125,17 +125,13 @@ void X11BackendImpl::EndFrame(Screen& screen) {
 }
 
 void X11BackendImpl::PutExposed() {
-  DirtyRect e = exposed_;
-  exposed_ = DirtyRect{};
-  fill_.Painted(DirtyRect{e.left / scale_, e.top / scale_, (e.right + scale_ - 1) / scale_,
-                          (e.bottom + scale_ - 1) / scale_});
+  DirtyRect e = exposed_.Take();
+  fill_.Painted(ExposedArea::OnScreen(e, scale_));
   // Tiles the image does not hold right are converted first when the
   // screen is at hand, else sent again with the next frame; either way the
   // window may now show newer pixels than the moves still to come expect.
   if (!e.empty() && !stale_.empty()) {
-    DirtyRect onScreen{e.left / scale_, e.top / scale_, (e.right + scale_ - 1) / scale_,
-                       (e.bottom + scale_ - 1) / scale_};
-    onScreen = Intersect(onScreen, ImageHolds());
+    DirtyRect onScreen = Intersect(ExposedArea::OnScreen(e, scale_), ImageHolds());
     if (!onScreen.empty() && TakeStale(onScreen, shown_.Current())) {
       moves_.Invalidate();
     }
