@@ -77,8 +77,8 @@ void X11BackendImpl::SetCursorVisible(bool visible) {
 void X11BackendImpl::WarpPointer(int x, int y) {
   if (hosted_) return;
   // The middle of the emulated pixel, so the move reads back as x, y.
-  XWarpPointer(display_, None, window_, 0, 0, 0, 0, x * scale_ + scale_ / 2,
-               y * scale_ + scale_ / 2);
+  XWarpPointer(display_, None, window_, 0, 0, 0, 0, x * size_.scale() + size_.scale() / 2,
+               y * size_.scale() + size_.scale() / 2);
   XFlush(display_);
 }
 

@@ -26,6 +26,7 @@
 #include "display/x11/x11_window_fill.h"
 #include "display/x11/x11_window_focus.h"
 #include "display/x11/x11_window_moves.h"
+#include "display/x11/x11_window_size.h"
 #include "display/x11/x11_window_visual.h"
 
 namespace w16::x11 {
@@ -47,9 +48,9 @@ class X11BackendImpl final : public X11Backend {
   void WarpPointer(int x, int y) override;
   uint32_t NextFrameTime(uint32_t now) override;
 
-  int screenWidth() const override { return windowWidth_ / scale_; }
-  int screenHeight() const override { return windowHeight_ / scale_; }
-  int scale() const override { return scale_; }
+  int screenWidth() const override { return size_.screenWidth(); }
+  int screenHeight() const override { return size_.screenHeight(); }
+  int scale() const override { return size_.scale(); }
   unsigned long window() const override { return window_; }
   bool TakeResize(int* width, int* height) override;
 
@@ -148,9 +149,7 @@ class X11BackendImpl final : public X11Backend {
   bool detectableRepeat_ = false;
   bool takeInput_ = true;
 
-  int scale_ = 1;
-  int windowWidth_ = 0;  // display pixels
-  int windowHeight_ = 0;
+  WindowSize size_;  // the window's size and scale
   X11Image image_;
 
   // What the image shows, to tell when the whole screen must be converted.

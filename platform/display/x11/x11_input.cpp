@@ -132,13 +132,12 @@ void X11BackendImpl::HandleFocus(const XFocusChangeEvent& focus) {
 void X11BackendImpl::HandleConfigure(const XConfigureEvent& configure) {
   // Our own windows keep their size; a foreign one may change at will.
   if (!hosted_) return;
-  if (configure.width == windowWidth_ && configure.height == windowHeight_) return;
-  if (configure.width < scale_ || configure.height < scale_) return;
-  windowWidth_ = configure.width;
-  windowHeight_ = configure.height;
-  fps_.Place(windowHeight_);
+  if (configure.width == size_.width() && configure.height == size_.height()) return;
+  if (!size_.Holds(configure.width, configure.height)) return;
+  size_.Set(configure.width, configure.height);
+  fps_.Place(size_.height());
   std::string error;
-  if (!image_.Create(display_, visual_.visual(), visual_.depth(), windowWidth_, windowHeight_,
+  if (!image_.Create(display_, visual_.visual(), visual_.depth(), size_.width(), size_.height(),
                      sharedMemory_, &error)) {
     std::fprintf(stderr, "x11: %s\n", error.c_str());  // Present shows nothing until the next size
   }
@@ -175,8 +174,8 @@ void X11BackendImpl::Exposed(const DirtyRect& r, int more) {
 InputEvent X11BackendImpl::PointerEvent(InputEvent::Kind kind, int x, int y) const {
   InputEvent e{.kind = kind};
   // A held button keeps reporting outside the window: keep to the screen.
-  e.x = static_cast<int16_t>(std::clamp(x / scale_, 0, std::max(screenWidth() - 1, 0)));
-  e.y = static_cast<int16_t>(std::clamp(y / scale_, 0, std::max(screenHeight() - 1, 0)));
+  e.x = static_cast<int16_t>(size_.ScreenX(x));
+  e.y = static_cast<int16_t>(size_.ScreenY(y));
   return e;
 }
 

@@ -125,13 +125,15 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
       continue;
     }
     // Its tile is sent: the image must hold it.
-    uint32_t* at = image_.pixels() + ptrdiff_t(y) * scale_ * image_.stride() + x * scale_;
-    for (int k = 0; k < scale_; ++k) std::fill_n(at + k * image_.stride(), scale_, colour);
+    uint32_t* at =
+        image_.pixels() + ptrdiff_t(y) * size_.scale() * image_.stride() + x * size_.scale();
+    for (int k = 0; k < size_.scale(); ++k)
+      std::fill_n(at + k * image_.stride(), size_.scale(), colour);
   }
   // The image does not hold the points: their tiles are converted whole
   // before they are next sent or exposed.
   stale_.Mark(pointTiles, plan_.pointTop, plan_.pointBottom);
-  points_.Draw(display_, window_, gc_, scale_);
+  points_.Draw(display_, window_, gc_, size_.scale());
 }
 
 }  // namespace w16::x11

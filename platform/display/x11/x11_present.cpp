@@ -40,8 +40,8 @@ void X11BackendImpl::Present(Screen& screen) {
 X11BackendImpl::FrameStart X11BackendImpl::StartFrame(Screen& screen) {
   const Surface& surface = screen.surface();
   FrameStart frame;
-  frame.visibleWidth = std::min(surface.width(), image_.width() / scale_);
-  frame.visibleHeight = std::min(surface.height(), image_.height() / scale_);
+  frame.visibleWidth = std::min(surface.width(), image_.width() / size_.scale());
+  frame.visibleHeight = std::min(surface.height(), image_.height() / size_.scale());
   frame.reshaped = shown_.Reshaped(surface);
   frame.all = convertAll_ || frame.reshaped;
   // A 24-bit screen on a colormap window shows its pixels as themselves.
@@ -73,18 +73,18 @@ bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
     // too, and the image no longer holds what it shows.
     fill_.Fill(display_, window_, gc_,
                ImagePixel(tiles.clearValue(), surface.depth(), lut_.data(), visual_.format()),
-               visibleWidth, visibleHeight, scale_, ownWindow_);
+               visibleWidth, visibleHeight, size_.scale(), ownWindow_);
     stale_.MarkAll();
     clearShown = true;
   }
-  bool movesShown = moves_.Show(WindowMoves::Target{display_, window_, gc_, scale_}, tiles,
+  bool movesShown = moves_.Show(WindowMoves::Target{display_, window_, gc_, size_.scale()}, tiles,
                                 visibleWidth, visibleHeight, &fill_, &stale_);
   if (frame.paletteMoved) {
     // The listed pixels are recoloured first, so that only the tiles
     // where a colour changed are sent.
     image_.WaitUntilRead();
     ConvertListedPixels(surface, tiles, frame.changed, visibleWidth, visibleHeight, lut_.data(),
-                        image_.pixels(), image_.stride(), scale_, &recoloured_);
+                        image_.pixels(), image_.stride(), size_.scale(), &recoloured_);
   }
   PlanPresent(tiles, frame.paletteMoved ? &frame.changed : nullptr, visibleWidth, visibleHeight,
               &plan_, stale_.ForPlan(movesShown, frame.paletteMoved ? &recoloured_ : nullptr));
@@ -98,7 +98,7 @@ void X11BackendImpl::SendFrame(const Screen& screen, const FrameStart& frame) {
   // A smaller screen than before must not leave the old picture around it.
   if (frame.reshaped) image_.Clear();
   ConvertPlanned(surface, tiles, plan_, lut_.data(), visual_.format(), frame.visibleWidth,
-                 frame.visibleHeight, image_.pixels(), image_.stride(), scale_);
+                 frame.visibleHeight, image_.pixels(), image_.stride(), size_.scale());
   if (plan_.loggedPixels && plan_.anyPoints) {
     DrawPoints(surface, tiles, frame.visibleWidth, frame.visibleHeight);
   }
@@ -110,8 +110,9 @@ void X11BackendImpl::SendFrame(const Screen& screen, const FrameStart& frame) {
   for (size_t i = 0; i < plan_.put.size(); ++i) {
     const DirtyRect& r = plan_.put[i];
     fill_.Painted(r);
-    image_.Put(window_, gc_, r.left * scale_, r.top * scale_, (r.right - r.left) * scale_,
-               (r.bottom - r.top) * scale_, i + 1 == plan_.put.size());
+    image_.Put(window_, gc_, r.left * size_.scale(), r.top * size_.scale(),
+               (r.right - r.left) * size_.scale(), (r.bottom - r.top) * size_.scale(),
+               i + 1 == plan_.put.size());
   }
 }
 
@@ -126,12 +127,12 @@ void X11BackendImpl::EndFrame(Screen& screen) {
 
 void X11BackendImpl::PutExposed() {
   DirtyRect e = exposed_.Take();
-  fill_.Painted(ExposedArea::OnScreen(e, scale_));
+  fill_.Painted(ExposedArea::OnScreen(e, size_.scale()));
   // Tiles the image does not hold right are converted first when the
   // screen is at hand, else sent again with the next frame; either way the
   // window may now show newer pixels than the moves still to come expect.
   if (!e.empty() && !stale_.empty()) {
-    DirtyRect onScreen = Intersect(ExposedArea::OnScreen(e, scale_), ImageHolds());
+    DirtyRect onScreen = Intersect(ExposedArea::OnScreen(e, size_.scale()), ImageHolds());
     if (!onScreen.empty() && TakeStale(onScreen, shown_.Current())) {
       moves_.Invalidate();
     }
@@ -145,23 +146,23 @@ void X11BackendImpl::RepaintConverted() {
   if (!screen || image_.empty()) return;
   SlotSet changed;
   if (screen->depth() == 8) UpdateLut(*screen, &changed);
-  int visibleWidth = std::min(shown_.width(), image_.width() / scale_);
-  int visibleHeight = std::min(shown_.height(), image_.height() / scale_);
+  int visibleWidth = std::min(shown_.width(), image_.width() / size_.scale());
+  int visibleHeight = std::min(shown_.height(), image_.height() / size_.scale());
   image_.WaitUntilRead();
   ConvertRect(screen->surface(), DirtyRect{0, 0, visibleWidth, visibleHeight}, lut_.data(),
-              visual_.format(), image_.pixels(), image_.stride(), scale_);
+              visual_.format(), image_.pixels(), image_.stride(), size_.scale());
   stale_.ClearStale();
   fill_.Forget();
   // The window now shows newer pixels than the moves still to come expect.
   moves_.Invalidate();
-  image_.Put(window_, gc_, 0, 0, visibleWidth * scale_, visibleHeight * scale_);
+  image_.Put(window_, gc_, 0, 0, visibleWidth * size_.scale(), visibleHeight * size_.scale());
   XFlush(display_);
 }
 
 DirtyRect X11BackendImpl::ImageHolds() const {
   if (image_.empty()) return DirtyRect{};
-  return DirtyRect{0, 0, std::min(shown_.width(), image_.width() / scale_),
-                   std::min(shown_.height(), image_.height() / scale_)};
+  return DirtyRect{0, 0, std::min(shown_.width(), image_.width() / size_.scale()),
+                   std::min(shown_.height(), image_.height() / size_.scale())};
 }
 
 bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
@@ -169,7 +170,7 @@ bool X11BackendImpl::TakeStale(const DirtyRect& r, const Screen* screen) {
   return stale_.Take(r, screen != nullptr, [&](const DirtyRect& tile) {
     // After a resize the image may hold less of the screen than a tile.
     ConvertRect(screen->surface(), Intersect(tile, ImageHolds()), lut_.data(), visual_.format(),
-                image_.pixels(), image_.stride(), scale_);
+                image_.pixels(), image_.stride(), size_.scale());
   });
 }
 

@@ -52,7 +52,7 @@ bool X11BackendImpl::Open(const X11Options& options, std::string* error) {
                                             options, error)
                                : OpenOwnWindow(options, error);
   if (!ok) return false;
-  if (!image_.Create(display_, visual_.visual(), visual_.depth(), windowWidth_, windowHeight_,
+  if (!image_.Create(display_, visual_.visual(), visual_.depth(), size_.width(), size_.height(),
                      sharedMemory_, error, options.imageMemory.get())) {
     return false;
   }
@@ -61,11 +61,11 @@ bool X11BackendImpl::Open(const X11Options& options, std::string* error) {
   // now, to a window that shows black already, so that the server does that
   // while the first frame is made ready.
   if (ownWindow_ && image_.shared() && visual_.format().Pack(0, 0, 0) == 0) {
-    image_.Put(window_, gc_, 0, 0, windowWidth_, windowHeight_);
+    image_.Put(window_, gc_, 0, 0, size_.width(), size_.height());
     XFlush(display_);
   }
   if (options.fps &&
-      !fps_.Open(display_, window_, windowHeight_, visual_.format().Pack(255, 255, 255),
+      !fps_.Open(display_, window_, size_.height(), visual_.format().Pack(255, 255, 255),
                  visual_.format().Pack(0, 0, 0), NowMicros())) {
     std::fprintf(stderr, "x11: no font for the -fps readout\n");
   }
@@ -96,13 +96,14 @@ bool X11BackendImpl::OpenHosted(Window window, const X11Options& options, std::s
     }
   }
   if (!visual_.Use(attributes.visual, attributes.depth, error)) return false;
+  int scale = 1;
   if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), attributes.width, attributes.height,
-                    &scale_, error)) {
+                    &scale, error)) {
     return false;
   }
-  windowWidth_ = attributes.width;
-  windowHeight_ = attributes.height;
-  if (windowWidth_ < scale_ || windowHeight_ < scale_) {
+  size_.SetScale(scale);
+  size_.Set(attributes.width, attributes.height);
+  if (!size_.Holds(attributes.width, attributes.height)) {
     if (error) *error = "window " + Hex(window) + " is too small to draw in";
     return false;
   }
@@ -141,17 +142,19 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
   // of the size asked for, the desktop of one monitor) the primary one's,
   // never the whole desktop's.
   MonitorArea scaleArea = options.monitor ? *options.monitor : X11PrimaryMonitor(display_);
+  int scale = 1;
   if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), scaleArea.width, scaleArea.height,
-                    &scale_, error)) {
+                    &scale, error)) {
     return false;
   }
+  size_.SetScale(scale);
   bool fullscreen = options.fullscreen && !options.windowSize;
-  windowWidth_ = desktopWidth;
-  windowHeight_ = desktopHeight;
-  if (options.windowSize &&
-      !ScaledWindowSize(*options.windowSize, scale_, &windowWidth_, &windowHeight_, error)) {
+  int width = desktopWidth;
+  int height = desktopHeight;
+  if (options.windowSize && !ScaledWindowSize(*options.windowSize, scale, &width, &height, error)) {
     return false;
   }
+  size_.Set(width, height);
 
   bool colormapAllowed = true;
   if (!ResolveColormapSetting(std::getenv("W16_COLORMAP"), &colormapAllowed, error)) return false;
@@ -186,7 +189,7 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
   attributes.override_redirect = fullscreen ? True : False;
   attributes.event_mask = takeInput_ ? kInputMask : kDrawOnlyMask;
   window_ = XCreateWindow(
-      display_, root, area.x, area.y, windowWidth_, windowHeight_, 0, depth, InputOutput, visual,
+      display_, root, area.x, area.y, size_.width(), size_.height(), 0, depth, InputOutput, visual,
       CWBackPixel | CWBorderPixel | CWColormap | CWOverrideRedirect | CWEventMask, &attributes);
   if (!window_) {
     if (error) *error = "cannot create a window";
@@ -237,8 +240,8 @@ void X11BackendImpl::SetWindowManagerHints(const X11Options& options) {
   XSizeHints* hints = XAllocSizeHints();
   if (hints) {
     hints->flags = PMinSize | PMaxSize;
-    hints->min_width = hints->max_width = windowWidth_;
-    hints->min_height = hints->max_height = windowHeight_;
+    hints->min_width = hints->max_width = size_.width();
+    hints->min_height = hints->max_height = size_.height();
     XSetWMNormalHints(display_, window_, hints);
     XFree(hints);
   }
