@@ -1,7 +1,8 @@
 // The gallery's cards, one for each saver in the order the build lists them
 // (js/programs.js, written from savers/CMakeLists.txt and each saver's
 // folder): the card template filled with the saver's title and summary, and
-// the picture chooser for a saver that works on a picture.
+// the picture chooser for a saver that works on a picture; and the same
+// savers as the choices of a list.
 import { CARDS } from './programs.js';
 
 export function makeCards(container) {
@@ -17,4 +18,9 @@ export function makeCards(container) {
     container.appendChild(element);
     return element;
   });
+}
+
+// Each saver as an option of select, by its title.
+export function saverChoices(select) {
+  for (const c of CARDS) select.add(new Option(c.title, c.name));
 }

@@ -64,6 +64,14 @@ describe('the cards of the declared savers', { timeout: 90000 }, () => {
       assert.equal(c.summary, `${rest[0].toUpperCase()}${rest.slice(1)}.`, s.name);
       assert.equal(c.picture, s.flags.includes('PICTURE'), `${s.name}'s picture chooser`);
     }
+    // The idle saver's list offers the same savers.
+    const choices = await page.$$eval('#idle-saver option', (all) =>
+      all.map((o) => [o.value, o.textContent]),
+    );
+    assert.deepEqual(
+      choices,
+      shipped.map((s) => [s.name, s.title]),
+    );
     // Every card's program loads and runs in its preview.
     await page.waitForFunction(
       () => window.w16gallery.cards.every((c) => c.preview && c.preview.frames > 2),
