@@ -429,7 +429,7 @@ async function main() {
     return;
   }
   document.getElementById('gallery').hidden = false;
-  const gallery = new Gallery(store, linkedSettings(params));
+  const gallery = new Gallery(store, linkedSettings(params, Object.keys(PROGRAMS)));
   window.w16gallery = gallery;
   gallery.start();
   saverChoices(document.getElementById('idle-saver'));

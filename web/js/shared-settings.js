@@ -34,6 +34,13 @@ const PAGE_PARAMS = ['saver', 'canvas'];
 
 const DISPLAY_NAMES = { dripfall: 'Dripfall', lumiweave: 'Lumiweave' };
 
+// A saver this page has that the table above does not list yet (a new one)
+// shares itself alone: no setting goes into its link, and its stored
+// settings are its own.
+const NO_SETTINGS = { section: null, options: [] };
+const tableOf = (saver) => SETTINGS[saver] || NO_SETTINGS;
+const nameOf = (saver) => DISPLAY_NAMES[saver] || saver;
+
 // A value as the address gives it: digits only, 0 to highest (0 or 1 for a
 // check box); null when it is not one.
 function parseValue(setting, text) {
@@ -46,12 +53,13 @@ function parseValue(setting, text) {
 // What the address asks of the gallery: {saver, values: {option: number},
 // problems: [sentence]}, or null when it names no saver. A setting the
 // saver does not have or a value it cannot take is left out, with a
-// sentence that says so; the saver's own setting holds instead.
-export function linkedSettings(params) {
+// sentence that says so; the saver's own setting holds instead. `savers`
+// names the savers the page has.
+export function linkedSettings(params, savers = Object.keys(SETTINGS)) {
   if (!params.has('saver')) return null;
   const saver = params.get('saver');
-  const table = SETTINGS[saver];
-  if (!table) {
+  const table = tableOf(saver);
+  if (!savers.includes(saver)) {
     return {
       saver: null,
       values: {},
@@ -64,16 +72,14 @@ export function linkedSettings(params) {
     if (PAGE_PARAMS.includes(name)) continue;
     const setting = table.options.find((s) => s.option === name);
     if (!setting) {
-      problems.push(
-        `The link's '${name}' is no setting of ${DISPLAY_NAMES[saver]}; it is left out.`,
-      );
+      problems.push(`The link's '${name}' is no setting of ${nameOf(saver)}; it is left out.`);
       continue;
     }
     const value = parseValue(setting, text);
     if (value === null) {
       const range = setting.check ? '0 or 1' : `a number from 0 to ${setting.highest}`;
       problems.push(
-        `The link's ${name} '${text.slice(0, 20)}' is not ${range}; ${DISPLAY_NAMES[saver]}'s own setting is used.`,
+        `The link's ${name} '${text.slice(0, 20)}' is not ${range}; ${nameOf(saver)}'s own setting is used.`,
       );
       continue;
     }
@@ -127,7 +133,8 @@ function storedNumber(text) {
 // lacks): {option: number}, check boxes as 0 or 1. A stored value its option
 // cannot take (a speed above what the field lets one type) is left out.
 export function storedSettings(saver, bytes) {
-  const table = SETTINGS[saver];
+  const table = tableOf(saver);
+  if (!table.section) return {};
   const section = table.section.toLowerCase();
   const found = new Map();
   for (const l of lines(bytesToText(bytes)))
@@ -147,7 +154,8 @@ export function storedSettings(saver, bytes) {
 // the file as it was: what the configure dialog is shown, so that it opens
 // on the settings the preview runs with.
 export function withSettings(saver, bytes, values) {
-  const table = SETTINGS[saver];
+  const table = tableOf(saver);
+  if (!table.section) return bytes;
   const section = table.section.toLowerCase();
   const wanted = new Map();
   for (const s of table.options)

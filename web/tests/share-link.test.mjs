@@ -5,7 +5,7 @@
 // W16_* settings in the address shows its screen once, in the middle.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { SETTINGS, storedSettings, withSettings } from '../js/shared-settings.js';
+import { SETTINGS, linkedSettings, storedSettings, withSettings } from '../js/shared-settings.js';
 import { overlayEnded, overlayRunning, storedProfile } from './page-helpers.mjs';
 import { browserAndServer, pageRun, watchedPage } from './support.mjs';
 
@@ -50,6 +50,18 @@ describe("control.ini with a link's settings put in", { timeout: 10000 }, () => 
       );
     });
   }
+
+  it('a saver the table does not list yet shares itself alone, without failing', () => {
+    const link = linkedSettings(new URLSearchParams('saver=newer&speed=3'), ['dripfall', 'newer']);
+    assert.equal(link.saver, 'newer');
+    assert.deepEqual(link.values, {});
+    assert.match(link.problems.join(' '), /'speed' is no setting of newer/);
+    const stored = bytes('[ScreenSaver.Newer]\r\nSpeed=3\r\n');
+    assert.deepEqual(storedSettings('newer', stored), {});
+    assert.equal(withSettings('newer', stored, {}), stored);
+    const unknown = linkedSettings(new URLSearchParams('saver=newer'), ['dripfall']);
+    assert.equal(unknown.saver, null, 'a saver the page lacks is still refused');
+  });
 
   it('reads back as the platform reads numbers, with defaults for what is missing', () => {
     const stored = bytes(
