@@ -85,14 +85,16 @@ void Input::Capabilities(uint32_t caps) {
 }
 
 void Input::PointerEnter(uint32_t serial, wl_surface* surface, int32_t x, int32_t y) {
-  pointerIn_ = surface == surface_;
+  pointerIn_ = surface && Takes(surface);
+  pointerSurface_ = surface;
   if (!pointerIn_) return;
   if (hideCursor_) wl_pointer_set_cursor(pointer_, serial, nullptr, 0, 0);
   PointerMotion(x, y);
 }
 
 void Input::PointerLeave(wl_surface* surface) {
-  if (surface == surface_) pointerIn_ = false;
+  // A surface destroyed first leaves as null.
+  if (!surface || surface == pointerSurface_) pointerIn_ = false;
 }
 
 void Input::PointerMotion(int32_t x, int32_t y) {
@@ -144,10 +146,13 @@ void Input::Keymap(uint32_t format, int fd, uint32_t size) {
   state_ = xkb_state_new(keymap_);
 }
 
-void Input::KeyboardEnter(wl_surface* surface) { keyboardIn_ = surface == surface_; }
+void Input::KeyboardEnter(wl_surface* surface) {
+  keyboardIn_ = surface && Takes(surface);
+  keyboardSurface_ = surface;
+}
 
 void Input::KeyboardLeave(wl_surface* surface) {
-  if (surface != surface_) return;
+  if (surface && surface != keyboardSurface_) return;
   keyboardIn_ = false;
   repeat_.Stop();
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "core/input_event.h"
 #include "display/wayland/wayland_client.h"
@@ -34,6 +35,12 @@ class Input {
 
   // The surface whose input counts, and screen pixels per surface unit.
   void SetSurface(wl_surface* surface, double scaleX, double scaleY);
+  // Input over any surface takes() accepts counts instead (the desktop
+  // windows, one surface each); positions stay in that surface's units and
+  // pointerSurface() and keyboardSurface() tell where input went.
+  void SetSurfaces(std::function<bool(wl_surface*)> takes) { takes_ = std::move(takes); }
+  wl_surface* pointerSurface() const { return pointerIn_ ? pointerSurface_ : nullptr; }
+  wl_surface* keyboardSurface() const { return keyboardIn_ ? keyboardSurface_ : nullptr; }
   // Hides the pointer over the surface (the saver shows no cursor).
   void HideCursor(bool hide) { hideCursor_ = hide; }
   // When the next repeat of a held key falls due (kForever: none).
@@ -56,6 +63,7 @@ class Input {
 
  private:
   bool KeyEvent(uint32_t code, bool down, InputEvent* event) const;
+  bool Takes(wl_surface* surface) const { return takes_ ? takes_(surface) : surface == surface_; }
 
   Client& client_;
   Sink sink_;
@@ -63,6 +71,9 @@ class Input {
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
   wl_surface* surface_ = nullptr;
+  std::function<bool(wl_surface*)> takes_;
+  wl_surface* pointerSurface_ = nullptr;   // compared, never used: it may be gone
+  wl_surface* keyboardSurface_ = nullptr;  // the same
   double scaleX_ = 1, scaleY_ = 1;
   bool hideCursor_ = false;
   bool pointerIn_ = false, keyboardIn_ = false;

@@ -34,7 +34,8 @@ class VirtualInput {
   // Presses and releases the left button.
   void Click();
   // Presses and releases the key of each character (a-z, 0-9, space) or, in
-  // braces, of a name: {Return}, {Escape}.
+  // braces, of a name: {Return}, {Escape}, with Shift or Alt held:
+  // {Shift+Tab}, {Alt+p}.
   void Type(const std::string& keys);
 
   // The registry's entry point.
@@ -44,6 +45,7 @@ class VirtualInput {
 
  private:
   void Press(unsigned code);
+  void PressNamed(std::string name);
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
   wl_seat* seat_ = nullptr;

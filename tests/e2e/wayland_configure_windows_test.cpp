@@ -1,0 +1,213 @@
+// The configure dialog on a Wayland compositor (a private headless sway)
+// with no size asked for: each of the program's top-level windows is a
+// toplevel of its own, titled with its caption, whose pixels read back from
+// the compositor are the same part of a headless snapshot of the same run;
+// keys typed and clicks made on those windows reach the program as they
+// would on its screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "picture/picture_load.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+#include "support/wayland/sway.h"
+#include "support/wayland/virtual_input.h"
+
+namespace w16::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 800, kHeight = 600;
+
+// One of the program's windows as sway's tree has it (surface units).
+struct TreeWindow {
+  std::string title;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+int NumberAfter(const std::string& tree, size_t from, const std::string& key) {
+  size_t found = tree.find("\"" + key + "\": ", from);
+  return found == std::string::npos ? -1 : std::stoi(tree.substr(found + key.size() + 4));
+}
+
+// The program's windows in sway's tree, in the tree's order (oldest first).
+std::vector<TreeWindow> ProgramWindows(const std::string& tree) {
+  std::vector<TreeWindow> out;
+  for (size_t at = tree.find("\"app_id\": \"w16\""); at != std::string::npos;
+       at = tree.find("\"app_id\": \"w16\"", at + 1)) {
+    size_t rect = tree.rfind("\"rect\": {", at);
+    size_t name = tree.rfind("\"name\": \"", at);
+    if (rect == std::string::npos || name == std::string::npos) continue;
+    TreeWindow w;
+    w.title = tree.substr(name + 9, tree.find('"', name + 9) - name - 9);
+    w.x = NumberAfter(tree, rect, "x");
+    w.y = NumberAfter(tree, rect, "y");
+    w.width = NumberAfter(tree, rect, "width");
+    w.height = NumberAfter(tree, rect, "height");
+    out.push_back(w);
+  }
+  return out;
+}
+
+RgbImage Crop(const RgbImage& shot, int x, int y, int width, int height) {
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > shot.width ||
+      y + height > shot.height)
+    return RgbImage{};
+  RgbImage out{width, height, {}};
+  for (int row = 0; row < height; ++row) {
+    const uint8_t* from = shot.pixel(x, y + row);
+    out.rgb.insert(out.rgb.end(), from, from + size_t(width) * 3);
+  }
+  return out;
+}
+
+// Where part stands in whole, pixel for pixel; -1, -1 when nowhere.
+std::pair<int, int> Locate(const RgbImage& whole, const RgbImage& part) {
+  if (part.rgb.empty()) return {-1, -1};
+  size_t row = size_t(part.width) * 3;
+  for (int y = 0; y + part.height <= whole.height; ++y) {
+    for (int x = 0; x + part.width <= whole.width; ++x) {
+      bool same = true;
+      for (int r = 0; r < part.height && same; ++r)
+        same = std::equal(part.rgb.begin() + static_cast<ptrdiff_t>(row * size_t(r)),
+                          part.rgb.begin() + static_cast<ptrdiff_t>(row * size_t(r + 1)),
+                          whole.pixel(x, y + r));
+      if (same) return {x, y};
+    }
+  }
+  return {-1, -1};
+}
+
+class ConfigureWindowsOnSway : public TempFolderTest {
+ protected:
+  static void SetUpTestSuite() {
+    sway_ = new Sway({{kWidth, kHeight, 0x204060}});
+    started_ = sway_->Start();
+  }
+  static void TearDownTestSuite() {
+    delete sway_;
+    sway_ = nullptr;
+  }
+  void SetUp() override {
+    if (started_ == Sway::Started::NotInstalled)
+      GTEST_SKIP() << "SKIPPED: " << sway_->error() << " (sway, grim)";
+    ASSERT_EQ(started_, Sway::Started::Yes) << sway_->error();
+    TempFolderTest::SetUp();
+    std::filesystem::create_directories(Path("run"));
+  }
+  void TearDown() override { program_.Kill(); }
+
+  std::vector<std::string> Settings(const std::string& profile) const {
+    return {"W16_PROFILE_DIR=" + Path(profile), "HOME=" + Path(profile), "PATH=/usr/bin:/bin"};
+  }
+
+  // The program's windows once there are count of them (the newest mapped
+  // and given its size); fewer when they did not come within a few seconds.
+  std::vector<TreeWindow> WaitForWindows(size_t count) {
+    std::vector<TreeWindow> windows;
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end && program_.Running()) {
+      std::string tree;
+      sway_->Message({"-t", "get_tree"}, &tree);
+      windows = ProgramWindows(tree);
+      if (windows.size() == count && windows.back().width > 0) break;
+      std::this_thread::sleep_for(30ms);
+    }
+    return windows;
+  }
+
+  // "sludger /c" on the compositor, with a keyboard and a pointer of its
+  // seat, once its window is up.
+  void StartConfigure() {
+    std::vector<std::string> env = sway_->Environment();
+    std::string error;
+    ASSERT_TRUE(input_.Connect(env, kWidth, kHeight, &error)) << error;
+    for (const std::string& s : Settings("run")) env.push_back(s);
+    ASSERT_TRUE(program_.Start(W16_BUILD_DIR "/sludger", {"/c"}, env)) << program_.errors();
+    configure_ = WaitForWindows(1);
+    ASSERT_EQ(configure_.size(), 1u) << "no window came up; " << program_.errors();
+  }
+
+  // The same run headless on a screen of the output's size, the input as a
+  // script: the snapshot at its end.
+  RgbImage HeadlessSnapshot(const std::string& script, const std::string& name) {
+    std::filesystem::create_directories(Path(name));
+    std::string input = Path(name + ".txt");
+    FILE* f = std::fopen(input.c_str(), "w");
+    if (f) {
+      std::fputs(script.c_str(), f);
+      std::fclose(f);
+    }
+    std::vector<std::string> env = Settings(name);
+    for (const std::string& s : std::vector<std::string>{
+             "W16_DISPLAY=headless",
+             "W16_SCREEN=" + std::to_string(kWidth) + "x" + std::to_string(kHeight), "W16_RUN=3s",
+             "W16_INPUT=" + input, "W16_SNAPSHOT=" + Path(name + ".png")})
+      env.push_back(s);
+    ChildRun run = RunChild(W16_BUILD_DIR "/sludger", {"/c"}, env);
+    EXPECT_EQ(run.status, 124) << run.errors;
+    RgbImage shot;
+    std::string error;
+    EXPECT_TRUE(LoadPicture(Path(name + ".png"), &shot, &error)) << error;
+    return shot;
+  }
+
+  // Where the window's pixels, read back from the compositor, stand in the
+  // headless snapshot (retried while a frame may still come).
+  std::pair<int, int> ShownAt(const TreeWindow& w, const RgbImage& headless) {
+    std::pair<int, int> at{-1, -1};
+    auto end = std::chrono::steady_clock::now() + 3s;
+    do {
+      RgbImage shot = sway_->Screenshot(Path("shot.png"));
+      at = Locate(headless, Crop(shot, w.x, w.y, w.width, w.height));
+      if (at.first >= 0) break;
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return at;
+  }
+
+  static Sway* sway_;
+  static Sway::Started started_;
+  VirtualInput input_;
+  Child program_;
+  std::vector<TreeWindow> configure_;
+};
+
+Sway* ConfigureWindowsOnSway::sway_ = nullptr;
+Sway::Started ConfigureWindowsOnSway::started_ = Sway::Started::Failed;
+
+TEST_F(ConfigureWindowsOnSway, TheDialogIsAToplevelOfItsCaptionShowingTheHeadlessPixels) {
+  StartConfigure();
+  const TreeWindow& w = configure_[0];
+  EXPECT_EQ(w.title, "Screen Saver");
+  // The dialog alone, not the screen around it.
+  EXPECT_LT(w.width, kWidth / 2);
+  EXPECT_LT(w.height, kHeight);
+  RgbImage headless = HeadlessSnapshot("", "headless");
+  EXPECT_GE(ShownAt(w, headless).first, 0) << "the window does not show the headless run's dialog";
+}
+
+TEST_F(ConfigureWindowsOnSway, KeysOpenChangePasswordAsASecondToplevelAndEscapeClosesIt) {
+  StartConfigure();
+  // Password Protected on, back to Set Password, and press it.
+  input_.Type("{Alt+p}{Shift+Tab} ");
+  std::vector<TreeWindow> windows = WaitForWindows(2);
+  ASSERT_EQ(windows.size(), 2u) << "Change Password did not come up; " << program_.errors();
+  EXPECT_EQ(windows[1].title, "Change Password");
+  RgbImage headless =
+      HeadlessSnapshot("100 key Alt+P\n200 key Shift+Tab\n300 key Space\n", "headless");
+  std::pair<int, int> owner = ShownAt(windows[0], headless);
+  std::pair<int, int> dialog = ShownAt(windows[1], headless);
+  EXPECT_GE(owner.first, 0) << "the owner does not show the headless run's";
+  EXPECT_GE(dialog.first, 0) << "Change Password does not show the headless run's";
+  input_.Type("{Escape}");
+  EXPECT_EQ(WaitForWindows(1).size(), 1u) << "Escape did not close Change Password";
+  ASSERT_TRUE(program_.Running()) << program_.errors();
+}
+
+}  // namespace
+}  // namespace w16::testing
