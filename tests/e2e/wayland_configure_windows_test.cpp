@@ -134,7 +134,7 @@ class ConfigureWindowsOnSway : public TempFolderTest {
 
   // The same run headless on a screen of the output's size, the input as a
   // script: the snapshot at its end.
-  RgbImage HeadlessSnapshot(const std::string& script, const std::string& name) {
+  RgbImage HeadlessSnapshot(const std::string& script, const std::string& name, int status = 124) {
     std::filesystem::create_directories(Path(name));
     std::string input = Path(name + ".txt");
     FILE* f = std::fopen(input.c_str(), "w");
@@ -149,7 +149,7 @@ class ConfigureWindowsOnSway : public TempFolderTest {
              "W16_INPUT=" + input, "W16_SNAPSHOT=" + Path(name + ".png")})
       env.push_back(s);
     ChildRun run = RunChild(W16_BUILD_DIR "/sludger", {"/c"}, env);
-    EXPECT_EQ(run.status, 124) << run.errors;
+    EXPECT_EQ(run.status, status) << run.errors;
     RgbImage shot;
     std::string error;
     EXPECT_TRUE(LoadPicture(Path(name + ".png"), &shot, &error)) << error;
@@ -207,6 +207,48 @@ TEST_F(ConfigureWindowsOnSway, KeysOpenChangePasswordAsASecondToplevelAndEscapeC
   input_.Type("{Escape}");
   EXPECT_EQ(WaitForWindows(1).size(), 1u) << "Escape did not close Change Password";
   ASSERT_TRUE(program_.Running()) << program_.errors();
+}
+
+TEST_F(ConfigureWindowsOnSway, AClickOnTheCaptionsMenuBoxOpensTheSystemMenuAsAHeadlessRunDoes) {
+  StartConfigure();
+  const TreeWindow& w = configure_[0];
+  RgbImage plain = HeadlessSnapshot("", "plain");
+  std::pair<int, int> at = ShownAt(w, plain);
+  ASSERT_GE(at.first, 0);
+  // The system menu box, a few pixels into the caption.
+  constexpr int kInX = 9, kInY = 9;
+  input_.MoveTo(w.x + kInX, w.y + kInY);
+  input_.Click();
+  // The compositor draws the pointer into what it reads back: out of the way.
+  input_.MoveTo(kWidth - 1, kHeight - 1);
+  RgbImage headless = HeadlessSnapshot("100 click " + std::to_string(at.first + kInX) + " " +
+                                           std::to_string(at.second + kInY) + " left\n",
+                                       "clicked");
+  ASSERT_NE(headless.rgb, plain.rgb) << "the click changed nothing in the headless run";
+  // The menu drops down inside the dialog: the dialog's place on the
+  // output shows both as the headless run does.
+  RgbImage expected = Crop(headless, at.first, at.second, w.width, w.height);
+  RgbImage shown;
+  auto end = std::chrono::steady_clock::now() + 3s;
+  do {
+    shown = Crop(sway_->Screenshot(Path("shot.png")), w.x, w.y, w.width, w.height);
+    if (shown.rgb == expected.rgb) break;
+    std::this_thread::sleep_for(50ms);
+  } while (std::chrono::steady_clock::now() < end);
+  EXPECT_TRUE(shown.rgb == expected.rgb) << "the system menu does not show as the headless run's";
+
+  // A click on the menu's Close (on the popup's own surface) ends the
+  // dialog as the same clicks end the headless run.
+  constexpr int kCloseX = 33, kCloseY = 125;
+  input_.MoveTo(w.x + kCloseX, w.y + kCloseY);
+  input_.Click();
+  ASSERT_TRUE(program_.Wait(3000)) << "Close on the system menu did not end the dialog";
+  auto click = [&](int x, int y) {
+    return " click " + std::to_string(at.first + x) + " " + std::to_string(at.second + y) +
+           " left\n";
+  };
+  HeadlessSnapshot("100" + click(kInX, kInY) + "300" + click(kCloseX, kCloseY), "closed",
+                   program_.status());
 }
 
 }  // namespace
