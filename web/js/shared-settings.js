@@ -52,7 +52,11 @@ export function linkedSettings(params) {
   const saver = params.get('saver');
   const table = SETTINGS[saver];
   if (!table) {
-    return { saver: null, values: {}, problems: [`The link names the saver '${saver}', which this page does not have.`] };
+    return {
+      saver: null,
+      values: {},
+      problems: [`The link names the saver '${saver}', which this page does not have.`],
+    };
   }
   const values = {};
   const problems = [];
@@ -60,13 +64,17 @@ export function linkedSettings(params) {
     if (PAGE_PARAMS.includes(name)) continue;
     const setting = table.options.find((s) => s.option === name);
     if (!setting) {
-      problems.push(`The link's '${name}' is no setting of ${DISPLAY_NAMES[saver]}; it is left out.`);
+      problems.push(
+        `The link's '${name}' is no setting of ${DISPLAY_NAMES[saver]}; it is left out.`,
+      );
       continue;
     }
     const value = parseValue(setting, text);
     if (value === null) {
       const range = setting.check ? '0 or 1' : `a number from 0 to ${setting.highest}`;
-      problems.push(`The link's ${name} '${text.slice(0, 20)}' is not ${range}; ${DISPLAY_NAMES[saver]}'s own setting is used.`);
+      problems.push(
+        `The link's ${name} '${text.slice(0, 20)}' is not ${range}; ${DISPLAY_NAMES[saver]}'s own setting is used.`,
+      );
       continue;
     }
     values[name] = value;
@@ -77,7 +85,9 @@ export function linkedSettings(params) {
 // The command-line options that give a run these values.
 export function optionWords(values) {
   return Object.entries(values).map(([option, value]) => {
-    const setting = Object.values(SETTINGS).flatMap((t) => t.options).find((s) => s.option === option);
+    const setting = Object.values(SETTINGS)
+      .flatMap((t) => t.options)
+      .find((s) => s.option === option);
     if (setting && setting.check) return value ? `--${option}` : `--no-${option}`;
     return `--${option}=${value}`;
   });
@@ -95,7 +105,13 @@ function lines(text) {
     const header = /^\s*\[([^\]]*)\]/.exec(line);
     if (header) section = header[1].trim().toLowerCase();
     const entry = header ? null : /^\s*([^=;]*?)\s*=(.*)$/.exec(line);
-    return { line, section, header: !!header, key: entry ? entry[1].toLowerCase() : null, value: entry ? entry[2] : null };
+    return {
+      line,
+      section,
+      header: !!header,
+      key: entry ? entry[1].toLowerCase() : null,
+      value: entry ? entry[2] : null,
+    };
   });
 }
 
@@ -114,10 +130,13 @@ export function storedSettings(saver, bytes) {
   const table = SETTINGS[saver];
   const section = table.section.toLowerCase();
   const found = new Map();
-  for (const l of lines(bytesToText(bytes))) if (l.section === section && l.key !== null && !found.has(l.key)) found.set(l.key, l.value);
+  for (const l of lines(bytesToText(bytes)))
+    if (l.section === section && l.key !== null && !found.has(l.key)) found.set(l.key, l.value);
   const values = {};
   for (const s of table.options) {
-    const raw = found.has(s.key.toLowerCase()) ? storedNumber(found.get(s.key.toLowerCase())) : s.defaultValue;
+    const raw = found.has(s.key.toLowerCase())
+      ? storedNumber(found.get(s.key.toLowerCase()))
+      : s.defaultValue;
     const value = s.check ? (raw !== 0 ? 1 : 0) : raw;
     if (s.check || value <= s.highest) values[s.option] = value;
   }
@@ -131,10 +150,11 @@ export function withSettings(saver, bytes, values) {
   const table = SETTINGS[saver];
   const section = table.section.toLowerCase();
   const wanted = new Map();
-  for (const s of table.options) if (s.option in values) wanted.set(s.key.toLowerCase(), `${s.key}=${values[s.option]}`);
+  for (const s of table.options)
+    if (s.option in values) wanted.set(s.key.toLowerCase(), `${s.key}=${values[s.option]}`);
   const all = lines(bytesToText(bytes));
   const out = [];
-  let last = -1;  // the index in out of the saver section's last line
+  let last = -1; // the index in out of the saver section's last line
   for (const l of all) {
     if (l.section === section && l.key !== null && wanted.has(l.key)) {
       out.push(wanted.get(l.key));
