@@ -126,6 +126,8 @@ class ConfigureWindowsOnSway : public TempFolderTest {
     std::vector<std::string> env = sway_->Environment();
     std::string error;
     ASSERT_TRUE(input_.Connect(env, kWidth, kHeight, &error)) << error;
+    // The compositor draws the pointer into what it reads back: out of the way.
+    input_.MoveTo(kWidth - 1, kHeight - 1);
     for (const std::string& s : Settings("run")) env.push_back(s);
     ASSERT_TRUE(program_.Start(W16_BUILD_DIR "/sludger", {"/c"}, env)) << program_.errors();
     configure_ = WaitForWindows(1);
@@ -249,6 +251,48 @@ TEST_F(ConfigureWindowsOnSway, AClickOnTheCaptionsMenuBoxOpensTheSystemMenuAsAHe
   };
   HeadlessSnapshot("100" + click(kInX, kInY) + "300" + click(kCloseX, kCloseY), "closed",
                    program_.status());
+}
+
+TEST_F(ConfigureWindowsOnSway, DraggedByItsCaptionItMovesAndItsMenuOpensWhereItNowIs) {
+  StartConfigure();
+  const TreeWindow before = configure_[0];
+  RgbImage plain = HeadlessSnapshot("", "plain");
+  std::pair<int, int> at = ShownAt(before, plain);
+  ASSERT_GE(at.first, 0);
+  constexpr int kDx = -120, kDy = 90;
+  input_.MoveTo(before.x + before.width / 2, before.y + 10);
+  input_.Drag(before.x + before.width / 2 + kDx, before.y + 10 + kDy);
+  input_.MoveTo(kWidth - 1, kHeight - 1);
+  std::vector<TreeWindow> windows;
+  auto end = std::chrono::steady_clock::now() + 3s;
+  do {
+    windows = WaitForWindows(1);
+    if (!windows.empty() && windows[0].x == before.x + kDx) break;
+    std::this_thread::sleep_for(30ms);
+  } while (std::chrono::steady_clock::now() < end);
+  ASSERT_EQ(windows.size(), 1u) << program_.errors();
+  const TreeWindow& moved = windows[0];
+  EXPECT_EQ((std::pair{moved.x, moved.y}), (std::pair{before.x + kDx, before.y + kDy}))
+      << "the drag did not move the window";
+  // The program's window stayed where it was: what it shows is the same,
+  // and a click where its menu box now is opens its menu there.
+  EXPECT_GE(ShownAt(moved, plain).first, 0) << "the moved window does not show the dialog";
+  constexpr int kInX = 9, kInY = 9;
+  input_.MoveTo(moved.x + kInX, moved.y + kInY);
+  input_.Click();
+  input_.MoveTo(kWidth - 1, kHeight - 1);
+  RgbImage headless = HeadlessSnapshot("100 click " + std::to_string(at.first + kInX) + " " +
+                                           std::to_string(at.second + kInY) + " left\n",
+                                       "clicked");
+  RgbImage expected = Crop(headless, at.first, at.second, moved.width, moved.height);
+  RgbImage shown;
+  end = std::chrono::steady_clock::now() + 3s;
+  do {
+    shown = Crop(sway_->Screenshot(Path("shot.png")), moved.x, moved.y, moved.width, moved.height);
+    if (shown.rgb == expected.rgb) break;
+    std::this_thread::sleep_for(50ms);
+  } while (std::chrono::steady_clock::now() < end);
+  EXPECT_TRUE(shown.rgb == expected.rgb) << "the menu does not open on the moved window";
 }
 
 }  // namespace

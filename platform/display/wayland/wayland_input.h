@@ -41,6 +41,11 @@ class Input {
   void SetSurfaces(std::function<bool(wl_surface*)> takes) { takes_ = std::move(takes); }
   wl_surface* pointerSurface() const { return pointerIn_ ? pointerSurface_ : nullptr; }
   wl_surface* keyboardSurface() const { return keyboardIn_ ? keyboardSurface_ : nullptr; }
+  // What a request to move a window names as the input that asked for it:
+  // the press of the left button held now (0: none held), and the latest
+  // press of a key or a button.
+  uint32_t leftHeldSerial() const { return leftHeldSerial_; }
+  uint32_t pressSerial() const { return pressSerial_; }
   // Hides the pointer over the surface (the saver shows no cursor).
   void HideCursor(bool hide) { hideCursor_ = hide; }
   // When the next repeat of a held key falls due (kForever: none).
@@ -53,11 +58,11 @@ class Input {
   void PointerEnter(uint32_t serial, wl_surface* surface, int32_t x, int32_t y);
   void PointerLeave(wl_surface* surface);
   void PointerMotion(int32_t x, int32_t y);
-  void PointerButton(uint32_t button, uint32_t state);
+  void PointerButton(uint32_t serial, uint32_t button, uint32_t state);
   void Keymap(uint32_t format, int fd, uint32_t size);
   void KeyboardEnter(wl_surface* surface);
   void KeyboardLeave(wl_surface* surface);
-  void Key(uint32_t key, uint32_t state);
+  void Key(uint32_t serial, uint32_t key, uint32_t state);
   void Modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
   void RepeatInfo(int32_t rate, int32_t delay);
 
@@ -78,6 +83,7 @@ class Input {
   bool hideCursor_ = false;
   bool pointerIn_ = false, keyboardIn_ = false;
   int16_t x_ = 0, y_ = 0;
+  uint32_t leftHeldSerial_ = 0, pressSerial_ = 0;
   xkb_context* xkb_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
   xkb_state* state_ = nullptr;

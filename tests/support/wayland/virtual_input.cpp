@@ -141,6 +141,19 @@ void VirtualInput::MoveTo(int x, int y) {
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
 
+void VirtualInput::Drag(int toX, int toY) {
+  zwlr_virtual_pointer_v1_button(pointer_, time_++, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+  zwlr_virtual_pointer_v1_frame(pointer_);
+  wl_display_roundtrip(display_);
+  // The client takes the press (and asks the compositor to move) first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  MoveTo(toX, toY);
+  zwlr_virtual_pointer_v1_button(pointer_, time_++, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+  zwlr_virtual_pointer_v1_frame(pointer_);
+  wl_display_roundtrip(display_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
 void VirtualInput::Click() {
   for (auto state : {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
     zwlr_virtual_pointer_v1_button(pointer_, time_++, BTN_LEFT, state);

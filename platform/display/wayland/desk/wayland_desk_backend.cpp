@@ -125,6 +125,16 @@ class WaylandDeskBackend final : public DisplayBackend {
     client_->Flush();
   }
 
+  // The program's own caption is the window's only title bar: a drag of
+  // it, or the system menu's Move, asks the compositor to move the window
+  // as its own frame would. A click already over asks nothing, and a
+  // compositor may refuse a move a key asked for (sway does).
+  void MoveTopLevelWindow(uintptr_t id, bool byKeyboard) override {
+    DeskWindow* w = Find(id);
+    uint32_t serial = byKeyboard ? input_.pressSerial() : input_.leftHeldSerial();
+    if (w && w->Move(client_->seat, serial)) client_->Flush();
+  }
+
  private:
   static const TopLevelWindow* Listed(const std::vector<TopLevelWindow>& windows, uintptr_t id) {
     for (const TopLevelWindow& t : windows)

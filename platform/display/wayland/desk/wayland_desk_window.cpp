@@ -111,6 +111,12 @@ bool DeskWindow::Update(const TopLevelWindow& t, DeskWindow* owner) {
   return true;
 }
 
+bool DeskWindow::Move(wl_seat* seat, uint32_t serial) {
+  if (!toplevel_ || !seat || !serial) return false;
+  xdg_toplevel_move(toplevel_, seat, serial);
+  return true;
+}
+
 void DeskWindow::XdgConfigure(uint32_t serial) {
   xdg_surface_ack_configure(xdgSurface_, serial);
   configured_ = true;

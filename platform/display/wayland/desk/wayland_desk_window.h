@@ -17,6 +17,7 @@
 #include "display/wayland/wayland_buffers.h"
 #include "display/wayland/wayland_client.h"
 
+struct wl_seat;
 struct wl_surface;
 struct xdg_popup;
 struct xdg_surface;
@@ -37,6 +38,9 @@ class DeskWindow {
 
   // False when the compositor would not give the window a role.
   bool ok() const { return surface_ && configured_; }
+  // Asks the compositor to let the user move the toplevel, the input of
+  // that serial asking for it; false for a popup.
+  bool Move(wl_seat* seat, uint32_t serial);
   // Follows the emulated window's caption and owner; false when its size or
   // place changed as a window of this role cannot follow (made again then).
   bool Update(const TopLevelWindow& t, DeskWindow* owner);
