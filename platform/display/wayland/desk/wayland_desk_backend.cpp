@@ -111,7 +111,7 @@ class WaylandDeskBackend final : public DisplayBackend {
     for (size_t i = windows_.size(); i-- > 0;) {
       const TopLevelWindow* now = Listed(windows, windows_[i]->emulated().id);
       DeskWindow* owner = now ? Find(now->owner != now->id ? now->owner : 0) : nullptr;
-      bool keep = now && windows_[i]->Update(*now, owner) && !StandsOnRemoved(i);
+      bool keep = now && windows_[i]->Update(*now, owner);
       if (!keep) RemoveFrom(i);
     }
     // Bottom first: an owner is there before the windows it owns.
@@ -142,29 +142,24 @@ class WaylandDeskBackend final : public DisplayBackend {
     return nullptr;
   }
 
-  // The window at i is a popup whose owner was taken down this round.
-  bool StandsOnRemoved(size_t i) const {
-    uintptr_t owner = windows_[i]->emulated().owner;
-    return owner && !windows_[i]->emulated().framed && !FindConst(owner);
-  }
-
-  // Takes down the window at i and, first, every popup above it that
-  // stands on it.
+  // Takes down the window at i and, first, every popup that stands on it
+  // or on one of those (popups stand above the window they stand on).
   void RemoveFrom(size_t i) {
-    uintptr_t id = windows_[i]->emulated().id;
-    for (size_t j = windows_.size(); j-- > i + 1;)
-      if (!windows_[j]->emulated().framed && windows_[j]->emulated().owner == id)
-        windows_.erase(windows_.begin() + static_cast<ptrdiff_t>(j));
+    std::vector<const DeskWindow*> gone{windows_[i].get()};
+    for (size_t j = i + 1; j < windows_.size(); ++j)
+      if (std::find(gone.begin(), gone.end(), windows_[j]->parent()) != gone.end())
+        gone.push_back(windows_[j].get());
+    while (gone.size() > 1) {
+      auto it = std::find_if(windows_.begin(), windows_.end(),
+                             [&](const auto& w) { return w.get() == gone.back(); });
+      windows_.erase(it);
+      gone.pop_back();
+    }
     windows_.erase(windows_.begin() + static_cast<ptrdiff_t>(i));
   }
 
   DeskWindow* Find(uintptr_t id) {
     for (auto& w : windows_)
-      if (w->emulated().id == id) return w.get();
-    return nullptr;
-  }
-  const DeskWindow* FindConst(uintptr_t id) const {
-    for (const auto& w : windows_)
       if (w->emulated().id == id) return w.get();
     return nullptr;
   }

@@ -102,7 +102,7 @@ bool DeskWindow::Update(const TopLevelWindow& t, DeskWindow* owner) {
   bool sized = t.right - t.left != width() || t.bottom - t.top != height();
   bool moved = t.left != shown_.left || t.top != shown_.top;
   // A toplevel's place is the compositor's; a popup's is the program's.
-  if (sized || (popup_ && (moved || owner != owner_))) return false;
+  if (sized || (popup_ && (moved || t.owner != shown_.owner))) return false;
   if (toplevel_ && t.caption != shown_.caption)
     xdg_toplevel_set_title(toplevel_, x11::Utf8OfCp1252(t.caption).c_str());
   if (toplevel_ && t.owner != shown_.owner)

@@ -53,6 +53,8 @@ class DeskWindow {
   void Commit();
 
   wl_surface* surface() const { return surface_; }
+  // The window a popup stands on; null for a toplevel.
+  const DeskWindow* parent() const { return owner_; }
   const TopLevelWindow& emulated() const { return shown_; }
   // The user asked to close it (the compositor's close), or the compositor
   // took a popup down.
@@ -74,7 +76,7 @@ class DeskWindow {
 
   Client& client_;
   TopLevelWindow shown_;
-  DeskWindow* owner_ = nullptr;  // a popup's parent, which outlives it
+  DeskWindow* owner_ = nullptr;  // a popup's parent, taken down after it
   int scale_ = 1;
   wl_surface* surface_ = nullptr;
   xdg_surface* xdgSurface_ = nullptr;
