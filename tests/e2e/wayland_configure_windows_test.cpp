@@ -211,6 +211,15 @@ TEST_F(ConfigureWindowsOnSway, KeysOpenChangePasswordAsASecondToplevelAndEscapeC
   ASSERT_TRUE(program_.Running()) << program_.errors();
 }
 
+TEST_F(ConfigureWindowsOnSway, TheCompositorsCloseEndsItAsCancelDoesWritingNothing) {
+  StartConfigure();
+  ASSERT_TRUE(sway_->Message({"[app_id=w16]", "kill"}));
+  ASSERT_TRUE(program_.Wait(3000)) << "the compositor's close did not end the dialog";
+  EXPECT_FALSE(std::filesystem::exists(Path("run/control.ini")));
+  // Cancel, by its key.
+  HeadlessSnapshot("100 key Escape\n", "cancelled", program_.status());
+}
+
 TEST_F(ConfigureWindowsOnSway, AClickOnTheCaptionsMenuBoxOpensTheSystemMenuAsAHeadlessRunDoes) {
   StartConfigure();
   const TreeWindow& w = configure_[0];
