@@ -82,10 +82,27 @@ std::pair<int, int> Locate(const RgbImage& whole, const RgbImage& part) {
   return {-1, -1};
 }
 
-class ConfigureWindowsOnSway : public TempFolderTest {
+// Each emulated pixel as an output of that scale shows it: a square of
+// scale x scale pixels.
+RgbImage Enlarged(const RgbImage& image, int scale) {
+  if (scale == 1) return image;
+  RgbImage out{image.width * scale, image.height * scale, {}};
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      const uint8_t* p = image.pixel(x / scale, y / scale);
+      out.rgb.insert(out.rgb.end(), p, p + 3);
+    }
+  }
+  return out;
+}
+
+// A sway of one output of kWidth x kHeight surface units, each of
+// kScale x kScale pixels.
+template <int kScale>
+class ConfigureWindowsOn : public TempFolderTest {
  protected:
   static void SetUpTestSuite() {
-    sway_ = new Sway({{kWidth, kHeight, 0x204060}});
+    sway_ = new Sway({{kWidth * kScale, kHeight * kScale, 0x204060, kScale}});
     started_ = sway_->Start();
   }
   static void TearDownTestSuite() {
@@ -162,11 +179,17 @@ class ConfigureWindowsOnSway : public TempFolderTest {
   // headless snapshot (retried while a frame may still come).
   std::pair<int, int> ShownAt(const TreeWindow& w, const RgbImage& headless) {
     std::pair<int, int> at{-1, -1};
+    RgbImage enlarged = Enlarged(headless, kScale);
     auto end = std::chrono::steady_clock::now() + 3s;
     do {
       RgbImage shot = sway_->Screenshot(Path("shot.png"));
-      at = Locate(headless, Crop(shot, w.x, w.y, w.width, w.height));
-      if (at.first >= 0) break;
+      at = Locate(enlarged,
+                  Crop(shot, w.x * kScale, w.y * kScale, w.width * kScale, w.height * kScale));
+      if (at.first % kScale != 0 || at.second % kScale != 0) at = {-1, -1};
+      if (at.first >= 0) {
+        at = {at.first / kScale, at.second / kScale};
+        break;
+      }
       std::this_thread::sleep_for(50ms);
     } while (std::chrono::steady_clock::now() < end);
     return at;
@@ -179,8 +202,15 @@ class ConfigureWindowsOnSway : public TempFolderTest {
   std::vector<TreeWindow> configure_;
 };
 
-Sway* ConfigureWindowsOnSway::sway_ = nullptr;
-Sway::Started ConfigureWindowsOnSway::started_ = Sway::Started::Failed;
+template <int kScale>
+Sway* ConfigureWindowsOn<kScale>::sway_ = nullptr;
+template <int kScale>
+Sway::Started ConfigureWindowsOn<kScale>::started_ = Sway::Started::Failed;
+
+using ConfigureWindowsOnSway = ConfigureWindowsOn<1>;
+// On an output of scale 2 each window keeps its size in surface units, and
+// each of its pixels is two by two of the output's.
+using ConfigureWindowsOnScaledSway = ConfigureWindowsOn<2>;
 
 TEST_F(ConfigureWindowsOnSway, TheDialogIsAToplevelOfItsCaptionShowingTheHeadlessPixels) {
   StartConfigure();
@@ -191,6 +221,15 @@ TEST_F(ConfigureWindowsOnSway, TheDialogIsAToplevelOfItsCaptionShowingTheHeadles
   EXPECT_LT(w.height, kHeight);
   RgbImage headless = HeadlessSnapshot("", "headless");
   EXPECT_GE(ShownAt(w, headless).first, 0) << "the window does not show the headless run's dialog";
+}
+
+TEST_F(ConfigureWindowsOnScaledSway, TheDialogKeepsItsSizeInSurfaceUnitsEachPixelTwoByTwo) {
+  StartConfigure();
+  const TreeWindow& w = configure_[0];
+  EXPECT_EQ(w.title, "Screen Saver");
+  EXPECT_LT(w.width, kWidth / 2);
+  EXPECT_GE(ShownAt(w, HeadlessSnapshot("", "headless")).first, 0)
+      << "the window does not show the headless run's dialog, each pixel two by two";
 }
 
 TEST_F(ConfigureWindowsOnSway, KeysOpenChangePasswordAsASecondToplevelAndEscapeClosesIt) {
