@@ -245,6 +245,13 @@ TEST_F(ConfigureWindowsOnSway, KeysOpenChangePasswordAsASecondToplevelAndEscapeC
   std::pair<int, int> dialog = ShownAt(windows[1], headless);
   EXPECT_GE(owner.first, 0) << "the owner does not show the headless run's";
   EXPECT_GE(dialog.first, 0) << "Change Password does not show the headless run's";
+  // While it is open its owner takes no input: a click there (which gives
+  // the owner the compositor's keyboard) leaves the keys with the dialog.
+  input_.MoveTo(windows[0].x + windows[0].width - 20, windows[0].y + windows[0].height - 10);
+  input_.Click();
+  input_.MoveTo(kWidth - 1, kHeight - 1);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(WaitForWindows(2).size(), 2u) << "the click on the owner did something";
   input_.Type("{Escape}");
   EXPECT_EQ(WaitForWindows(1).size(), 1u) << "Escape did not close Change Password";
   ASSERT_TRUE(program_.Running()) << program_.errors();
