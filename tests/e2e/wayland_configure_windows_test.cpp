@@ -66,6 +66,14 @@ RgbImage Crop(const RgbImage& shot, int x, int y, int width, int height) {
 }
 
 // Where part stands in whole, pixel for pixel; -1, -1 when nowhere.
+// The object named in libwayland's trace (WAYLAND_DEBUG) of the request
+// that sets this title, as "xdg_toplevel@N"; empty when none did.
+std::string ToplevelTitled(const std::string& trace, const std::string& title) {
+  size_t at = trace.find(".set_title(\"" + title + "\")");
+  size_t from = at == std::string::npos ? at : trace.rfind("xdg_toplevel@", at);
+  return from == std::string::npos ? "" : trace.substr(from, at - from);
+}
+
 std::pair<int, int> Locate(const RgbImage& whole, const RgbImage& part) {
   if (part.rgb.empty()) return {-1, -1};
   size_t row = size_t(part.width) * 3;
@@ -139,8 +147,10 @@ class ConfigureWindowsOn : public TempFolderTest {
 
   // "sludger /c" on the compositor, with a keyboard and a pointer of its
   // seat, once its window is up.
-  void StartConfigure() {
+  // extra: more settings ("NAME=value").
+  void StartConfigure(const std::vector<std::string>& extra = {}) {
     std::vector<std::string> env = sway_->Environment();
+    env.insert(env.end(), extra.begin(), extra.end());
     std::string error;
     ASSERT_TRUE(input_.Connect(env, kWidth, kHeight, &error)) << error;
     // The compositor draws the pointer into what it reads back: out of the way.
@@ -233,12 +243,19 @@ TEST_F(ConfigureWindowsOnScaledSway, TheDialogKeepsItsSizeInSurfaceUnitsEachPixe
 }
 
 TEST_F(ConfigureWindowsOnSway, KeysOpenChangePasswordAsASecondToplevelAndEscapeClosesIt) {
-  StartConfigure();
+  // The requests traced: which toplevel Change Password names as its parent.
+  StartConfigure({"WAYLAND_DEBUG=client"});
   // Password Protected on, back to Set Password, and press it.
   input_.Type("{Alt+p}{Shift+Tab} ");
   std::vector<TreeWindow> windows = WaitForWindows(2);
   ASSERT_EQ(windows.size(), 2u) << "Change Password did not come up; " << program_.errors();
   EXPECT_EQ(windows[1].title, "Change Password");
+  std::string trace = program_.errors();
+  std::string parent = ToplevelTitled(trace, "Screen Saver");
+  std::string child = ToplevelTitled(trace, "Change Password");
+  ASSERT_FALSE(parent.empty() || child.empty()) << "no titles in the trace";
+  EXPECT_NE(trace.find(child + ".set_parent(" + parent + ")"), std::string::npos)
+      << "Change Password is not a child of the configure dialog";
   RgbImage headless =
       HeadlessSnapshot("100 key Alt+P\n200 key Shift+Tab\n300 key Space\n", "headless");
   std::pair<int, int> owner = ShownAt(windows[0], headless);
