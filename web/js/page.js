@@ -11,6 +11,7 @@ import { IdleSaver } from './idle-saver.js';
 import { ScreenChoice } from './screens.js';
 import { startRecording } from './recorder.js';
 import { loading } from './loading.js';
+import { makeCards, saverChoices } from './cards.js';
 import { linkTo, linkedSettings, optionWords, storedSettings, withSettings } from './shared-settings.js';
 
 const message = document.getElementById('w16-message');
@@ -271,7 +272,8 @@ class Gallery {
   constructor(store, link) {
     this.store = store;
     this.overlay = document.getElementById('overlay');
-    this.cards = [...document.querySelectorAll('.saver')].map((e) => new SaverCard(e, store, this));
+    const savers = makeCards(document.querySelector('#gallery .savers'));
+    this.cards = savers.map((e) => new SaverCard(e, store, this));
     this.busy = false;
     this.screens = new ScreenChoice(document.getElementById('screen-choice'));
     this.exitHint = this.overlay.querySelector('.exit-hint');
@@ -430,6 +432,7 @@ async function main() {
   const gallery = new Gallery(store, linkedSettings(params));
   window.w16gallery = gallery;
   gallery.start();
+  saverChoices(document.getElementById('idle-saver'));
   window.w16idle = new IdleSaver(document.getElementById('idle-delay'), document.getElementById('idle-saver'),
                                  (name) => gallery.overPage(gallery.cards.find((c) => c.name === name) || gallery.cards[0]));
 }
