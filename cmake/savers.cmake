@@ -28,15 +28,18 @@ function(add_saver_sources target saver_dir)
   target_link_libraries(${target} PRIVATE w16_host ${objects})
 endfunction()
 
-# w16_saver(NAME <name> PROGRAM <program> [EXAMPLE]): the saver whose code is
-# in savers/<name>/ (its .cpp files, its manual page <program>.6 and its
-# XScreenSaver settings entry <program>.xml), built as the program
-# <program>, with its tests in tests/<name>/. An EXAMPLE is built and tested
-# but neither installed, packaged nor shown on the web page.
+# w16_saver(NAME <name> PROGRAM <program> [EXAMPLE] [PICTURE]): the saver
+# whose code is in savers/<name>/ (its .cpp files, its manual page
+# <program>.6 and its XScreenSaver settings entry <program>.xml), built as
+# the program <program>, with its tests in tests/<name>/. An EXAMPLE is
+# built and tested but neither installed, packaged nor shown on the web
+# page. A PICTURE saver works on the picture on the screen: the page offers
+# one to choose for it. Its title is the entry's _label; the summary the
+# page shows under it is its manual page's NAME line.
 function(w16_saver)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "EXAMPLE" "NAME;PROGRAM" "")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "EXAMPLE;PICTURE" "NAME;PROGRAM" "")
   if(NOT arg_NAME OR NOT arg_PROGRAM OR arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "w16_saver(NAME <name> PROGRAM <program> [EXAMPLE]), not: ${ARGV}")
+    message(FATAL_ERROR "w16_saver(NAME <name> PROGRAM <program> [EXAMPLE] [PICTURE]), not: ${ARGV}")
   endif()
   set(dir savers/${arg_NAME})
   foreach(file ${arg_PROGRAM}.6 ${arg_PROGRAM}.xml)
@@ -44,8 +47,10 @@ function(w16_saver)
       message(FATAL_ERROR "${dir}/${file} is missing: every saver has its manual page and entry")
     endif()
   endforeach()
+  w16_saver_words(${arg_NAME} ${arg_PROGRAM})
   set_property(GLOBAL APPEND PROPERTY W16_SAVERS ${arg_NAME})
   set_property(GLOBAL PROPERTY W16_SAVER_PROGRAM_${arg_NAME} ${arg_PROGRAM})
+  set_property(GLOBAL PROPERTY W16_SAVER_PICTURE_${arg_NAME} ${arg_PICTURE})
   if(NOT arg_EXAMPLE)
     set_property(GLOBAL APPEND PROPERTY W16_SHIPPED_SAVERS ${arg_NAME})
   endif()
@@ -68,6 +73,36 @@ function(w16_saver)
   add_dependencies(w16_saver_programs ${arg_PROGRAM})
 endfunction()
 
+# w16_saver_words(<name> <program>): the saver's title (its entry's _label)
+# and one-line summary (its manual page's "program \- Title, summary"), read
+# from its folder into W16_SAVER_TITLE_<name> and W16_SAVER_SUMMARY_<name>.
+function(w16_saver_words name program)
+  set(dir ${CMAKE_SOURCE_DIR}/savers/${name})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dir}/${program}.xml ${dir}/${program}.6)
+  file(READ ${dir}/${program}.xml entry)
+  if(NOT entry MATCHES "<screensaver name=\"${program}\" _label=\"([^\"]+)\"")
+    message(FATAL_ERROR "savers/${name}/${program}.xml: no <screensaver name=\"${program}\" _label=\"...\">")
+  endif()
+  set(title ${CMAKE_MATCH_1})
+  file(STRINGS ${dir}/${program}.6 lines REGEX "^${program} \\\\- ")
+  list(GET lines 0 line)
+  if(NOT line MATCHES "^${program} \\\\- ${title}, (.+)$")
+    message(FATAL_ERROR "savers/${name}/${program}.6: its NAME line is not \"${program} \\- ${title}, <summary>\"")
+  endif()
+  string(SUBSTRING ${CMAKE_MATCH_1} 0 1 first)
+  string(TOUPPER ${first} first)
+  string(SUBSTRING ${CMAKE_MATCH_1} 1 -1 rest)
+  set_property(GLOBAL PROPERTY W16_SAVER_TITLE_${name} ${title})
+  set_property(GLOBAL PROPERTY W16_SAVER_SUMMARY_${name} "${first}${rest}.")
+endfunction()
+
+# w16_saver_property(<out> <name> PROGRAM|TITLE|SUMMARY|PICTURE): what
+# w16_saver() and its folder declare of saver <name>.
+function(w16_saver_property out name what)
+  get_property(value GLOBAL PROPERTY W16_SAVER_${what}_${name})
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
 # w16_savers(<names> [SHIPPED]): the savers declared so far, in their order;
 # SHIPPED leaves out the examples.
 function(w16_savers out)
@@ -83,4 +118,17 @@ endfunction()
 function(w16_saver_program out name)
   get_property(program GLOBAL PROPERTY W16_SAVER_PROGRAM_${name})
   set(${out} ${program} PARENT_SCOPE)
+endfunction()
+
+# w16_write_saver_list(<file>): the shipped savers, one "<name> <program>" a
+# line, for the scripts that check what was installed
+# (scripts/check-deb-install.sh reads <build>/savers.list).
+function(w16_write_saver_list file)
+  w16_savers(names SHIPPED)
+  set(lines "")
+  foreach(name ${names})
+    w16_saver_program(program ${name})
+    string(APPEND lines "${name} ${program}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "${lines}" @ONLY)
 endfunction()

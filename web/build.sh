@@ -54,6 +54,33 @@ cp -r web/index.html web/style.css web/bench.html web/js "$site.new/"
 cp docs/control.hlp "$out"/wasm/site/*.js "$out"/wasm/site/*.wasm "$site.new/"
 # The table of programs the build wrote (web/web.cmake).
 cp "$out"/wasm/site/js/*.js "$site.new/js/"
+# The page's GIF encoder (web/package.json), beside the page's own scripts.
+cp web/node_modules/gifenc/dist/gifenc.esm.js web/node_modules/gifenc/LICENSE.md "$site.new/js/"
+mv "$site.new/js/LICENSE.md" "$site.new/js/gifenc-LICENSE.md"
+
+# The installed app's icons: Lumiweave's own screen, drawn by the native build.
+for size in 192 512; do
+  mkdir -p "$out/icon-profile"
+  W16_DISPLAY=headless W16_SCREEN=${size}x${size}x24 W16_EPOCH=1000 W16_RUN=8s W16_PROFILE_DIR="$out/icon-profile" \
+    W16_SNAPSHOT="$site.new/icon-$size.png" "$native/loomer" /s >/dev/null 2>&1 || [ $? -eq 124 ]
+done
+cp web/app/manifest.webmanifest web/app/sw.js "$site.new/"
+# What the service worker keeps for offline use, and a name for this build.
+(
+  cd "$site.new"
+  files=$(find . -type f ! -name sw.js ! -name '*.gz' | sed 's|^\./||' | LC_ALL=C sort)
+  build=$(for f in $files; do cat "$f"; done | sha256sum | cut -c1-16)
+  {
+    echo "// Written by web/build.sh: the files web/app/sw.js keeps, and this build's name."
+    echo "self.W16_BUILD = '$build';"
+    echo "self.W16_ASSETS = ['./',"
+    for f in $files; do echo "  '$f',"; done
+    echo "];"
+  } > assets.js
+  # Compressed once here, so that the server sends 0.7 MB where the files are 1.9 MB.
+  find . -type f \( -name '*.js' -o -name '*.wasm' -o -name '*.html' -o -name '*.css' -o -name '*.hlp' \
+    -o -name '*.webmanifest' \) -exec gzip -9 -n -k -f {} +
+)
 rm -rf "$site"
 mv "$site.new" "$site"
 echo "The page is in $site; ./web/serve.sh serves it."

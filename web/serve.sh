@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Serves the built page (./web/build.sh) on 127.0.0.1 and prints its address.
-#   PORT=N  the port (default 8000)
+# Serves the built page (./web/build.sh) on 127.0.0.1 and prints its address,
+# each file gzip-compressed where the browser takes it (web/serve.py).
+#   PORT=N  the port (default 8000; 0: any free one)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 site="$root/build-web/site"
@@ -9,5 +10,4 @@ if [ ! -f "$site/index.html" ]; then
   exit 1
 fi
 port="${PORT:-8000}"
-echo "Serving the savers at http://127.0.0.1:$port/ (Ctrl+C stops)"
-exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
+exec python3 "$root/web/serve.py" "$site" "$port"

@@ -75,12 +75,33 @@ include(cmake/savers.cmake)
 add_subdirectory(savers)
 w16_savers(W16_WEB_SAVERS SHIPPED)
 set(W16_WEB_PROGRAMS "")
+set(W16_WEB_CARDS "")
 foreach(saver ${W16_WEB_SAVERS})
   w16_saver_program(program ${saver})
   string(APPEND W16_WEB_PROGRAMS "  ${saver}: '${program}',\n")
+  foreach(what TITLE SUMMARY PICTURE)
+    w16_saver_property(${what} ${saver} ${what})
+  endforeach()
+  # The words go into a JavaScript string: a quote or backslash in them is escaped.
+  foreach(what TITLE SUMMARY)
+    string(REPLACE "\\" "\\\\" ${what} "${${what}}")
+    string(REPLACE "'" "\\'" ${what} "${${what}}")
+  endforeach()
+  if(PICTURE)
+    set(PICTURE true)
+  else()
+    set(PICTURE false)
+  endif()
+  string(APPEND W16_WEB_CARDS
+    "  { name: '${saver}', title: '${TITLE}', summary: '${SUMMARY}', picture: ${PICTURE} },\n")
 endforeach()
 file(CONFIGURE OUTPUT ${W16_WEB_SITE}/js/programs.js CONTENT
-"// Written by the build (web/web.cmake) from savers/CMakeLists.txt: the program of each saver.
+"// Written by the build (web/web.cmake) from savers/CMakeLists.txt and each
+// saver's folder: the program of each saver, and the gallery's card of each
+// (its title, the summary under it, whether it works on a picture), in order.
 export const PROGRAMS = {
 @W16_WEB_PROGRAMS@};
+
+export const CARDS = [
+@W16_WEB_CARDS@];
 " @ONLY)

@@ -33,6 +33,16 @@ class Screen {
   // palette record tight. Rectangles are clipped here.
   void MarkDirty(int left, int top, int right, int bottom);  // anything may be there
   void MarkAllDirty() { MarkDirty(0, 0, width(), height()); }
+  // Whether (x, y), inside the screen, already holds value in a tile marked
+  // since the record was last read: setting it again changes nothing a
+  // display shows. The tile is asked first, as its bit is in cache and a
+  // new pixel's own line may not be.
+  [[gnu::always_inline]] bool HoldsMarked(int x, int y, uint32_t value) const {
+    if (tiles_.width() != width() || tiles_.height() != height()) return false;
+    const int tx = x >> tiles_.tileShiftX();
+    const uint64_t word = tiles_.dirtyRow(y >> tiles_.tileShiftY())[tx >> 6];
+    return (word >> (tx & 63) & 1) != 0 && surface_.Get(x, y) == value;
+  }
   // Inline, forced: a saver plotting points calls it thousands of times a
   // frame, and the WebAssembly build otherwise keeps it a call.
   [[gnu::always_inline]] void MarkPixel(int x, int y, uint32_t value) {

@@ -76,8 +76,15 @@ namespace {
 inline bool PutClipped(DeviceContext& dc, Screen& screen, int sx, int sy, uint32_t pixel) {
   for (const DirtyRect& c : dc.clip) {
     if (!Contains(c, sx, sy)) continue;
+    if (!dc.onScreen()) {
+      dc.surface->Set(sx, sy, pixel);
+      return true;
+    }
+    // A wide ribbon's fan comes round over its own pixels again and again
+    // within a frame: the second time there is nothing to write or record.
+    if (screen.HoldsMarked(sx, sy, pixel)) return true;
     dc.surface->Set(sx, sy, pixel);
-    if (dc.onScreen()) screen.MarkPixel(sx, sy, pixel);
+    screen.MarkPixel(sx, sy, pixel);
     return true;
   }
   return false;

@@ -1,14 +1,17 @@
-// Both savers run headless on this (cross-built) architecture and on the
-// native build beside it, with the same settings: the snapshots must be the
-// same file, byte for byte. Lumiweave's chaotic motion shows any difference
-// in its extended arithmetic within seconds, Dripfall any difference in its
+// Every saver savers/CMakeLists.txt ships runs headless on this
+// (cross-built) architecture and on the native build beside it, with the
+// same settings and the same desktop picture: the snapshots must be the same
+// file, byte for byte. Lumiweave's chaotic motion shows any difference in
+// its extended arithmetic within seconds, Dripfall any difference in its
 // picture loading, random numbers or block copies.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,14 +39,28 @@ std::string ReadFile(const std::string& path) {
 }
 
 struct Case {
-  const char* name;
-  const char* program;
-  const char* screen;
-  const char* run;
-  bool picture;  // a desktop picture of the test's own; else the built-in one
+  std::string program;
+  std::string screen;
+  std::string name;  // the program and the screen, as a test's name may be
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// Each saver (cmake/cross-tests.cmake names their programs) on a true-colour
+// and a palette screen, and on a wide one, where a difference in the
+// arithmetic has more room to show.
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  std::istringstream programs(W16_CROSS_PROGRAMS);
+  for (std::string program; std::getline(programs, program, ',');) {
+    for (std::string screen : {"640x480x24", "640x480x8", "1280x1024x24"}) {
+      std::string size = screen;
+      std::replace(size.begin(), size.end(), 'x', '_');
+      cases.push_back({program, screen, program + "_" + size});
+    }
+  }
+  return cases;
+}
 
 class SameSnapshot : public ::testing::TestWithParam<Case> {
  protected:
@@ -62,12 +79,12 @@ class SameSnapshot : public ::testing::TestWithParam<Case> {
   // The snapshot of one run, read back; empty when the run went wrong.
   std::string Snapshot(const std::string& buildDir, const Case& c, const std::string& name) {
     std::vector<std::string> environment = {"W16_DISPLAY=headless",
-                                            std::string("W16_SCREEN=") + c.screen,
-                                            std::string("W16_RUN=") + c.run,
+                                            "W16_SCREEN=" + c.screen,
+                                            "W16_RUN=40s",
                                             "W16_EPOCH=820000000",
                                             "W16_PROFILE_DIR=" + Path("profile"),
-                                            "W16_SNAPSHOT=" + Path(name)};
-    if (c.picture) environment.push_back("W16_PICTURE=" + Path("desktop.png"));
+                                            "W16_SNAPSHOT=" + Path(name),
+                                            "W16_PICTURE=" + Path("desktop.png")};
     ChildRun run = RunChild(buildDir + "/" + c.program, {"/s"}, environment, 120000);
     EXPECT_EQ(run.status, 124) << name << ": " << run.errors;
     return ReadFile(Path(name));
@@ -89,14 +106,8 @@ TEST_P(SameSnapshot, AsTheNativeBuild) {
                               << Path("here.png");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Savers, SameSnapshot,
-    ::testing::Values(Case{"DripfallDepth24", "sludger", "640x480x24", "30s", true},
-                      Case{"DripfallDepth8", "sludger", "640x480x8", "30s", true},
-                      Case{"LumiweaveDepth24", "loomer", "640x480x24", "40s", false},
-                      Case{"LumiweaveDepth8", "loomer", "640x480x8", "40s", false},
-                      Case{"LumiweaveWideDepth24", "loomer", "1280x1024x24", "60s", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Savers, SameSnapshot, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace w16::testing

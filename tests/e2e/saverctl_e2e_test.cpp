@@ -57,6 +57,10 @@ TEST_F(Saverctl, ListKnowsSaversByTheirHeadersOnly) {
 }
 
 TEST_F(Saverctl, ASaverThatEndsByItselfAfterWritingItsRecordingRecorded) {
+  if (!ProgramsCanStartPrograms()) {
+    GTEST_SKIP() << "saverctl runs the saver itself, which the emulator of this cross build "
+                    "cannot do without binfmt_misc";
+  }
   std::string script = WriteFile("input.txt", "500 key A\n");
   ChildRun run = RunChild(W16_BUILD_DIR "/saverctl", {"record", "Dripfall", Path("out.gif")},
                           Environment({"W16_INPUT=" + script}));
@@ -66,6 +70,10 @@ TEST_F(Saverctl, ASaverThatEndsByItselfAfterWritingItsRecordingRecorded) {
 }
 
 TEST_F(Saverctl, EndingSaverctlWhileItRecordsEndsTheSaver) {
+  if (!ProgramsCanStartPrograms()) {
+    GTEST_SKIP() << "saverctl runs the saver itself, which the emulator of this cross build "
+                    "cannot do without binfmt_misc";
+  }
   Child saverctl;
   // Virtual time runs as fast as the machine: a day of it takes a while.
   ASSERT_TRUE(saverctl.Start(

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "e2e/x11_program_fixture.h"
+#include "support/saver_programs.h"
 
 namespace w16::testing {
 namespace {
@@ -241,7 +242,7 @@ TEST_F(DeskWindowHints, TheAboutBoxOpensOverTheMovedDialog) {
 TEST_F(DeskWindowHints, EachProgramSaysWhoseItsWindowsAre) {
   char host[256] = {};
   ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
-  for (const char* program : {"sludger", "loomer"}) {
+  for (const std::string& program : ShippedPrograms()) {
     SCOPED_TRACE(program);
     StartProgram(program, {"/c"});
     if (HasFatalFailure()) return;

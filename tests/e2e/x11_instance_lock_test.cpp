@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "e2e/x11_program_fixture.h"
+#include "support/saver_programs.h"
 
 namespace w16::testing {
 namespace {
@@ -118,7 +119,7 @@ TEST_F(InstanceLockTest, ACopyRunningOnTheDisplayKeepsAnotherFromStarting) {
 }
 
 TEST_F(InstanceLockTest, AHeadlessRunLeavesNothingInTheProfileFolder) {
-  for (const char* program : {"sludger", "loomer"}) {
+  for (const std::string& program : ShippedPrograms()) {
     SCOPED_TRACE(program);
     ChildRun run =
         RunChild(std::string(W16_BUILD_DIR "/") + program, {"/s"},

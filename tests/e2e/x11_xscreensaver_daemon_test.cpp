@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "e2e/x11_host_desktop.h"
+#include "support/saver_programs.h"
 
 namespace w16::testing {
 namespace {
@@ -43,7 +44,7 @@ class XScreenSaverDaemon : public HostDesktopTest {
   // Never blanks, locks or fades by itself: only a selection shows a saver.
   void WriteSettings() {
     std::string programs;
-    for (const char* program : {"sludger", "loomer"}) {
+    for (const std::string& program : ShippedPrograms()) {
       programs += "  " + HostProgram(program) + " -root \\n\\\n";
     }
     WriteHostFile(
@@ -63,14 +64,12 @@ class XScreenSaverDaemon : public HostDesktopTest {
 };
 
 TEST_F(XScreenSaverDaemon, EachSaverDrawsOnBothMonitorsAndNeverCrashes) {
-  struct Selection {
-    const char* number;  // in the programs list, counted from 1
-    const char* program;
-  };
-  for (const Selection& s : {Selection{"1", "sludger"}, Selection{"2", "loomer"}}) {
-    SCOPED_TRACE(s.program);
-    ASSERT_EQ(Command({"-select", s.number}), 0) << daemon_.errors();
-    const std::string path = HostProgram(s.program);
+  const std::vector<std::string> programs = ShippedPrograms();
+  for (size_t i = 0; i < programs.size(); ++i) {
+    SCOPED_TRACE(programs[i]);
+    // Its number in the programs list, counted from 1.
+    ASSERT_EQ(Command({"-select", std::to_string(i + 1)}), 0) << daemon_.errors();
+    const std::string path = HostProgram(programs[i]);
     EXPECT_TRUE(Eventually([&] { return ProcessesOf(path, server_->name()).size() == 2; }))
         << "not one copy per monitor";
     for (int monitor : {0, 1}) {
@@ -88,8 +87,9 @@ TEST_F(XScreenSaverDaemon, EachSaverDrawsOnBothMonitorsAndNeverCrashes) {
   for (const char* fault : {"crashed", "exited abnormally"}) {
     EXPECT_EQ(log.find(fault), std::string::npos) << "the log says \"" << fault << "\":\n" << log;
   }
-  EXPECT_NE(log.find("forked \"" + HostProgram("loomer")), std::string::npos) << "no saver ran:\n"
-                                                                              << log;
+  EXPECT_NE(log.find("forked \"" + HostProgram(programs.back())), std::string::npos)
+      << "no saver ran:\n"
+      << log;
 }
 
 }  // namespace

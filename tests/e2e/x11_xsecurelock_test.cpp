@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "e2e/x11_host_desktop.h"
+#include "support/saver_programs.h"
 
 namespace w16::testing {
 namespace {
@@ -53,7 +54,7 @@ class XSecureLock : public HostDesktopTest {
 };
 
 TEST_F(XSecureLock, EachSaverDrawsOnBothMonitorsAndTheLockerEndsCleanly) {
-  for (const char *program : {"sludger", "loomer"}) {
+  for (const std::string &program : ShippedPrograms()) {
     SCOPED_TRACE(program);
     const std::string saver = std::string(W16_BUILD_DIR "/") + program;
     Lock(saver);

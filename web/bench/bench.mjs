@@ -6,6 +6,9 @@
 // - on the real clock, the page at the display's frame rate (drawing in 2D,
 //   and in WebGL on SwiftShader) against the native program full screen on
 //   Xvfb (program plus X server), in % of a core;
+// - where the 2D page's real-time CPU goes: the renderer's main thread, its
+//   other threads, the GPU process;
+// - both ratios of each case side by side, from this one run;
 // - the page's download size compressed, and the time from loading the page
 //   to its first frame.
 import { spawn } from 'node:child_process';
@@ -163,7 +166,7 @@ function compressedSize() {
     for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
       const p = path.join(dir, e.name);
       if (e.isDirectory()) walk(p);
-      else if (!e.name.endsWith('.json') && !e.name.endsWith('.hlp')) {
+      else if (!e.name.endsWith('.json') && !e.name.endsWith('.hlp') && !e.name.endsWith('.gz')) {
         const bytes = fs.readFileSync(p);
         raw += bytes.length;
         total += zlib.gzipSync(bytes, { level: 9 }).length;

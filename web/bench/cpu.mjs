@@ -36,11 +36,29 @@ export function treeCpu(root, skip = new Set()) {
 }
 
 // CPU ms of the given processes.
+// Read from each thread's schedstat (nanoseconds on the CPU) where the
+// kernel keeps it: a native program with its X server spends a few ticks
+// of /proc's 10 ms over a measurement, which the ticks cannot tell apart.
 export function pidsCpu(pids) {
   const all = processes();
   const out = new Map();
-  for (const pid of pids) if (all.has(pid)) out.set(pid, all.get(pid).cpuMs);
+  for (const pid of pids) {
+    const fine = schedMs(pid);
+    if (fine !== null) out.set(pid, fine);
+    else if (all.has(pid)) out.set(pid, all.get(pid).cpuMs);
+  }
   return out;
+}
+
+// The ms a process's live threads have been on the CPU, or null.
+function schedMs(pid) {
+  let ns = 0;
+  try {
+    for (const tid of fs.readdirSync(`/proc/${pid}/task`)) ns += Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'latin1').split(' ')[0]);
+  } catch (e) {
+    return null;
+  }
+  return Number.isFinite(ns) ? ns / 1e6 : null;
 }
 
 // What the processes spent between two readings; a process new since the

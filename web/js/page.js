@@ -7,7 +7,11 @@ import { startRun } from './saver-run.js';
 import { urlRun, PROGRAMS } from './url-settings.js';
 import { FullScreenRun } from './full-screen.js';
 import { pictureFromFile, pictureFromScreen } from './pictures.js';
+import { IdleSaver } from './idle-saver.js';
+import { ScreenChoice } from './screens.js';
+import { startRecording } from './recorder.js';
 import { loading } from './loading.js';
+import { makeCards, saverChoices } from './cards.js';
 import { linkTo, linkedSettings, optionWords, storedSettings, withSettings } from './shared-settings.js';
 
 const message = document.getElementById('w16-message');
@@ -21,6 +25,7 @@ const PREVIEW_SCREEN = '320x240x8';
 const CONFIGURE_SCREEN = { least: [430, 340], most: [640, 480] };
 const PICTURE_PATH = '/w16/files/picture.png';
 const PROFILE_FILE = 'control.ini';
+const HINT_MS = 3000;
 
 async function runFromUrl(store) {
   const single = document.getElementById('single');
@@ -71,6 +76,9 @@ class SaverCard {
     this.linkNote = element.querySelector('.linked');
     this.linkNote.querySelector('button').addEventListener('click', () => gallery.useOwnSettings(this));
     element.querySelector('[data-action=link]').addEventListener('click', () => gallery.copyLink(this));
+    this.recording = null;
+    this.recordButton = element.querySelector('[data-action=record]');
+    this.recordButton.addEventListener('click', () => (this.recording ? this.stopRecording() : this.record()));
     element.querySelector('[data-action=fullscreen]').addEventListener('click', () => gallery.fullScreen(this));
     element.querySelector('[data-action=configure]').addEventListener('click', () => gallery.configure(this));
     const select = element.querySelector('[data-action=picture]');
@@ -117,6 +125,39 @@ class SaverCard {
 
   // The configure dialog opens on the link's settings; OK keeps them.
   profileEdit() { return this.linked ? (bytes) => withSettings(this.name, bytes, this.linked) : null; }
+
+  // Records the preview as the person chose, until they stop it.
+  record() {
+    const kind = this.element.querySelector('[data-action=record-kind]').value;
+    try {
+      this.recording = startRecording(this.canvas, kind, () => {
+        say(`${this.title()}: a GIF is kept to a minute; this one is ready to save.`);
+        this.stopRecording();
+      });
+    } catch (e) {
+      say(e.message);
+      return;
+    }
+    this.canvas.w16Recording = true;
+    this.recordButton.textContent = 'Stop recording';
+    this.recordButton.setAttribute('aria-pressed', 'true');
+  }
+
+  async stopRecording() {
+    const recording = this.recording;
+    if (!recording) return;
+    this.recording = null;
+    this.canvas.w16Recording = false;
+    this.recordButton.textContent = 'Record';
+    this.recordButton.setAttribute('aria-pressed', 'false');
+    const { blob, extension } = await recording.stop();
+    const link = this.element.querySelector('.recording');
+    if (link.href) URL.revokeObjectURL(link.href);
+    link.href = URL.createObjectURL(blob);
+    link.download = `${this.name}.${extension}`;
+    link.textContent = `Save ${link.download} (${Math.max(1, Math.round(blob.size / 1024))} KB)`;
+    link.hidden = false;
+  }
 
   link(values) {
     this.linked = values;
@@ -231,8 +272,11 @@ class Gallery {
   constructor(store, link) {
     this.store = store;
     this.overlay = document.getElementById('overlay');
-    this.cards = [...document.querySelectorAll('.saver')].map((e) => new SaverCard(e, store, this));
+    const savers = makeCards(document.querySelector('#gallery .savers'));
+    this.cards = savers.map((e) => new SaverCard(e, store, this));
     this.busy = false;
+    this.screens = new ScreenChoice(document.getElementById('screen-choice'));
+    this.exitHint = this.overlay.querySelector('.exit-hint');
     if (link) this.open(link);
   }
 
@@ -302,6 +346,8 @@ class Gallery {
     const box = this.overlay.querySelector('.screen-box');
     this.overlay.hidden = false;
     const full = fullScreen ? await this.enterFullScreen() : null;
+    // A recording of a preview ends where the preview stops.
+    await Promise.all(this.cards.map((c) => c.stopRecording()));
     await Promise.all(this.cards.map((c) => c.stopPreview()));
     const [w, h] = [box.clientWidth, box.clientHeight].map((n, i) => Math.max(1, screen
       ? Math.min(screen.most[i], Math.max(screen.least[i], n)) : n));
@@ -313,6 +359,8 @@ class Gallery {
     if (full) full.attach(run);
     const { status, stderr } = await run.finished;
     if (full) await full.leave();
+    clearTimeout(this.hintTimer);
+    this.exitHint.hidden = true;
     this.overlay.hidden = true;
     gallery.inert = false;
     if (opener && opener !== document.body) opener.focus();
@@ -331,16 +379,26 @@ class Gallery {
   async enterFullScreen() {
     try {
       // Asked for at once: the browser grants it only during the click.
-      await this.overlay.requestFullscreen();
+      await this.overlay.requestFullscreen(this.screens.options());
     } catch (e) {
       say('Full screen was refused; the saver runs over the page instead.');
       return null;
     }
     await fullScreenSettled();
+    this.hintExit();
     return new FullScreenRun();
   }
 
+  // How to get out, said for a few seconds as full screen begins.
+  hintExit() {
+    clearTimeout(this.hintTimer);
+    this.exitHint.hidden = false;
+    this.exitHint.classList.remove('gone');
+    this.hintTimer = setTimeout(() => this.exitHint.classList.add('gone'), HINT_MS);
+  }
+
   fullScreen(card) { return this.runInOverlay(card, '/s', null, true); }
+  overPage(card) { return this.runInOverlay(card, '/s', null, false); }
   configure(card) { return this.runInOverlay(card, '/c', CONFIGURE_SCREEN, false); }
 }
 
@@ -371,9 +429,26 @@ async function main() {
     return;
   }
   document.getElementById('gallery').hidden = false;
-  const gallery = new Gallery(store, linkedSettings(params));
+  const gallery = new Gallery(store, linkedSettings(params, Object.keys(PROGRAMS)));
   window.w16gallery = gallery;
   gallery.start();
+  saverChoices(document.getElementById('idle-saver'));
+  window.w16idle = new IdleSaver(document.getElementById('idle-delay'), document.getElementById('idle-saver'),
+                                 (name) => gallery.overPage(gallery.cards.find((c) => c.name === name) || gallery.cards[0]));
+}
+
+// The service worker (sw.js) keeps the page for offline use and makes it
+// installable; registered once the page is up, so that its downloads do not
+// delay the first frames.
+function keepOffline() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  const register = () => navigator.serviceWorker.register('sw.js').catch((e) => {
+    console.info(`The page will not open offline: ${e.message}`);
+  });
+  const idle = () => (self.requestIdleCallback ? requestIdleCallback(register, { timeout: 2000 }) : setTimeout(register, 500));
+  if (document.readyState === 'complete') idle();
+  else window.addEventListener('load', idle, { once: true });
 }
 
 main().catch((e) => say(`The page failed: ${e.message}`));
+keepOffline();

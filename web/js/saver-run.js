@@ -66,10 +66,7 @@ class Run {
     // WebGL draws the screen's own pixels; without it the program makes an
     // RGBA image for the 2D context.
     this.gl = glScreenOf(this.canvas);
-    // Opaque, as the screen is: the browser then composites the canvas
-    // without blending it over the page (a tenth to a fifth less in the
-    // GPU process at 1920 x 1080, docs/performance.md).
-    this.ctx = this.gl ? null : this.canvas.getContext('2d', { alpha: false });
+    this.ctx = this.gl ? null : this.canvas.getContext('2d');
     // A restored WebGL context starts empty: this run's screen goes up whole.
     if (this.gl) this.gl.onRestored = () => this.redraw();
     this.pixels = null;      // where the screen's pixels are (WebGL), as last presented
@@ -161,7 +158,8 @@ class Run {
   }
 
   scheduleShow() {
-    if (this.frameRequested || !this.inView) return;
+    // A canvas being recorded is drawn in view or not.
+    if (this.frameRequested || (!this.inView && !this.canvas.w16Recording)) return;
     this.frameRequested = true;
     if (this.options.shareFrames) showTogether(this);
     else requestAnimationFrame(() => this.show());
@@ -225,6 +223,8 @@ class Run {
       if (!this.source) return;
       this.putImage(d);
     }
+    // For whatever records the canvas (recorder.js).
+    this.canvas.dispatchEvent(new Event('w16-frame'));
     if (this.frames++ === 0) {
       // Since the page began to load: the benchmark's time to first frame.
       if (!document.body.dataset.firstFrameAt) document.body.dataset.firstFrameAt = String(Math.round(performance.now()));

@@ -34,6 +34,13 @@ const PAGE_PARAMS = ['saver', 'canvas'];
 
 const DISPLAY_NAMES = { dripfall: 'Dripfall', lumiweave: 'Lumiweave' };
 
+// A saver this page has that the table above does not list yet (a new one)
+// shares itself alone: no setting goes into its link, and its stored
+// settings are its own.
+const NO_SETTINGS = { section: null, options: [] };
+const tableOf = (saver) => SETTINGS[saver] || NO_SETTINGS;
+const nameOf = (saver) => DISPLAY_NAMES[saver] || saver;
+
 // A value as the address gives it: digits only, 0 to highest (0 or 1 for a
 // check box); null when it is not one.
 function parseValue(setting, text) {
@@ -46,13 +53,18 @@ function parseValue(setting, text) {
 // What the address asks of the gallery: {saver, values: {option: number},
 // problems: [sentence]}, or null when it names no saver. A setting the
 // saver does not have or a value it cannot take is left out, with a
-// sentence that says so; the saver's own setting holds instead.
-export function linkedSettings(params) {
+// sentence that says so; the saver's own setting holds instead. `savers`
+// names the savers the page has.
+export function linkedSettings(params, savers = Object.keys(SETTINGS)) {
   if (!params.has('saver')) return null;
   const saver = params.get('saver');
-  const table = SETTINGS[saver];
-  if (!table) {
-    return { saver: null, values: {}, problems: [`The link names the saver '${saver}', which this page does not have.`] };
+  const table = tableOf(saver);
+  if (!savers.includes(saver)) {
+    return {
+      saver: null,
+      values: {},
+      problems: [`The link names the saver '${saver}', which this page does not have.`],
+    };
   }
   const values = {};
   const problems = [];
@@ -60,13 +72,15 @@ export function linkedSettings(params) {
     if (PAGE_PARAMS.includes(name)) continue;
     const setting = table.options.find((s) => s.option === name);
     if (!setting) {
-      problems.push(`The link's '${name}' is no setting of ${DISPLAY_NAMES[saver]}; it is left out.`);
+      problems.push(`The link's '${name}' is no setting of ${nameOf(saver)}; it is left out.`);
       continue;
     }
     const value = parseValue(setting, text);
     if (value === null) {
       const range = setting.check ? '0 or 1' : `a number from 0 to ${setting.highest}`;
-      problems.push(`The link's ${name} '${text.slice(0, 20)}' is not ${range}; ${DISPLAY_NAMES[saver]}'s own setting is used.`);
+      problems.push(
+        `The link's ${name} '${text.slice(0, 20)}' is not ${range}; ${nameOf(saver)}'s own setting is used.`,
+      );
       continue;
     }
     values[name] = value;
@@ -77,7 +91,9 @@ export function linkedSettings(params) {
 // The command-line options that give a run these values.
 export function optionWords(values) {
   return Object.entries(values).map(([option, value]) => {
-    const setting = Object.values(SETTINGS).flatMap((t) => t.options).find((s) => s.option === option);
+    const setting = Object.values(SETTINGS)
+      .flatMap((t) => t.options)
+      .find((s) => s.option === option);
     if (setting && setting.check) return value ? `--${option}` : `--no-${option}`;
     return `--${option}=${value}`;
   });
@@ -95,7 +111,13 @@ function lines(text) {
     const header = /^\s*\[([^\]]*)\]/.exec(line);
     if (header) section = header[1].trim().toLowerCase();
     const entry = header ? null : /^\s*([^=;]*?)\s*=(.*)$/.exec(line);
-    return { line, section, header: !!header, key: entry ? entry[1].toLowerCase() : null, value: entry ? entry[2] : null };
+    return {
+      line,
+      section,
+      header: !!header,
+      key: entry ? entry[1].toLowerCase() : null,
+      value: entry ? entry[2] : null,
+    };
   });
 }
 
@@ -111,13 +133,17 @@ function storedNumber(text) {
 // lacks): {option: number}, check boxes as 0 or 1. A stored value its option
 // cannot take (a speed above what the field lets one type) is left out.
 export function storedSettings(saver, bytes) {
-  const table = SETTINGS[saver];
+  const table = tableOf(saver);
+  if (!table.section) return {};
   const section = table.section.toLowerCase();
   const found = new Map();
-  for (const l of lines(bytesToText(bytes))) if (l.section === section && l.key !== null && !found.has(l.key)) found.set(l.key, l.value);
+  for (const l of lines(bytesToText(bytes)))
+    if (l.section === section && l.key !== null && !found.has(l.key)) found.set(l.key, l.value);
   const values = {};
   for (const s of table.options) {
-    const raw = found.has(s.key.toLowerCase()) ? storedNumber(found.get(s.key.toLowerCase())) : s.defaultValue;
+    const raw = found.has(s.key.toLowerCase())
+      ? storedNumber(found.get(s.key.toLowerCase()))
+      : s.defaultValue;
     const value = s.check ? (raw !== 0 ? 1 : 0) : raw;
     if (s.check || value <= s.highest) values[s.option] = value;
   }
@@ -128,13 +154,15 @@ export function storedSettings(saver, bytes) {
 // the file as it was: what the configure dialog is shown, so that it opens
 // on the settings the preview runs with.
 export function withSettings(saver, bytes, values) {
-  const table = SETTINGS[saver];
+  const table = tableOf(saver);
+  if (!table.section) return bytes;
   const section = table.section.toLowerCase();
   const wanted = new Map();
-  for (const s of table.options) if (s.option in values) wanted.set(s.key.toLowerCase(), `${s.key}=${values[s.option]}`);
+  for (const s of table.options)
+    if (s.option in values) wanted.set(s.key.toLowerCase(), `${s.key}=${values[s.option]}`);
   const all = lines(bytesToText(bytes));
   const out = [];
-  let last = -1;  // the index in out of the saver section's last line
+  let last = -1; // the index in out of the saver section's last line
   for (const l of all) {
     if (l.section === section && l.key !== null && wanted.has(l.key)) {
       out.push(wanted.get(l.key));

@@ -17,7 +17,8 @@ export const site = path.join(root, 'build-web/site');
 export const nativeBuild = process.env.W16_NATIVE_BUILD || path.join(root, 'build-web/native');
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json' };
+                '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json',
+                '.webmanifest': 'application/manifest+json' };
 
 export function tempDir(prefix) { return fs.mkdtempSync(path.join(os.tmpdir(), `w16-web-${prefix}-`)); }
 

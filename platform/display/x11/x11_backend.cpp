@@ -70,26 +70,15 @@ uint32_t X11BackendImpl::NextFrameTime(uint32_t now) { return clock_.NextFrameTi
 
 void X11BackendImpl::SetCursorVisible(bool visible) {
   if (hosted_) return;
-  if (visible) {
-    XUndefineCursor(display_, window_);
-  } else {
-    if (!invisibleCursor_) {
-      static const char kEmpty[1] = {0};
-      Pixmap blank = XCreateBitmapFromData(display_, window_, kEmpty, 1, 1);
-      XColor black{};
-      invisibleCursor_ = XCreatePixmapCursor(display_, blank, blank, &black, &black, 0, 0);
-      XFreePixmap(display_, blank);
-    }
-    XDefineCursor(display_, window_, invisibleCursor_);
-  }
+  cursor_.Show(display_, window_, visible);
   XFlush(display_);
 }
 
 void X11BackendImpl::WarpPointer(int x, int y) {
   if (hosted_) return;
   // The middle of the emulated pixel, so the move reads back as x, y.
-  XWarpPointer(display_, None, window_, 0, 0, 0, 0, x * scale_ + scale_ / 2,
-               y * scale_ + scale_ / 2);
+  XWarpPointer(display_, None, window_, 0, 0, 0, 0, x * size_.scale() + size_.scale() / 2,
+               y * size_.scale() + size_.scale() / 2);
   XFlush(display_);
 }
 

@@ -6,21 +6,28 @@
 #include <X11/Xlib.h>
 
 #include "core/screen.h"
-#include "display/frame/clear_record.h"
 #include "display/frame/convert.h"
 #include "display/frame/present_plan.h"
 #include "display/x11/x11_backend.h"
+#include "display/x11/x11_close_button.h"
 #include "display/x11/x11_colormap.h"
+#include "display/x11/x11_exposed_area.h"
 #include "display/x11/x11_fps.h"
 #include "display/x11/x11_frame_clock.h"
 #include "display/x11/x11_image.h"
 #include "display/x11/x11_input_queue.h"
 #include "display/x11/x11_palette_lut.h"
+#include "display/x11/x11_pointer_cursor.h"
 #include "display/x11/x11_points.h"
 #include "display/x11/x11_shown_screen.h"
 #include "display/x11/x11_signals.h"
 #include "display/x11/x11_stale_tiles.h"
 #include "display/x11/x11_stay_on_top.h"
+#include "display/x11/x11_window_fill.h"
+#include "display/x11/x11_window_focus.h"
+#include "display/x11/x11_window_moves.h"
+#include "display/x11/x11_window_size.h"
+#include "display/x11/x11_window_visual.h"
 
 namespace w16::x11 {
 
@@ -41,9 +48,9 @@ class X11BackendImpl final : public X11Backend {
   void WarpPointer(int x, int y) override;
   uint32_t NextFrameTime(uint32_t now) override;
 
-  int screenWidth() const override { return windowWidth_ / scale_; }
-  int screenHeight() const override { return windowHeight_ / scale_; }
-  int scale() const override { return scale_; }
+  int screenWidth() const override { return size_.screenWidth(); }
+  int screenHeight() const override { return size_.screenHeight(); }
+  int scale() const override { return size_.scale(); }
   unsigned long window() const override { return window_; }
   bool TakeResize(int* width, int* height) override;
 
@@ -51,7 +58,6 @@ class X11BackendImpl final : public X11Backend {
   // x11_window.cpp
   bool OpenHosted(Window window, const X11Options& options, std::string* error);
   bool OpenOwnWindow(const X11Options& options, std::string* error);
-  bool UseVisual(Visual* visual, int depth, std::string* error);
   void SetWindowManagerHints(const X11Options& options);
   // Maps the window; full screen, it stays on top and (taking input)
   // holds the keyboard and pointer, or fails.
@@ -117,13 +123,6 @@ class X11BackendImpl final : public X11Backend {
   // Rebuilds the index table after a palette change; true when the whole
   // screen must be converted, else the slots whose pixel changed.
   bool UpdateLut(const Screen& screen, SlotSet* changed);
-  // Repeats the record's moves on the window when it can; false when not.
-  bool ShowMoves(const TileRecord& tiles, int visibleWidth, int visibleHeight);
-  // Repeats one of the frame's moves on the window.
-  void CopyOnWindow(const TileRecord::Move& m);
-  // Fills the visible part of the window with pixel, where it may show
-  // anything else.
-  void FillWindow(uint32_t pixel, int visibleWidth, int visibleHeight);
   // For the stale tiles in r (screen pixels): converts them from screen, or
   // without one, has the next frame send them; true when there were any.
   bool TakeStale(const DirtyRect& r, const Screen* screen);
@@ -140,40 +139,33 @@ class X11BackendImpl final : public X11Backend {
   bool ownWindow_ = false;
   bool hosted_ = false;
   int failStatus_ = 0;
-  TopKeeper top_;  // full screen: on top and holding the keyboard and pointer
-  Visual* visual_ = nullptr;
-  int depth_ = 0;
+  TopKeeper top_;            // full screen: on top and holding the keyboard and pointer
+  WindowVisual visual_;      // the window's visual and the pixel format it takes
   WindowColormap colormap_;  // its own colormap, and whether it shows slots through it
   GC gc_ = nullptr;
-  Cursor invisibleCursor_ = 0;
-  Atom wmProtocols_ = 0;
-  Atom wmDeleteWindow_ = 0;
+  PointerCursor cursor_;     // the pointer shown over the window, or hidden
+  CloseButton closeButton_;  // the window manager's close button
   bool sharedMemory_ = true;
   bool detectableRepeat_ = false;
   bool takeInput_ = true;
 
-  int scale_ = 1;
-  int windowWidth_ = 0;  // display pixels
-  int windowHeight_ = 0;
+  WindowSize size_;  // the window's size and scale
   X11Image image_;
-  PixelFormat format_;
 
   // What the image shows, to tell when the whole screen must be converted.
   PaletteLut lut_;
   bool convertAll_ = true;
-  ShownScreen shown_;  // what the window last showed
-  DirtyRect exposed_;  // display pixels waiting to be put again
+  ShownScreen shown_;    // what the window last showed
+  ExposedArea exposed_;  // display pixels waiting to be put again
   PresentPlan plan_;
   StaleTiles stale_;                  // tiles the window shows right but the image does not hold
   std::vector<uint64_t> recoloured_;  // tiles of listed pixels recoloured this frame
   PointBatch points_;                 // DrawPoints' pixels drawn as points
-  ClearRecord clearRecord_;           // where the window may differ from its last fill
-  std::vector<DirtyRect> fills_;
-  std::vector<XRectangle> squares_;
-  bool movesInvalid_ = false;  // the window may not show what the moves expect
+  WindowFill fill_;                   // fills the window, where it may differ from its last fill
+  WindowMoves moves_;                 // the frame's moves repeated on the window
 
   InputQueue input_;
-  bool focused_ = true;
+  WindowFocus focus_;  // whether the program has the keyboard
   TermSignal term_;
   FpsReadout fps_;
   FrameClock clock_;

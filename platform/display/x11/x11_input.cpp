@@ -101,10 +101,7 @@ void X11BackendImpl::HandleGraphicsExpose(const XGraphicsExposeEvent& e) {
 }
 
 void X11BackendImpl::HandleClientMessage(const XClientMessageEvent& message) {
-  if (message.message_type == wmProtocols_ &&
-      static_cast<Atom>(message.data.l[0]) == wmDeleteWindow_) {
-    Push(InputEvent{.kind = InputEvent::Kind::Close});
-  }
+  if (closeButton_.Pressed(message)) Push(InputEvent{.kind = InputEvent::Kind::Close});
 }
 
 void X11BackendImpl::HandleButton(const XButtonEvent& button, bool down) {
@@ -127,27 +124,21 @@ void X11BackendImpl::HandleFocus(const XFocusChangeEvent& focus) {
   // The server ended our hold of the keyboard.
   if (focus.type == FocusOut && focus.mode == NotifyUngrab && focus.window == window_)
     HoldMayBeLost();
-  // Grabs (ours included) move the focus only for their duration; moves
-  // between the window and the pointer's are no change of program.
-  if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab) return;
-  if (focus.detail == NotifyPointer || focus.detail == NotifyInferior) return;
-  bool in = focus.type == FocusIn;
-  if (in == focused_) return;
-  focused_ = in;
-  Push(InputEvent{.kind = in ? InputEvent::Kind::Activate : InputEvent::Kind::Deactivate});
+  if (!focus_.Changed(focus)) return;
+  Push(InputEvent{.kind = focus_.focused() ? InputEvent::Kind::Activate
+                                           : InputEvent::Kind::Deactivate});
 }
 
 void X11BackendImpl::HandleConfigure(const XConfigureEvent& configure) {
   // Our own windows keep their size; a foreign one may change at will.
   if (!hosted_) return;
-  if (configure.width == windowWidth_ && configure.height == windowHeight_) return;
-  if (configure.width < scale_ || configure.height < scale_) return;
-  windowWidth_ = configure.width;
-  windowHeight_ = configure.height;
-  fps_.Place(windowHeight_);
+  if (configure.width == size_.width() && configure.height == size_.height()) return;
+  if (!size_.Holds(configure.width, configure.height)) return;
+  size_.Set(configure.width, configure.height);
+  fps_.Place(size_.height());
   std::string error;
-  if (!image_.Create(display_, visual_, depth_, windowWidth_, windowHeight_, sharedMemory_,
-                     &error)) {
+  if (!image_.Create(display_, visual_.visual(), visual_.depth(), size_.width(), size_.height(),
+                     sharedMemory_, &error)) {
     std::fprintf(stderr, "x11: %s\n", error.c_str());  // Present shows nothing until the next size
   }
   convertAll_ = true;
@@ -166,7 +157,7 @@ void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
   // each channel's value as itself.
   std::fprintf(stderr,
                "x11: the window manager keeps taking the colormap; converting colours instead\n");
-  colormap_.StopPalette(display_, format_);
+  colormap_.StopPalette(display_, visual_.format());
   lut_.Invalidate();
   convertAll_ = true;
   // A still screen (a dialog) has no next frame to show the colours.
@@ -176,15 +167,15 @@ void X11BackendImpl::HandleColormap(const XColormapEvent& colormap) {
 void X11BackendImpl::Exposed(const DirtyRect& r, int more) {
   // Nothing has been drawn yet, and the first frame sends the whole image.
   if (!shown_.any()) return;
-  exposed_ = Union(exposed_, r);
+  exposed_.Add(r);
   if (more == 0) PutExposed();
 }
 
 InputEvent X11BackendImpl::PointerEvent(InputEvent::Kind kind, int x, int y) const {
   InputEvent e{.kind = kind};
   // A held button keeps reporting outside the window: keep to the screen.
-  e.x = static_cast<int16_t>(std::clamp(x / scale_, 0, std::max(screenWidth() - 1, 0)));
-  e.y = static_cast<int16_t>(std::clamp(y / scale_, 0, std::max(screenHeight() - 1, 0)));
+  e.x = static_cast<int16_t>(size_.ScreenX(x));
+  e.y = static_cast<int16_t>(size_.ScreenY(y));
   return e;
 }
 

@@ -118,20 +118,22 @@ void X11BackendImpl::DrawPoints(const Surface& surface, const TileRecord& tiles,
     int tx = x >> shiftX;
     size_t word = size_t(y >> shiftY) * tiles.wordsPerRow() + size_t(tx >> 6);
     bool point = pointTiles[word] >> (tx & 63) & 1;
-    uint32_t colour = ImagePixel(surface.Get(x, y), surface.depth(), lut_.data(), format_);
+    uint32_t colour = ImagePixel(surface.Get(x, y), surface.depth(), lut_.data(), visual_.format());
     if (point) {
       points_.Add(colour, p);
-      clearRecord_.PaintedPixel(x, y);
+      fill_.PaintedPixel(x, y);
       continue;
     }
     // Its tile is sent: the image must hold it.
-    uint32_t* at = image_.pixels() + ptrdiff_t(y) * scale_ * image_.stride() + x * scale_;
-    for (int k = 0; k < scale_; ++k) std::fill_n(at + k * image_.stride(), scale_, colour);
+    uint32_t* at =
+        image_.pixels() + ptrdiff_t(y) * size_.scale() * image_.stride() + x * size_.scale();
+    for (int k = 0; k < size_.scale(); ++k)
+      std::fill_n(at + k * image_.stride(), size_.scale(), colour);
   }
   // The image does not hold the points: their tiles are converted whole
   // before they are next sent or exposed.
   stale_.Mark(pointTiles, plan_.pointTop, plan_.pointBottom);
-  points_.Draw(display_, window_, gc_, scale_);
+  points_.Draw(display_, window_, gc_, size_.scale());
 }
 
 }  // namespace w16::x11

@@ -52,20 +52,21 @@ bool X11BackendImpl::Open(const X11Options& options, std::string* error) {
                                             options, error)
                                : OpenOwnWindow(options, error);
   if (!ok) return false;
-  if (!image_.Create(display_, visual_, depth_, windowWidth_, windowHeight_, sharedMemory_, error,
-                     options.imageMemory.get())) {
+  if (!image_.Create(display_, visual_.visual(), visual_.depth(), size_.width(), size_.height(),
+                     sharedMemory_, error, options.imageMemory.get())) {
     return false;
   }
   // The server's first read of a shared image faults in its own mapping of
   // it, which takes as long as a few frames at 4K: the black image is sent
   // now, to a window that shows black already, so that the server does that
   // while the first frame is made ready.
-  if (ownWindow_ && image_.shared() && format_.Pack(0, 0, 0) == 0) {
-    image_.Put(window_, gc_, 0, 0, windowWidth_, windowHeight_);
+  if (ownWindow_ && image_.shared() && visual_.format().Pack(0, 0, 0) == 0) {
+    image_.Put(window_, gc_, 0, 0, size_.width(), size_.height());
     XFlush(display_);
   }
-  if (options.fps && !fps_.Open(display_, window_, windowHeight_, format_.Pack(255, 255, 255),
-                                format_.Pack(0, 0, 0), NowMicros())) {
+  if (options.fps &&
+      !fps_.Open(display_, window_, size_.height(), visual_.format().Pack(255, 255, 255),
+                 visual_.format().Pack(0, 0, 0), NowMicros())) {
     std::fprintf(stderr, "x11: no font for the -fps readout\n");
   }
   if (!term_.Install()) {
@@ -94,14 +95,15 @@ bool X11BackendImpl::OpenHosted(Window window, const X11Options& options, std::s
       return false;
     }
   }
-  if (!UseVisual(attributes.visual, attributes.depth, error)) return false;
+  if (!visual_.Use(attributes.visual, attributes.depth, error)) return false;
+  int scale = 1;
   if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), attributes.width, attributes.height,
-                    &scale_, error)) {
+                    &scale, error)) {
     return false;
   }
-  windowWidth_ = attributes.width;
-  windowHeight_ = attributes.height;
-  if (windowWidth_ < scale_ || windowHeight_ < scale_) {
+  size_.SetScale(scale);
+  size_.Set(attributes.width, attributes.height);
+  if (!size_.Holds(attributes.width, attributes.height)) {
     if (error) *error = "window " + Hex(window) + " is too small to draw in";
     return false;
   }
@@ -140,17 +142,19 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
   // of the size asked for, the desktop of one monitor) the primary one's,
   // never the whole desktop's.
   MonitorArea scaleArea = options.monitor ? *options.monitor : X11PrimaryMonitor(display_);
+  int scale = 1;
   if (!ResolveScale(options.scale, std::getenv("W16_SCALE"), scaleArea.width, scaleArea.height,
-                    &scale_, error)) {
+                    &scale, error)) {
     return false;
   }
+  size_.SetScale(scale);
   bool fullscreen = options.fullscreen && !options.windowSize;
-  windowWidth_ = desktopWidth;
-  windowHeight_ = desktopHeight;
-  if (options.windowSize &&
-      !ScaledWindowSize(*options.windowSize, scale_, &windowWidth_, &windowHeight_, error)) {
+  int width = desktopWidth;
+  int height = desktopHeight;
+  if (options.windowSize && !ScaledWindowSize(*options.windowSize, scale, &width, &height, error)) {
     return false;
   }
+  size_.Set(width, height);
 
   bool colormapAllowed = true;
   if (!ResolveColormapSetting(std::getenv("W16_COLORMAP"), &colormapAllowed, error)) return false;
@@ -176,16 +180,16 @@ bool X11BackendImpl::OpenOwnWindow(const X11Options& options, std::string* error
     depth = info.depth;
     colormap_.MakePlain(display_, root, visual);
   }
-  if (!UseVisual(visual, depth, error)) return false;
+  if (!visual_.Use(visual, depth, error)) return false;
 
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = format_.Pack(0, 0, 0);
+  attributes.background_pixel = visual_.format().Pack(0, 0, 0);
   attributes.border_pixel = 0;
   attributes.colormap = colormap_.id() ? colormap_.id() : DefaultColormap(display_, screen);
   attributes.override_redirect = fullscreen ? True : False;
   attributes.event_mask = takeInput_ ? kInputMask : kDrawOnlyMask;
   window_ = XCreateWindow(
-      display_, root, area.x, area.y, windowWidth_, windowHeight_, 0, depth, InputOutput, visual,
+      display_, root, area.x, area.y, size_.width(), size_.height(), 0, depth, InputOutput, visual,
       CWBackPixel | CWBorderPixel | CWColormap | CWOverrideRedirect | CWEventMask, &attributes);
   if (!window_) {
     if (error) *error = "cannot create a window";
@@ -210,23 +214,6 @@ bool X11BackendImpl::MapOwnWindow(bool fullscreen, std::string* error) {
   return TakeHold(error);
 }
 
-bool X11BackendImpl::UseVisual(Visual* visual, int depth, std::string* error) {
-  if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
-    if (error) *error = "the window's visual is not true colour";
-    return false;
-  }
-  visual_ = visual;
-  depth_ = depth;
-  format_.redMask = static_cast<uint32_t>(visual->red_mask);
-  format_.greenMask = static_cast<uint32_t>(visual->green_mask);
-  format_.blueMask = static_cast<uint32_t>(visual->blue_mask);
-  uint32_t used = format_.redMask | format_.greenMask | format_.blueMask;
-  uint32_t all = depth >= 32 ? 0xFFFFFFFFu : (1u << depth) - 1;
-  // The bits of a 32-bit visual that are not colour are its alpha: opaque.
-  format_.fillBits = depth >= 32 ? all & ~used : 0;
-  return true;
-}
-
 void X11BackendImpl::SetWindowManagerHints(const X11Options& options) {
   XStoreName(display_, window_, options.title.c_str());
   Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
@@ -235,9 +222,7 @@ void X11BackendImpl::SetWindowManagerHints(const X11Options& options) {
                   static_cast<int>(options.title.size()));
   SetProgramIdentity(display_, window_, options.program);
 
-  wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
-  wmDeleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(display_, window_, &wmDeleteWindow_, 1);
+  closeButton_.Ask(display_, window_);
 
   XWMHints* wmHints = XAllocWMHints();
   if (wmHints) {
@@ -255,8 +240,8 @@ void X11BackendImpl::SetWindowManagerHints(const X11Options& options) {
   XSizeHints* hints = XAllocSizeHints();
   if (hints) {
     hints->flags = PMinSize | PMaxSize;
-    hints->min_width = hints->max_width = windowWidth_;
-    hints->min_height = hints->max_height = windowHeight_;
+    hints->min_width = hints->max_width = size_.width();
+    hints->min_height = hints->max_height = size_.height();
     XSetWMNormalHints(display_, window_, hints);
     XFree(hints);
   }
@@ -278,7 +263,7 @@ X11BackendImpl::~X11BackendImpl() {
   image_.Reset();
   fps_.Close();
   if (ownWindow_) XDestroyWindow(display_, window_);
-  if (invisibleCursor_) XFreeCursor(display_, invisibleCursor_);
+  cursor_.Free(display_);
   if (gc_) XFreeGC(display_, gc_);
   colormap_.Free(display_);
   if (hosted_) {
