@@ -3,7 +3,7 @@
 // a native program with its X server spend, in ms.
 import fs from 'node:fs';
 
-const TICK_MS = 10;  // USER_HZ is 100 on Linux
+const TICK_MS = 10; // USER_HZ is 100 on Linux
 
 // pid -> { ppid, cpuMs } of every process readable now.
 function processes() {
@@ -11,10 +11,17 @@ function processes() {
   for (const name of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
     let stat;
-    try { stat = fs.readFileSync(`/proc/${name}/stat`, 'latin1'); } catch (e) { continue; }
+    try {
+      stat = fs.readFileSync(`/proc/${name}/stat`, 'latin1');
+    } catch (e) {
+      continue;
+    }
     // The command may hold spaces and parentheses: the fields follow the last ')'.
     const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    all.set(Number(name), { ppid: Number(fields[1]), cpuMs: (Number(fields[11]) + Number(fields[12])) * TICK_MS });
+    all.set(Number(name), {
+      ppid: Number(fields[1]),
+      cpuMs: (Number(fields[11]) + Number(fields[12])) * TICK_MS,
+    });
   }
   return all;
 }
@@ -29,7 +36,10 @@ export function treeCpu(root, skip = new Set()) {
     grew = false;
     for (const [pid, p] of all) {
       if (skip.has(pid) || below.has(pid)) continue;
-      if (p.ppid === root || below.has(p.ppid)) { below.set(pid, p.cpuMs); grew = true; }
+      if (p.ppid === root || below.has(p.ppid)) {
+        below.set(pid, p.cpuMs);
+        grew = true;
+      }
     }
   }
   return below;
@@ -54,7 +64,8 @@ export function pidsCpu(pids) {
 function schedMs(pid) {
   let ns = 0;
   try {
-    for (const tid of fs.readdirSync(`/proc/${pid}/task`)) ns += Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'latin1').split(' ')[0]);
+    for (const tid of fs.readdirSync(`/proc/${pid}/task`))
+      ns += Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'latin1').split(' ')[0]);
   } catch (e) {
     return null;
   }
@@ -78,14 +89,35 @@ export function placesCpu(pids) {
   const out = new Map();
   for (const pid of pids) {
     let type;
-    try { type = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1'))?.[1] || 'browser'; } catch (e) { continue; }
+    try {
+      type =
+        /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1'))?.[1] ||
+        'browser';
+    } catch (e) {
+      continue;
+    }
     let tasks = [];
-    try { tasks = fs.readdirSync(`/proc/${pid}/task`); } catch (e) { continue; }
+    try {
+      tasks = fs.readdirSync(`/proc/${pid}/task`);
+    } catch (e) {
+      continue;
+    }
     for (const tid of tasks) {
       let stat;
-      try { stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'latin1'); } catch (e) { continue; }
+      try {
+        stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'latin1');
+      } catch (e) {
+        continue;
+      }
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const place = type === 'renderer' ? (Number(tid) === pid ? 'main' : 'renderer') : type === 'gpu-process' ? 'gpu' : 'other';
+      const place =
+        type === 'renderer'
+          ? Number(tid) === pid
+            ? 'main'
+            : 'renderer'
+          : type === 'gpu-process'
+            ? 'gpu'
+            : 'other';
       // Keyed by thread, so that spent() counts each thread from its start.
       out.set(`${place}:${tid}`, (Number(fields[11]) + Number(fields[12])) * TICK_MS);
     }

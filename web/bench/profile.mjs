@@ -26,7 +26,9 @@ const t0 = performance.now();
 await page.goto(`${server.url}bench.html?case=${index}&run=${length}`);
 await page.waitForFunction(() => window.benchResults, null, { timeout: 600000 });
 const wallMs = performance.now() - t0;
-const { profile } = profiling ? await cdp.send('Profiler.stop') : { profile: { nodes: [], samples: [] } };
+const { profile } = profiling
+  ? await cdp.send('Profiler.stop')
+  : { profile: { nodes: [], samples: [] } };
 const { metrics } = await cdp.send('Performance.getMetrics');
 const [result] = await page.evaluate(() => window.benchResults);
 await browser.close();
@@ -42,8 +44,10 @@ for (const id of profile.samples) {
 }
 const total = profile.samples.length;
 const taskMs = 1000 * metrics.find((m) => m.name === 'TaskDuration').value;
-console.log(`case ${index}, ${length}: ${result.presents} frames, status ${result.status}, `
-  + `wall ${wallMs.toFixed(0)} ms, main thread ${taskMs.toFixed(0)} ms`);
+console.log(
+  `case ${index}, ${length}: ${result.presents} frames, status ${result.status}, ` +
+    `wall ${wallMs.toFixed(0)} ms, main thread ${taskMs.toFixed(0)} ms`,
+);
 for (const [name, n] of [...self].sort((a, b) => b[1] - a[1]).slice(0, Number(top))) {
-  console.log(`${(100 * n / total).toFixed(1).padStart(5)} %  ${name}`);
+  console.log(`${((100 * n) / total).toFixed(1).padStart(5)} %  ${name}`);
 }

@@ -39,10 +39,15 @@ async function runCase(c, run, canvas) {
   const env = { W16_SCREEN: c.screen, W16_EPOCH: EPOCH };
   if (run) env.W16_RUN = run;
   const started = await startRun({ program: c.program, canvas, args: '/s', env });
-  window.benchRun = started;  // the measuring side reads its counts while it runs
+  window.benchRun = started; // the measuring side reads its counts while it runs
   const { status } = await started.finished;
-  return { name: c.name, status, presents: started.presents, frames: started.frames,
-           wallMs: started.endedAt - started.startedAt };
+  return {
+    name: c.name,
+    status,
+    presents: started.presents,
+    frames: started.frames,
+    wallMs: started.endedAt - started.startedAt,
+  };
 }
 
 async function main() {
@@ -58,9 +63,16 @@ async function main() {
     const n = native[c.name];
     const perFrame = r.wallMs / Math.max(1, r.presents);
     const nativePerFrame = n ? n.frameCpuMs : null;
-    addRow([c.name, r.presents, perFrame.toFixed(3), nativePerFrame === null ? '–' : nativePerFrame.toFixed(3)]);
+    addRow([
+      c.name,
+      r.presents,
+      perFrame.toFixed(3),
+      nativePerFrame === null ? '–' : nativePerFrame.toFixed(3),
+    ]);
   }
   window.benchResults = results;
 }
 
-main().catch((e) => { document.getElementById('w16-message').textContent = `The benchmark failed: ${e.message}`; });
+main().catch((e) => {
+  document.getElementById('w16-message').textContent = `The benchmark failed: ${e.message}`;
+});

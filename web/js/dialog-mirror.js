@@ -11,14 +11,17 @@
 import { decodeText } from './text-field.js';
 
 // A control's text without its mnemonic marks: "&Speed:" is "Speed:".
-function plain(text) { return decodeText(text).replace(/&(.)/g, '$1').replace(/&$/, ''); }
+function plain(text) {
+  return decodeText(text).replace(/&(.)/g, '$1').replace(/&$/, '');
+}
 
 // The label that names an edit field: the nearest on its left in its row.
 function labelOf(edit, controls) {
   let best = null;
   for (const c of controls) {
     const middle = (c.top + c.bottom) / 2;
-    if (c.kind !== 'label' || c.right > edit.left + 2 || middle < edit.top || middle > edit.bottom) continue;
+    if (c.kind !== 'label' || c.right > edit.left + 2 || middle < edit.top || middle > edit.bottom)
+      continue;
     if (!best || c.right > best.right) best = c;
   }
   return best ? plain(best.text) : null;
@@ -38,10 +41,12 @@ export class DialogMirror {
     this.root = root;
     this.window = null;
     this.controls = [];
-    this.elements = new Map();  // control id -> {kind, element, control}
+    this.elements = new Map(); // control id -> {kind, element, control}
   }
 
-  remove() { this.root.remove(); }
+  remove() {
+    this.root.remove();
+  }
 
   activeWindow(w) {
     this.window = w;
@@ -53,7 +58,9 @@ export class DialogMirror {
     this.render();
   }
 
-  has(element) { return this.root.contains(element); }
+  has(element) {
+    return this.root.contains(element);
+  }
 
   render() {
     const root = this.root;
@@ -75,7 +82,7 @@ export class DialogMirror {
       entry.element.remove();
       this.elements.delete(id);
     }
-    let label = null;  // the label just before, which names the field after it
+    let label = null; // the label just before, which names the field after it
     let previous = null;
     for (const c of wanted) {
       let entry = this.elements.get(c.id);
@@ -93,14 +100,18 @@ export class DialogMirror {
       previous = entry.element;
     }
     const edit = wanted.find((c) => c.kind === 'edit' && c.focused);
-    this.textField.label(edit ? this.elements.get(edit.id).element.getAttribute('aria-label') : null);
+    this.textField.label(
+      edit ? this.elements.get(edit.id).element.getAttribute('aria-label') : null,
+    );
     if (edit) root.setAttribute('aria-owns', this.textField.field.id);
     else root.removeAttribute('aria-owns');
     const focused = wanted.find((c) => c.focused && c.kind !== 'edit');
     const target = focused ? this.elements.get(focused.id).element : null;
     // The keyboard follows the program's focus, unless the page's focus is elsewhere.
-    const ours = this.has(document.activeElement) || document.activeElement === this.canvas()
-                 || this.textField.has(document.activeElement);
+    const ours =
+      this.has(document.activeElement) ||
+      document.activeElement === this.canvas() ||
+      this.textField.has(document.activeElement);
     if (target && ours && document.activeElement !== target) target.focus({ preventScroll: true });
   }
 
@@ -134,7 +145,9 @@ export class DialogMirror {
     else element.setAttribute('aria-disabled', 'true');
   }
 
-  canvas() { return this.textField.canvas; }
+  canvas() {
+    return this.textField.canvas;
+  }
 
   copyOf(c) {
     const centre = () => {
@@ -159,7 +172,7 @@ export class DialogMirror {
         break;
       case 'edit':
         element = document.createElement('input');
-        element.readOnly = true;  // typing goes through the program; its text comes back in the next report
+        element.readOnly = true; // typing goes through the program; its text comes back in the next report
         // Focused, the program's field takes the keyboard and the text field follows it.
         element.addEventListener('focus', () => centre());
         break;

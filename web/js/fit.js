@@ -11,8 +11,8 @@
 export function fitCanvas(canvas, box) {
   if (!box || !canvas.width || !canvas.height || !box.clientWidth || !box.clientHeight) return;
   const ratio = window.devicePixelRatio || 1;
-  const fits = Math.min(box.clientWidth / canvas.width, box.clientHeight / canvas.height);  // CSS px a screen pixel
-  const whole = Math.floor(fits * ratio + 1e-9);                                         // device px a screen pixel
+  const fits = Math.min(box.clientWidth / canvas.width, box.clientHeight / canvas.height); // CSS px a screen pixel
+  const whole = Math.floor(fits * ratio + 1e-9); // device px a screen pixel
   const scale = whole >= ratio - 1e-9 ? whole / ratio : fits;
   canvas.style.width = `${canvas.width * scale}px`;
   canvas.style.height = `${canvas.height * scale}px`;
@@ -33,7 +33,10 @@ export function keepFitted(canvas, box) {
     media = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
     media.addEventListener('change', onRatio);
   };
-  const onRatio = () => { watchRatio(); refit(); };
+  const onRatio = () => {
+    watchRatio();
+    refit();
+  };
   watchRatio();
   window.addEventListener('resize', refit);
   refit();

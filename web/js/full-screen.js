@@ -14,7 +14,8 @@ export class FullScreenRun {
       if (this.run) this.wokenOutOfFullScreen();
     };
     document.addEventListener('fullscreenchange', this.onChange);
-    if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
+    if (navigator.keyboard && navigator.keyboard.lock)
+      navigator.keyboard.lock(['Escape']).catch(() => {});
   }
 
   attach(run) {
@@ -23,7 +24,9 @@ export class FullScreenRun {
   }
 
   // The canvas fits the page it is left on by itself (fit.js).
-  wokenOutOfFullScreen() { this.run.wake(); }
+  wokenOutOfFullScreen() {
+    this.run.wake();
+  }
 
   async leave() {
     document.removeEventListener('fullscreenchange', this.onChange);

@@ -35,7 +35,8 @@ function compile(gl, type, source) {
   const shader = gl.createShader(type);
   gl.shaderSource(shader, source);
   gl.compileShader(shader);
-  if (!gl.getShaderParameter(shader, gl.COMPILE_STATUS)) throw new Error(gl.getShaderInfoLog(shader));
+  if (!gl.getShaderParameter(shader, gl.COMPILE_STATUS))
+    throw new Error(gl.getShaderInfoLog(shader));
   return shader;
 }
 
@@ -43,15 +44,17 @@ function texture(gl, unit) {
   const t = gl.createTexture();
   gl.activeTexture(gl.TEXTURE0 + unit);
   gl.bindTexture(gl.TEXTURE_2D, t);
-  for (const p of [gl.TEXTURE_MIN_FILTER, gl.TEXTURE_MAG_FILTER]) gl.texParameteri(gl.TEXTURE_2D, p, gl.NEAREST);
-  for (const p of [gl.TEXTURE_WRAP_S, gl.TEXTURE_WRAP_T]) gl.texParameteri(gl.TEXTURE_2D, p, gl.CLAMP_TO_EDGE);
+  for (const p of [gl.TEXTURE_MIN_FILTER, gl.TEXTURE_MAG_FILTER])
+    gl.texParameteri(gl.TEXTURE_2D, p, gl.NEAREST);
+  for (const p of [gl.TEXTURE_WRAP_S, gl.TEXTURE_WRAP_T])
+    gl.texParameteri(gl.TEXTURE_2D, p, gl.CLAMP_TO_EDGE);
   return t;
 }
 
 class GlScreen {
   constructor(canvas, gl) {
     this.gl = gl;
-    this.palette = new Uint8Array(1024);  // the palette texture's bytes, kept for a restore
+    this.palette = new Uint8Array(1024); // the palette texture's bytes, kept for a restore
     this.onRestored = null;
     // Without preventDefault the browser never gives the context back.
     canvas.addEventListener('webglcontextlost', (e) => e.preventDefault());
@@ -69,7 +72,8 @@ class GlScreen {
     gl.attachShader(program, compile(gl, gl.VERTEX_SHADER, VERTEX));
     gl.attachShader(program, compile(gl, gl.FRAGMENT_SHADER, FRAGMENT));
     gl.linkProgram(program);
-    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(program));
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS))
+      throw new Error(gl.getProgramInfoLog(program));
     gl.useProgram(program);
     // One triangle over the whole canvas.
     gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
@@ -78,7 +82,8 @@ class GlScreen {
     gl.enableVertexAttribArray(corner);
     gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
     this.uniforms = {};
-    for (const name of ['slots', 'palette', 'words', 'indexed', 'height']) this.uniforms[name] = gl.getUniformLocation(program, name);
+    for (const name of ['slots', 'palette', 'words', 'indexed', 'height'])
+      this.uniforms[name] = gl.getUniformLocation(program, name);
     gl.uniform1i(this.uniforms.slots, 0);
     gl.uniform1i(this.uniforms.palette, 1);
     gl.uniform1i(this.uniforms.words, 2);
@@ -113,8 +118,18 @@ class GlScreen {
       const bytes = indexed ? 1 : 4;
       gl.activeTexture(indexed ? gl.TEXTURE0 : gl.TEXTURE2);
       gl.pixelStorei(gl.UNPACK_ROW_LENGTH, stride / bytes);
-      gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, w, h, indexed ? gl.RED_INTEGER : gl.RGBA, gl.UNSIGNED_BYTE,
-                       heap, ptr + y * stride + x * bytes);
+      gl.texSubImage2D(
+        gl.TEXTURE_2D,
+        0,
+        x,
+        y,
+        w,
+        h,
+        indexed ? gl.RED_INTEGER : gl.RGBA,
+        gl.UNSIGNED_BYTE,
+        heap,
+        ptr + y * stride + x * bytes,
+      );
     }
     if (palettePtr) {
       gl.activeTexture(gl.TEXTURE1);
@@ -161,8 +176,14 @@ export function glScreenOf(canvas) {
     let screen = null;
     if (choice === 'webgl' || (choice !== '2d' && !softwareGl())) {
       try {
-        const gl = canvas.getContext('webgl2', { alpha: false, antialias: false, depth: false, stencil: false,
-                                                 premultipliedAlpha: false, preserveDrawingBuffer: true });
+        const gl = canvas.getContext('webgl2', {
+          alpha: false,
+          antialias: false,
+          depth: false,
+          stencil: false,
+          premultipliedAlpha: false,
+          preserveDrawingBuffer: true,
+        });
         if (gl) screen = new GlScreen(canvas, gl);
       } catch (e) {
         screen = null;

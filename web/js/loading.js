@@ -35,7 +35,10 @@ async function compiled(program, loading) {
   }
   const bytes = new Uint8Array(loading.loaded);
   let at = 0;
-  for (const c of chunks) { bytes.set(c, at); at += c.length; }
+  for (const c of chunks) {
+    bytes.set(c, at);
+    at += c.length;
+  }
   return WebAssembly.compile(bytes);
 }
 
@@ -46,23 +49,34 @@ class Loading {
     this.ready = false;
     this.error = null;
     this.listeners = new Set();
-    this.promise = Promise.all([script(program), compiled(program, this)]).then(([factory, wasm]) => {
-      this.ready = true;
-      this.tell();
-      return { factory, wasm };
-    }, (e) => {
-      this.error = e;
-      this.tell();
-      throw e;
-    });
+    this.promise = Promise.all([script(program), compiled(program, this)]).then(
+      ([factory, wasm]) => {
+        this.ready = true;
+        this.tell();
+        return { factory, wasm };
+      },
+      (e) => {
+        this.error = e;
+        this.tell();
+        throw e;
+      },
+    );
   }
 
   // A whole percentage, or null while the size is not known.
-  percent() { return this.total ? Math.min(100, Math.floor(this.loaded * 100 / this.total)) : null; }
+  percent() {
+    return this.total ? Math.min(100, Math.floor((this.loaded * 100) / this.total)) : null;
+  }
 
   // f(loading) on each step, and once it is ready or has failed; gives the function that stops it.
-  watch(f) { this.listeners.add(f); f(this); return () => this.listeners.delete(f); }
-  tell() { for (const f of this.listeners) f(this); }
+  watch(f) {
+    this.listeners.add(f);
+    f(this);
+    return () => this.listeners.delete(f);
+  }
+  tell() {
+    for (const f of this.listeners) f(this);
+  }
 }
 
 export function loading(program) {

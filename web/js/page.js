@@ -12,10 +12,18 @@ import { ScreenChoice } from './screens.js';
 import { startRecording } from './recorder.js';
 import { loading } from './loading.js';
 import { makeCards, saverChoices } from './cards.js';
-import { linkTo, linkedSettings, optionWords, storedSettings, withSettings } from './shared-settings.js';
+import {
+  linkTo,
+  linkedSettings,
+  optionWords,
+  storedSettings,
+  withSettings,
+} from './shared-settings.js';
 
 const message = document.getElementById('w16-message');
-function say(text) { message.textContent = text; }
+function say(text) {
+  message.textContent = text;
+}
 
 const PREVIEW_SCREEN = '320x240x8';
 // A configure run's screen: the page's space in CSS pixels, between the
@@ -43,7 +51,14 @@ async function runFromUrl(store) {
   }
   const canvas = document.getElementById('w16-canvas');
   // The canvas fits the window (the document's own box is the viewport).
-  const run = await startRun({ ...plan, canvas, store, input: true, snapshot: true, fitTo: document.documentElement });
+  const run = await startRun({
+    ...plan,
+    canvas,
+    store,
+    input: true,
+    snapshot: true,
+    fitTo: document.documentElement,
+  });
   window.w16run = run;
   const { status, snapshot: png, stderr } = await run.finished;
   // The program's messages name a fetched file as the address did, not by
@@ -56,7 +71,8 @@ async function runFromUrl(store) {
 
 function base64(bytes) {
   let text = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  for (let i = 0; i < bytes.length; i += 0x8000)
+    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
   return btoa(text);
 }
 
@@ -70,17 +86,27 @@ class SaverCard {
     this.name = element.dataset.saver;
     this.program = PROGRAMS[this.name];
     this.canvas = element.querySelector('.preview canvas');
-    this.picture = null;  // PNG bytes Dripfall starts from; null: the built-in picture
+    this.picture = null; // PNG bytes Dripfall starts from; null: the built-in picture
     this.preview = null;
-    this.linked = null;   // {option: value} from the link the page was opened with
+    this.linked = null; // {option: value} from the link the page was opened with
     this.linkNote = element.querySelector('.linked');
-    this.linkNote.querySelector('button').addEventListener('click', () => gallery.useOwnSettings(this));
-    element.querySelector('[data-action=link]').addEventListener('click', () => gallery.copyLink(this));
+    this.linkNote
+      .querySelector('button')
+      .addEventListener('click', () => gallery.useOwnSettings(this));
+    element
+      .querySelector('[data-action=link]')
+      .addEventListener('click', () => gallery.copyLink(this));
     this.recording = null;
     this.recordButton = element.querySelector('[data-action=record]');
-    this.recordButton.addEventListener('click', () => (this.recording ? this.stopRecording() : this.record()));
-    element.querySelector('[data-action=fullscreen]').addEventListener('click', () => gallery.fullScreen(this));
-    element.querySelector('[data-action=configure]').addEventListener('click', () => gallery.configure(this));
+    this.recordButton.addEventListener('click', () =>
+      this.recording ? this.stopRecording() : this.record(),
+    );
+    element
+      .querySelector('[data-action=fullscreen]')
+      .addEventListener('click', () => gallery.fullScreen(this));
+    element
+      .querySelector('[data-action=configure]')
+      .addEventListener('click', () => gallery.configure(this));
     const select = element.querySelector('[data-action=picture]');
     if (select) this.wirePicture(select);
     this.showLoading();
@@ -94,12 +120,15 @@ class SaverCard {
     this.canvas.parentElement.appendChild(note);
     this.loadingNote = note;
     const title = this.title();
-    const buttons = this.element.querySelectorAll('[data-action=fullscreen], [data-action=configure]');
+    const buttons = this.element.querySelectorAll(
+      '[data-action=fullscreen], [data-action=configure]',
+    );
     let stop = null;
     stop = loading(this.program).watch((l) => {
       const percent = l.percent();
       if (l.error) note.textContent = `${title} could not be loaded: ${l.error.message}.`;
-      else if (!l.ready) note.textContent = `Loading ${title}… ${percent === null ? `${Math.round(l.loaded / 1024)} KB` : `${percent} %`}`;
+      else if (!l.ready)
+        note.textContent = `Loading ${title}… ${percent === null ? `${Math.round(l.loaded / 1024)} KB` : `${percent} %`}`;
       else note.textContent = `Starting ${title}…`;
       for (const b of buttons) b.setAttribute('aria-disabled', String(!l.ready));
       if ((l.ready || l.error) && stop) stop();
@@ -110,21 +139,34 @@ class SaverCard {
   notReady() {
     const l = loading(this.program);
     if (l.ready) return null;
-    if (l.error) return `${this.title()} could not be loaded: ${l.error.message}. Reload the page to try again.`;
+    if (l.error)
+      return `${this.title()} could not be loaded: ${l.error.message}. Reload the page to try again.`;
     const percent = l.percent();
-    return `${this.title()} is still loading${percent === null ? '' : ` (${percent} %)`}; `
-           + 'its buttons work as soon as it has loaded.';
+    return (
+      `${this.title()} is still loading${percent === null ? '' : ` (${percent} %)`}; ` +
+      'its buttons work as soon as it has loaded.'
+    );
   }
 
-  title() { return this.element.querySelector('h2').textContent; }
-  files() { return this.picture ? { [PICTURE_PATH]: this.picture } : {}; }
-  pictureEnv() { return this.picture ? { W16_PICTURE: PICTURE_PATH } : {}; }
+  title() {
+    return this.element.querySelector('h2').textContent;
+  }
+  files() {
+    return this.picture ? { [PICTURE_PATH]: this.picture } : {};
+  }
+  pictureEnv() {
+    return this.picture ? { W16_PICTURE: PICTURE_PATH } : {};
+  }
 
   // A switch with the link's settings as options: they hold for the run.
-  args(mode) { return [mode, ...optionWords(this.linked || {})].join(' '); }
+  args(mode) {
+    return [mode, ...optionWords(this.linked || {})].join(' ');
+  }
 
   // The configure dialog opens on the link's settings; OK keeps them.
-  profileEdit() { return this.linked ? (bytes) => withSettings(this.name, bytes, this.linked) : null; }
+  profileEdit() {
+    return this.linked ? (bytes) => withSettings(this.name, bytes, this.linked) : null;
+  }
 
   // Records the preview as the person chose, until they stop it.
   record() {
@@ -167,16 +209,29 @@ class SaverCard {
   async startPreview() {
     await this.stopPreview();
     let shown;
-    const firstFrame = new Promise((resolve) => { shown = resolve; });
-    const run = await startRun({ program: this.program, canvas: this.canvas, args: this.args('/s'), store: this.store, shareFrames: true,
-      env: { W16_SCREEN: PREVIEW_SCREEN, ...this.pictureEnv() }, files: this.files(),
-      onFirstFrame: () => { this.loadingNote.hidden = true; shown({ ok: true }); } });
+    const firstFrame = new Promise((resolve) => {
+      shown = resolve;
+    });
+    const run = await startRun({
+      program: this.program,
+      canvas: this.canvas,
+      args: this.args('/s'),
+      store: this.store,
+      shareFrames: true,
+      env: { W16_SCREEN: PREVIEW_SCREEN, ...this.pictureEnv() },
+      files: this.files(),
+      onFirstFrame: () => {
+        this.loadingNote.hidden = true;
+        shown({ ok: true });
+      },
+    });
     this.preview = run;
     run.finished.then(({ status, stderr }) => {
       shown({ ok: false, stderr });
       if (this.preview !== run) return;
       this.preview = null;
-      if (status !== 0 && stderr) say(`${this.title()}: ${stderr.split(PICTURE_PATH).join('the picture')}`);
+      if (status !== 0 && stderr)
+        say(`${this.title()}: ${stderr.split(PICTURE_PATH).join('the picture')}`);
     });
     // {ok: true} once the preview shows its first frame; {ok: false, stderr} when it ended before.
     return firstFrame;
@@ -193,7 +248,7 @@ class SaverCard {
 
   wirePicture(select) {
     const input = this.element.querySelector('input[type=file]');
-    let inUse = 'builtin';  // what the list shows once a choice fails or is cancelled
+    let inUse = 'builtin'; // what the list shows once a choice fails or is cancelled
     const use = async (kind, promise) => {
       const before = this.picture;
       try {
@@ -223,13 +278,25 @@ class SaverCard {
       else if (select.value === 'screen') use('screen', pictureFromScreen());
     };
     select.addEventListener('keydown', (e) => {
-      stepping = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown'].includes(e.key) && !e.altKey;
+      stepping =
+        [
+          'ArrowUp',
+          'ArrowDown',
+          'ArrowLeft',
+          'ArrowRight',
+          'Home',
+          'End',
+          'PageUp',
+          'PageDown',
+        ].includes(e.key) && !e.altKey;
       if ((e.key === 'Enter' || e.key === ' ') && waiting) {
         e.preventDefault();
         choose();
       }
     });
-    select.addEventListener('pointerdown', () => { stepping = false; });
+    select.addEventListener('pointerdown', () => {
+      stepping = false;
+    });
     select.addEventListener('change', () => {
       const picker = select.value === 'file' || select.value === 'screen';
       if (stepping && picker) {
@@ -247,14 +314,19 @@ class SaverCard {
         say('');
       }
     });
-    input.addEventListener('cancel', () => { select.value = inUse; });
+    input.addEventListener('cancel', () => {
+      select.value = inUse;
+    });
     input.addEventListener('change', () => {
       const file = input.files[0];
-      input.value = '';  // so that picking the same file again is a change too
+      input.value = ''; // so that picking the same file again is a change too
       if (file) use('file', pictureFromFile(file));
       else select.value = inUse;
     });
-    this.element.addEventListener('dragover', (e) => { e.preventDefault(); this.element.classList.add('dropping'); });
+    this.element.addEventListener('dragover', (e) => {
+      e.preventDefault();
+      this.element.classList.add('dropping');
+    });
     this.element.addEventListener('dragleave', () => this.element.classList.remove('dropping'));
     this.element.addEventListener('drop', (e) => {
       e.preventDefault();
@@ -301,7 +373,10 @@ class Gallery {
   // Puts the saver and the settings it runs with into the address; gives it.
   async choose(card) {
     this.mark(card);
-    const values = { ...storedSettings(card.name, await this.store.load(PROFILE_FILE)), ...(card.linked || {}) };
+    const values = {
+      ...storedSettings(card.name, await this.store.load(PROFILE_FILE)),
+      ...(card.linked || {}),
+    };
     const url = linkTo(location.href, card.name, values);
     history.replaceState(null, '', url);
     return url;
@@ -324,7 +399,8 @@ class Gallery {
   }
 
   start() {
-    for (const card of this.cards) card.startPreview().catch((e) => say(`${card.title()}: ${e.message}`));
+    for (const card of this.cards)
+      card.startPreview().catch((e) => say(`${card.title()}: ${e.message}`));
   }
 
   // A run in the overlay, with the keyboard and mouse; previews wait.
@@ -349,12 +425,21 @@ class Gallery {
     // A recording of a preview ends where the preview stops.
     await Promise.all(this.cards.map((c) => c.stopRecording()));
     await Promise.all(this.cards.map((c) => c.stopPreview()));
-    const [w, h] = [box.clientWidth, box.clientHeight].map((n, i) => Math.max(1, screen
-      ? Math.min(screen.most[i], Math.max(screen.least[i], n)) : n));
+    const [w, h] = [box.clientWidth, box.clientHeight].map((n, i) =>
+      Math.max(1, screen ? Math.min(screen.most[i], Math.max(screen.least[i], n)) : n),
+    );
     const size = `${w}x${h}x8`;
-    const run = await startRun({ program: card.program, canvas, args: card.args(args), store: this.store, input: true,
-      env: { W16_SCREEN: size, ...card.pictureEnv() }, files: card.files(), fitTo: box,
-      profileEdit: args === '/c' ? card.profileEdit() : null });
+    const run = await startRun({
+      program: card.program,
+      canvas,
+      args: card.args(args),
+      store: this.store,
+      input: true,
+      env: { W16_SCREEN: size, ...card.pictureEnv() },
+      files: card.files(),
+      fitTo: box,
+      profileEdit: args === '/c' ? card.profileEdit() : null,
+    });
     window.w16run = run;
     if (full) full.attach(run);
     const { status, stderr } = await run.finished;
@@ -397,9 +482,15 @@ class Gallery {
     this.hintTimer = setTimeout(() => this.exitHint.classList.add('gone'), HINT_MS);
   }
 
-  fullScreen(card) { return this.runInOverlay(card, '/s', null, true); }
-  overPage(card) { return this.runInOverlay(card, '/s', null, false); }
-  configure(card) { return this.runInOverlay(card, '/c', CONFIGURE_SCREEN, false); }
+  fullScreen(card) {
+    return this.runInOverlay(card, '/s', null, true);
+  }
+  overPage(card) {
+    return this.runInOverlay(card, '/s', null, false);
+  }
+  configure(card) {
+    return this.runInOverlay(card, '/c', CONFIGURE_SCREEN, false);
+  }
 }
 
 // Until the window has grown to the whole screen, for at most a second:
@@ -409,8 +500,14 @@ function fullScreenSettled() {
   const full = () => innerWidth >= screen.width && innerHeight >= screen.height;
   if (full()) return Promise.resolve();
   return new Promise((resolve) => {
-    const done = () => { clearTimeout(timer); removeEventListener('resize', check); resolve(); };
-    const check = () => { if (full()) done(); };
+    const done = () => {
+      clearTimeout(timer);
+      removeEventListener('resize', check);
+      resolve();
+    };
+    const check = () => {
+      if (full()) done();
+    };
     const timer = setTimeout(done, 1000);
     addEventListener('resize', check);
   });
@@ -433,8 +530,11 @@ async function main() {
   window.w16gallery = gallery;
   gallery.start();
   saverChoices(document.getElementById('idle-saver'));
-  window.w16idle = new IdleSaver(document.getElementById('idle-delay'), document.getElementById('idle-saver'),
-                                 (name) => gallery.overPage(gallery.cards.find((c) => c.name === name) || gallery.cards[0]));
+  window.w16idle = new IdleSaver(
+    document.getElementById('idle-delay'),
+    document.getElementById('idle-saver'),
+    (name) => gallery.overPage(gallery.cards.find((c) => c.name === name) || gallery.cards[0]),
+  );
 }
 
 // The service worker (sw.js) keeps the page for offline use and makes it
@@ -442,10 +542,14 @@ async function main() {
 // delay the first frames.
 function keepOffline() {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-  const register = () => navigator.serviceWorker.register('sw.js').catch((e) => {
-    console.info(`The page will not open offline: ${e.message}`);
-  });
-  const idle = () => (self.requestIdleCallback ? requestIdleCallback(register, { timeout: 2000 }) : setTimeout(register, 500));
+  const register = () =>
+    navigator.serviceWorker.register('sw.js').catch((e) => {
+      console.info(`The page will not open offline: ${e.message}`);
+    });
+  const idle = () =>
+    self.requestIdleCallback
+      ? requestIdleCallback(register, { timeout: 2000 })
+      : setTimeout(register, 500);
   if (document.readyState === 'complete') idle();
   else window.addEventListener('load', idle, { once: true });
 }

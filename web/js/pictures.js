@@ -28,7 +28,10 @@ export function pictureSize(w, h, cover) {
 
 // A picture file, decoded by the browser (which reads every format it
 // shows, and turns a photo the way its camera held it) and scaled by it.
-export async function pictureFromFile(file, cover = { width: screen.width, height: screen.height }) {
+export async function pictureFromFile(
+  file,
+  cover = { width: screen.width, height: screen.height },
+) {
   let bitmap;
   try {
     const probe = await createImageBitmap(file);
@@ -37,7 +40,11 @@ export async function pictureFromFile(file, cover = { width: screen.width, heigh
       bitmap = probe;
     } else {
       probe.close();
-      bitmap = await createImageBitmap(file, { resizeWidth: size.width, resizeHeight: size.height, resizeQuality: 'high' });
+      bitmap = await createImageBitmap(file, {
+        resizeWidth: size.width,
+        resizeHeight: size.height,
+        resizeQuality: 'high',
+      });
     }
   } catch (e) {
     throw new Error(`${file.name} is not a picture this browser can read.`);

@@ -7,14 +7,15 @@ const BLANKS = ' \t\r\v\f';
 const BOM = '\xEF\xBB\xBF';
 
 function foldCase(c) {
-  if (c >= 0x61 && c <= 0x7A) return c - 32;
-  if (c >= 0xE0 && c <= 0xFE && c !== 0xF7) return c - 32;
-  return { 0x9A: 0x8A, 0x9C: 0x8C, 0x9E: 0x8E, 0xFF: 0x9F }[c] ?? c;
+  if (c >= 0x61 && c <= 0x7a) return c - 32;
+  if (c >= 0xe0 && c <= 0xfe && c !== 0xf7) return c - 32;
+  return { 0x9a: 0x8a, 0x9c: 0x8c, 0x9e: 0x8e, 0xff: 0x9f }[c] ?? c;
 }
 
 export function namesEqual(a, b) {
   if (a.length !== b.length) return false;
-  for (let i = 0; i < a.length; ++i) if (foldCase(a.charCodeAt(i)) !== foldCase(b.charCodeAt(i))) return false;
+  for (let i = 0; i < a.length; ++i)
+    if (foldCase(a.charCodeAt(i)) !== foldCase(b.charCodeAt(i))) return false;
   return true;
 }
 
@@ -73,14 +74,21 @@ export class ProfileFile {
 
   static fromBytes(bytes) {
     let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return new ProfileFile(text);
   }
 
-  text() { return this.lines.map((l) => l.text + l.ending).join(''); }
-  bytes() { return Uint8Array.from(this.text(), (c) => c.charCodeAt(0)); }
+  text() {
+    return this.lines.map((l) => l.text + l.ending).join('');
+  }
+  bytes() {
+    return Uint8Array.from(this.text(), (c) => c.charCodeAt(0));
+  }
 
-  findSection(section) { return this.lines.findIndex((l) => l.kind === 'section' && namesEqual(l.name, section)); }
+  findSection(section) {
+    return this.lines.findIndex((l) => l.kind === 'section' && namesEqual(l.name, section));
+  }
 
   sectionEnd(header) {
     let i = header + 1;
@@ -94,23 +102,32 @@ export class ProfileFile {
     if (header < 0) return undefined;
     for (let i = header + 1, end = this.sectionEnd(header); i < end; ++i) {
       const l = this.lines[i];
-      if (l.kind === 'key' && namesEqual(l.name, key)) return l.text.slice(l.valueBegin, l.valueEnd);
+      if (l.kind === 'key' && namesEqual(l.name, key))
+        return l.text.slice(l.valueBegin, l.valueEnd);
     }
     return undefined;
   }
 
   // Section names and, for one section, key names: each once, in file order.
-  sectionNames() { return unique(this.lines.filter((l) => l.kind === 'section').map((l) => l.name)); }
+  sectionNames() {
+    return unique(this.lines.filter((l) => l.kind === 'section').map((l) => l.name));
+  }
   keyNames(section) {
     const header = this.findSection(section);
     if (header < 0) return [];
-    return unique(this.lines.slice(header + 1, this.sectionEnd(header)).filter((l) => l.kind === 'key').map((l) => l.name));
+    return unique(
+      this.lines
+        .slice(header + 1, this.sectionEnd(header))
+        .filter((l) => l.kind === 'key')
+        .map((l) => l.name),
+    );
   }
 
   setValue(section, key, value) {
     const header = this.findSection(section);
     if (header < 0) {
-      if (this.lines.length && this.lines[this.lines.length - 1].kind !== 'blank') this.insertLine(this.lines.length, '');
+      if (this.lines.length && this.lines[this.lines.length - 1].kind !== 'blank')
+        this.insertLine(this.lines.length, '');
       this.insertLine(this.lines.length, `[${section}]`);
       this.insertLine(this.lines.length, `${key}=${value}`);
       return;
@@ -133,16 +150,19 @@ export class ProfileFile {
     const header = this.findSection(section);
     if (header < 0) return;
     for (let i = this.sectionEnd(header); i-- > header + 1;) {
-      if (this.lines[i].kind === 'key' && namesEqual(this.lines[i].name, key)) this.eraseLines(i, i + 1);
+      if (this.lines[i].kind === 'key' && namesEqual(this.lines[i].name, key))
+        this.eraseLines(i, i + 1);
     }
   }
 
   removeSection(section) {
-    for (let header; (header = this.findSection(section)) >= 0;) this.eraseLines(header, this.sectionEnd(header));
+    for (let header; (header = this.findSection(section)) >= 0;)
+      this.eraseLines(header, this.sectionEnd(header));
   }
 
   lineEnding() {
-    let crlf = 0, lf = 0;
+    let crlf = 0,
+      lf = 0;
     for (const l of this.lines) {
       if (l.ending === '\r\n') ++crlf;
       if (l.ending === '\n') ++lf;
@@ -152,13 +172,15 @@ export class ProfileFile {
 
   insertLine(at, text) {
     const line = { text, ending: this.lineEnding() };
-    if (at > 0 && this.lines[at - 1].ending === '') [line.ending, this.lines[at - 1].ending] = ['', line.ending];
+    if (at > 0 && this.lines[at - 1].ending === '')
+      [line.ending, this.lines[at - 1].ending] = ['', line.ending];
     classify(line, at === 0);
     this.lines.splice(at, 0, line);
   }
 
   eraseLines(begin, end) {
-    if (end === this.lines.length && begin > 0 && this.lines[end - 1].ending === '') this.lines[begin - 1].ending = '';
+    if (end === this.lines.length && begin > 0 && this.lines[end - 1].ending === '')
+      this.lines[begin - 1].ending = '';
     this.lines.splice(begin, end - begin);
   }
 }

@@ -35,13 +35,16 @@ function openDatabase() {
 export class ProfileStore {
   constructor(db, problem) {
     this.problem = problem;
-    this.usable = !!db;      // false: this browser gives no storage at all
+    this.usable = !!db; // false: this browser gives no storage at all
     this.db = null;
     if (db) this.adopt(db);
-    this.chain = Promise.resolve();  // writes land in the order they were made
+    this.chain = Promise.resolve(); // writes land in the order they were made
     this.listeners = new Set();
     this.channel = self.BroadcastChannel ? new BroadcastChannel(CHANNEL) : null;
-    if (this.channel) this.channel.onmessage = (e) => { for (const f of this.listeners) f(e.data); };
+    if (this.channel)
+      this.channel.onmessage = (e) => {
+        for (const f of this.listeners) f(e.data);
+      };
   }
 
   static async open() {
@@ -56,9 +59,14 @@ export class ProfileStore {
   adopt(db) {
     this.db = db;
     // Another tab deletes or upgrades the database: it must not wait on us.
-    db.onversionchange = () => { db.close(); if (this.db === db) this.db = null; };
+    db.onversionchange = () => {
+      db.close();
+      if (this.db === db) this.db = null;
+    };
     // The browser closed it (the site's data cleared, a storage error).
-    db.onclose = () => { if (this.db === db) this.db = null; };
+    db.onclose = () => {
+      if (this.db === db) this.db = null;
+    };
   }
 
   async connection() {
@@ -83,12 +91,17 @@ export class ProfileStore {
   }
 
   // A change to a file by another tab: f(name).
-  onChange(f) { this.listeners.add(f); return () => this.listeners.delete(f); }
+  onChange(f) {
+    this.listeners.add(f);
+    return () => this.listeners.delete(f);
+  }
 
   async load(name) {
     await this.chain;
     try {
-      const value = await this.withConnection((db) => request(db.transaction(STORE).objectStore(STORE).get(name)));
+      const value = await this.withConnection((db) =>
+        request(db.transaction(STORE).objectStore(STORE).get(name)),
+      );
       return value instanceof Uint8Array ? value : null;
     } catch (e) {
       return null;
@@ -96,7 +109,9 @@ export class ProfileStore {
   }
 
   // Once every write made so far has landed or been refused.
-  settled() { return this.chain; }
+  settled() {
+    return this.chain;
+  }
 
   // Merges what a program changed from `base` to `mine` (bytes; base null
   // for no file) into the stored file; gives the file as stored then, or
@@ -104,33 +119,38 @@ export class ProfileStore {
   update(name, base, mine) {
     const from = ProfileFile.fromBytes(base || new Uint8Array());
     const to = ProfileFile.fromBytes(mine);
-    const result = this.chain.then(() => this.usable ? this.merge(name, from, to) : null);
+    const result = this.chain.then(() => (this.usable ? this.merge(name, from, to) : null));
     this.chain = result.then(() => {});
     return result;
   }
 
   async merge(name, from, to) {
     try {
-      const merged = await this.withConnection((db) => new Promise((resolve, reject) => {
-        // Both the read and the write in this one transaction: no other tab
-        // writes between them.
-        const t = db.transaction(STORE, 'readwrite');
-        const files = t.objectStore(STORE);
-        let bytes = null;
-        files.get(name).onsuccess = (e) => {
-          const stored = e.target.result instanceof Uint8Array ? e.target.result : new Uint8Array();
-          bytes = mergeChanges(from, to, ProfileFile.fromBytes(stored)).bytes();
-          // A full disk may refuse at once, not only through the transaction's events.
-          try {
-            files.put(bytes, name);
-          } catch (error) {
-            reject(error);
-            t.abort();
-          }
-        };
-        t.oncomplete = () => resolve(bytes);
-        t.onerror = t.onabort = () => reject(t.error || new DOMException('aborted', 'AbortError'));
-      }));
+      const merged = await this.withConnection(
+        (db) =>
+          new Promise((resolve, reject) => {
+            // Both the read and the write in this one transaction: no other tab
+            // writes between them.
+            const t = db.transaction(STORE, 'readwrite');
+            const files = t.objectStore(STORE);
+            let bytes = null;
+            files.get(name).onsuccess = (e) => {
+              const stored =
+                e.target.result instanceof Uint8Array ? e.target.result : new Uint8Array();
+              bytes = mergeChanges(from, to, ProfileFile.fromBytes(stored)).bytes();
+              // A full disk may refuse at once, not only through the transaction's events.
+              try {
+                files.put(bytes, name);
+              } catch (error) {
+                reject(error);
+                t.abort();
+              }
+            };
+            t.oncomplete = () => resolve(bytes);
+            t.onerror = t.onabort = () =>
+              reject(t.error || new DOMException('aborted', 'AbortError'));
+          }),
+      );
       this.problem = null;
       if (this.channel) this.channel.postMessage(name);
       return merged;

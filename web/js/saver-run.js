@@ -21,7 +21,10 @@ function help() {
   if (!helpFile) {
     helpFile = fetch(new URL('control.hlp', document.baseURI))
       .then((r) => (r.ok ? r.arrayBuffer() : null))
-      .then((b) => (b ? new Uint8Array(b) : null), () => null);
+      .then(
+        (b) => (b ? new Uint8Array(b) : null),
+        () => null,
+      );
   }
   return helpFile;
 }
@@ -29,8 +32,14 @@ function help() {
 // A message channel hands the browser a turn without setTimeout's clamping.
 const turns = new MessageChannel();
 const turnQueue = [];
-turns.port1.onmessage = () => { const f = turnQueue.shift(); if (f) f(); };
-function nextTurn(f) { turnQueue.push(f); turns.port2.postMessage(0); }
+turns.port1.onmessage = () => {
+  const f = turnQueue.shift();
+  if (f) f();
+};
+function nextTurn(f) {
+  turnQueue.push(f);
+  turns.port2.postMessage(0);
+}
 
 // Runs that ask for it (the gallery's previews) hold a frame back a little
 // for another such run's frame, so that both go to the screen in one of the
@@ -39,9 +48,12 @@ function nextTurn(f) { turnQueue.push(f); turns.port2.postMessage(0); }
 // run's own time between frames, so that no frame is lost to the next. A
 // run that takes input is never held back.
 const HOLD_MS = 40;
-let held = null;  // {run, timer}
+let held = null; // {run, timer}
 function showTogether(run) {
-  const frame = (runs) => requestAnimationFrame(() => { for (const r of runs) r.show(); });
+  const frame = (runs) =>
+    requestAnimationFrame(() => {
+      for (const r of runs) r.show();
+    });
   if (held) {
     clearTimeout(held.timer);
     frame([held.run, run]);
@@ -53,7 +65,13 @@ function showTogether(run) {
     frame([run]);
     return;
   }
-  held = { run, timer: setTimeout(() => { held = null; frame([run]); }, hold) };
+  held = {
+    run,
+    timer: setTimeout(() => {
+      held = null;
+      frame([run]);
+    }, hold),
+  };
 }
 
 // Page buttons 0, 1, 2 are left, middle, right; the platform's are left, right, middle.
@@ -69,24 +87,26 @@ class Run {
     this.ctx = this.gl ? null : this.canvas.getContext('2d');
     // A restored WebGL context starts empty: this run's screen goes up whole.
     if (this.gl) this.gl.onRestored = () => this.redraw();
-    this.pixels = null;      // where the screen's pixels are (WebGL), as last presented
-    this.pixelCopy = null;   // their bytes as the last frame left them
+    this.pixels = null; // where the screen's pixels are (WebGL), as last presented
+    this.pixelCopy = null; // their bytes as the last frame left them
     this.queue = [];
-    this.frames = 0;    // images put on the canvas
-    this.presents = 0;  // frames the program showed
+    this.frames = 0; // images put on the canvas
+    this.presents = 0; // frames the program showed
     this.pendingWake = null;
     this.timer = 0;
     this.image = null;
-    this.profileStamp = null;  // control.ini's time in the program's files, when last kept or read
-    this.profileBase = null;   // its bytes then
-    this.profileWrites = 0;    // merges on their way to the store
-    this.profileSaves = 0;     // times the program wrote control.ini
+    this.profileStamp = null; // control.ini's time in the program's files, when last kept or read
+    this.profileBase = null; // its bytes then
+    this.profileWrites = 0; // merges on their way to the store
+    this.profileSaves = 0; // times the program wrote control.ini
     this.listeners = [];
-    this.controlList = [];   // the active window's controls, as the program last reported them
+    this.controlList = []; // the active window's controls, as the program last reported them
     this.textField = null;
     this.mirror = null;
     this.stderr = [];
-    this.finished = new Promise((resolve) => { this.finish = resolve; });
+    this.finished = new Promise((resolve) => {
+      this.finish = resolve;
+    });
     this.box = options.fitTo || this.canvas.parentElement;
     this.stopFitting = this.box ? keepFitted(this.canvas, this.box) : null;
     this.watchView();
@@ -121,13 +141,20 @@ class Run {
     };
     if (this.queue.length) return wake();
     this.pendingWake = wake;
-    if (ms === 0) nextTurn(() => { if (this.pendingWake === wake) wake(); });
+    if (ms === 0)
+      nextTurn(() => {
+        if (this.pendingWake === wake) wake();
+      });
     else if (ms > 0) this.timer = setTimeout(wake, ms);
   }
 
-  nextEvent() { return this.queue.shift() || null; }
+  nextEvent() {
+    return this.queue.shift() || null;
+  }
 
-  drawsPixels() { return !!this.gl; }
+  drawsPixels() {
+    return !!this.gl;
+  }
 
   // The program's image changed in (x, y, w, h) over its last `frames`
   // frames. It is put on the canvas once a display frame at most.
@@ -135,8 +162,14 @@ class Run {
     this.presents += frames;
     this.source = { heap, ptr, width, height };
     const d = this.damage;
-    this.damage = d ? { x0: Math.min(d.x0, x), y0: Math.min(d.y0, y), x1: Math.max(d.x1, x + w), y1: Math.max(d.y1, y + h) }
-                    : { x0: x, y0: y, x1: x + w, y1: y + h };
+    this.damage = d
+      ? {
+          x0: Math.min(d.x0, x),
+          y0: Math.min(d.y0, y),
+          x1: Math.max(d.x1, x + w),
+          y1: Math.max(d.y1, y + h),
+        }
+      : { x0: x, y0: y, x1: x + w, y1: y + h };
     this.requestShow();
   }
 
@@ -170,7 +203,8 @@ class Run {
     const now = performance.now();
     if (this.lastFrameAt !== undefined) {
       const gap = now - this.lastFrameAt;
-      this.frameInterval = this.frameInterval === undefined ? gap : 0.8 * this.frameInterval + 0.2 * gap;
+      this.frameInterval =
+        this.frameInterval === undefined ? gap : 0.8 * this.frameInterval + 0.2 * gap;
     }
     this.lastFrameAt = now;
   }
@@ -200,7 +234,19 @@ class Run {
     const p = this.pixels;
     if (!p) return;
     const heap = this.pixelCopy || this.module.HEAPU8;
-    this.gl.upload(heap, this.pixelCopy ? 0 : p.ptr, p.stride, p.width, p.height, p.depth, 0, 0, p.width, p.height, 0);
+    this.gl.upload(
+      heap,
+      this.pixelCopy ? 0 : p.ptr,
+      p.stride,
+      p.width,
+      p.height,
+      p.depth,
+      0,
+      0,
+      p.width,
+      p.height,
+      0,
+    );
     this.gl.draw();
   }
 
@@ -227,7 +273,8 @@ class Run {
     this.canvas.dispatchEvent(new Event('w16-frame'));
     if (this.frames++ === 0) {
       // Since the page began to load: the benchmark's time to first frame.
-      if (!document.body.dataset.firstFrameAt) document.body.dataset.firstFrameAt = String(Math.round(performance.now()));
+      if (!document.body.dataset.firstFrameAt)
+        document.body.dataset.firstFrameAt = String(Math.round(performance.now()));
       if (this.options.onFirstFrame) this.options.onFirstFrame();
     }
   }
@@ -238,13 +285,19 @@ class Run {
     // The memory may have grown since, which makes a new buffer.
     const buffer = this.module ? this.module.HEAPU8.buffer : heap.buffer;
     if (!this.image || this.image.data.buffer !== buffer || this.imagePtr !== ptr) {
-      this.image = new ImageData(new Uint8ClampedArray(buffer, ptr, width * height * 4), width, height);
+      this.image = new ImageData(
+        new Uint8ClampedArray(buffer, ptr, width * height * 4),
+        width,
+        height,
+      );
       this.imagePtr = ptr;
     }
     this.ctx.putImageData(this.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
   }
 
-  setCursor(visible) { this.canvas.style.cursor = visible ? '' : 'none'; }
+  setCursor(visible) {
+    this.canvas.style.cursor = visible ? '' : 'none';
+  }
 
   // --- the page's side ------------------------------------------------
   push(event) {
@@ -252,7 +305,9 @@ class Run {
     if (this.pendingWake) this.pendingWake();
   }
 
-  fit() { fitCanvas(this.canvas, this.box); }
+  fit() {
+    fitCanvas(this.canvas, this.box);
+  }
 
   listen(target, type, handler, options) {
     target.addEventListener(type, handler, options);
@@ -261,15 +316,17 @@ class Run {
 
   position(e) {
     const r = this.canvas.getBoundingClientRect();
-    const x = Math.floor((e.clientX - r.left) * this.canvas.width / Math.max(1, r.width));
-    const y = Math.floor((e.clientY - r.top) * this.canvas.height / Math.max(1, r.height));
+    const x = Math.floor(((e.clientX - r.left) * this.canvas.width) / Math.max(1, r.width));
+    const y = Math.floor(((e.clientY - r.top) * this.canvas.height) / Math.max(1, r.height));
     return { x: Math.min(Math.max(x, -32768), 32767), y: Math.min(Math.max(y, -32768), 32767) };
   }
 
   takeInput() {
     const c = this.canvas;
     c.tabIndex = 0;
-    const field = new TextField(this.box, c, (kind, code, key) => this.push({ kind: KIND[kind], code, key, ctrl: false }));
+    const field = new TextField(this.box, c, (kind, code, key) =>
+      this.push({ kind: KIND[kind], code, key, ctrl: false }),
+    );
     this.textField = field;
     this.listeners.push(() => field.remove());
     const key = (kind) => (e) => {
@@ -290,13 +347,18 @@ class Run {
     const adopt = (target) => {
       this.listen(target, 'keydown', key(KIND.keydown));
       this.listen(target, 'keyup', key(KIND.keyup));
-      this.listen(target, 'blur', (e) => { if (!ours(e.relatedTarget)) this.push({ kind: KIND.deactivate }); });
-      this.listen(target, 'focus', (e) => { if (!ours(e.relatedTarget)) this.push({ kind: KIND.activate }); });
+      this.listen(target, 'blur', (e) => {
+        if (!ours(e.relatedTarget)) this.push({ kind: KIND.deactivate });
+      });
+      this.listen(target, 'focus', (e) => {
+        if (!ours(e.relatedTarget)) this.push({ kind: KIND.activate });
+      });
     };
     const mirror = new DialogMirror(this.box, field, click, adopt);
     this.mirror = mirror;
     this.listeners.push(() => mirror.remove());
-    const ours = (element) => !!element && (element === c || field.has(element) || mirror.has(element));
+    const ours = (element) =>
+      !!element && (element === c || field.has(element) || mirror.has(element));
     field.isOurs = ours;
     adopt(c);
     adopt(field.field);
@@ -323,7 +385,8 @@ class Run {
   // platform/core/backend.h), after each change.
   controls(list) {
     this.controlList = list;
-    if (this.textField) this.textField.follow(list.find((c) => c.kind === 'edit' && c.focused) || null);
+    if (this.textField)
+      this.textField.follow(list.find((c) => c.kind === 'edit' && c.focused) || null);
     if (this.mirror) this.mirror.update(list);
   }
 
@@ -372,10 +435,16 @@ class Run {
   }
 
   profileStampNow() {
-    try { return this.module.FS.stat(PROFILE_PATH).mtime.getTime(); } catch (e) { return null; }
+    try {
+      return this.module.FS.stat(PROFILE_PATH).mtime.getTime();
+    } catch (e) {
+      return null;
+    }
   }
 
-  stop() { if (!this.done) this.push({ kind: KIND.close }); }
+  stop() {
+    if (!this.done) this.push({ kind: KIND.close });
+  }
 
   // The person pressed something the browser kept for itself (Esc or F11
   // leaving full screen). The program gets a key press, so its own wake-up
@@ -399,7 +468,11 @@ class Run {
     if (this.stopListening) this.stopListening();
     if (this.stopFitting) this.stopFitting();
     let snapshot = null;
-    try { snapshot = this.module && this.options.snapshot ? this.module.FS.readFile(SNAPSHOT) : null; } catch (e) { /* none */ }
+    try {
+      snapshot = this.module && this.options.snapshot ? this.module.FS.readFile(SNAPSHOT) : null;
+    } catch (e) {
+      /* none */
+    }
     this.finish({ status, snapshot, stderr: this.stderr.join('\n') });
   }
 
@@ -455,7 +528,10 @@ export async function startRun(options) {
   run.module = module;
   run.profileStamp = run.profileStampNow();
   run.profileBase = stored;
-  if (options.store) run.stopListening = options.store.onChange((name) => { if (name === PROFILE_FILE) run.profileChanged(); });
+  if (options.store)
+    run.stopListening = options.store.onChange((name) => {
+      if (name === PROFILE_FILE) run.profileChanged();
+    });
   if (options.input) run.takeInput();
   const args = (options.args || '').split(' ').filter((a, i, all) => a !== '' || all.length > 1);
   nextTurn(() => {
@@ -468,4 +544,3 @@ export async function startRun(options) {
   });
   return run;
 }
-

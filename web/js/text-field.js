@@ -13,7 +13,9 @@ const cp1252 = new TextDecoder('windows-1252');
 let fields = 0;
 
 // The control's text as the person's characters (it comes as code page 1252 bytes).
-export function decodeText(text) { return cp1252.decode(Uint8Array.from(text, (c) => c.charCodeAt(0) & 255)); }
+export function decodeText(text) {
+  return cp1252.decode(Uint8Array.from(text, (c) => c.charCodeAt(0) & 255));
+}
 
 // The key event that types one character.
 function keyFor(ch) {
@@ -30,11 +32,18 @@ export class TextField {
   constructor(box, canvas, send) {
     this.canvas = canvas;
     this.send = send;
-    this.edit = null;  // the emulated field it follows, or null
+    this.edit = null; // the emulated field it follows, or null
     const field = document.createElement('input');
     field.className = 'w16-text-field';
-    for (const [k, v] of Object.entries({ autocomplete: 'off', autocapitalize: 'off', autocorrect: 'off', spellcheck: 'false',
-                                          enterkeyhint: 'done', tabindex: '-1' })) field.setAttribute(k, v);
+    for (const [k, v] of Object.entries({
+      autocomplete: 'off',
+      autocapitalize: 'off',
+      autocorrect: 'off',
+      spellcheck: 'false',
+      enterkeyhint: 'done',
+      tabindex: '-1',
+    }))
+      field.setAttribute(k, v);
     field.id = `w16-text-field-${++fields}`;
     field.setAttribute('aria-hidden', 'true');
     box.appendChild(field);
@@ -42,7 +51,9 @@ export class TextField {
     field.addEventListener('input', () => this.typed());
   }
 
-  remove() { this.field.remove(); }
+  remove() {
+    this.field.remove();
+  }
 
   // Its name for a screen reader: the emulated field's label (dialog-mirror.js).
   label(name) {
@@ -65,11 +76,18 @@ export class TextField {
     const text = decodeText(edit.text);
     if (field.value !== text) field.value = text;
     this.place(edit);
-    if (document.activeElement === this.canvas || (this.isOurs && this.isOurs(document.activeElement))) {
+    if (
+      document.activeElement === this.canvas ||
+      (this.isOurs && this.isOurs(document.activeElement))
+    ) {
       field.focus({ preventScroll: true });
     }
     if (document.activeElement === field) {
-      try { field.setSelectionRange(edit.selectionStart, edit.selectionEnd); } catch (e) { /* a type without selection */ }
+      try {
+        field.setSelectionRange(edit.selectionStart, edit.selectionEnd);
+      } catch (e) {
+        /* a type without selection */
+      }
     }
     this.shown = text;
   }
@@ -79,21 +97,28 @@ export class TextField {
     const r = this.canvas.getBoundingClientRect();
     const scale = r.width / Math.max(1, this.canvas.width);
     Object.assign(this.field.style, {
-      left: `${r.left + edit.left * scale}px`, top: `${r.top + edit.top * scale}px`,
-      width: `${Math.max(1, (edit.right - edit.left) * scale)}px`, height: `${Math.max(1, (edit.bottom - edit.top) * scale)}px`,
+      left: `${r.left + edit.left * scale}px`,
+      top: `${r.top + edit.top * scale}px`,
+      width: `${Math.max(1, (edit.right - edit.left) * scale)}px`,
+      height: `${Math.max(1, (edit.bottom - edit.top) * scale)}px`,
     });
   }
 
   // Focuses the field when the point (screen pixels) is on an emulated
   // field, so that a tap brings the keyboard up at once; true if it did.
   focusAt(controls, x, y) {
-    const hit = controls.find((c) => c.kind === 'edit' && c.enabled && x >= c.left && x < c.right && y >= c.top && y < c.bottom);
+    const hit = controls.find(
+      (c) =>
+        c.kind === 'edit' && c.enabled && x >= c.left && x < c.right && y >= c.top && y < c.bottom,
+    );
     if (!hit && !this.edit) return false;
     this.field.focus({ preventScroll: true });
     return true;
   }
 
-  has(element) { return element === this.field; }
+  has(element) {
+    return element === this.field;
+  }
 
   // What the field holds now against what it held: the change, as key
   // presses at the caret.
@@ -104,8 +129,12 @@ export class TextField {
     let start = 0;
     while (start < before.length && start < after.length && before[start] === after[start]) ++start;
     let end = 0;
-    while (end < before.length - start && end < after.length - start
-           && before[before.length - 1 - end] === after[after.length - 1 - end]) ++end;
+    while (
+      end < before.length - start &&
+      end < after.length - start &&
+      before[before.length - 1 - end] === after[after.length - 1 - end]
+    )
+      ++end;
     for (let i = 0; i < before.length - start - end; ++i) this.press('Backspace', 'Backspace');
     for (const ch of after.slice(start, after.length - end)) {
       const { code, key } = keyFor(ch);

@@ -20,7 +20,8 @@ async function fetchFile(name, value, base) {
   } catch (e) {
     return { error: `${name}: '${value}' cannot be fetched (${e.message})` };
   }
-  if (!response.ok) return { error: `${name}: '${value}' cannot be fetched (HTTP ${response.status})` };
+  if (!response.ok)
+    return { error: `${name}: '${value}' cannot be fetched (HTTP ${response.status})` };
   return { bytes: new Uint8Array(await response.arrayBuffer()) };
 }
 
@@ -38,8 +39,10 @@ function screenTooLarge(value) {
   if (!m) return null;
   const [w, h] = [Number(m[1]), Number(m[2])];
   if (w <= LARGEST_SIDE && h <= LARGEST_SIDE && w * h <= LARGEST_AREA) return null;
-  return `W16_SCREEN: '${value}' is larger than the page can show: at most ${LARGEST_SIDE} pixels a side `
-         + `and ${LARGEST_AREA} pixels in all (${LARGEST_SIDE}x${LARGEST_AREA / LARGEST_SIDE})`;
+  return (
+    `W16_SCREEN: '${value}' is larger than the page can show: at most ${LARGEST_SIDE} pixels a side ` +
+    `and ${LARGEST_AREA} pixels in all (${LARGEST_SIDE}x${LARGEST_AREA / LARGEST_SIDE})`
+  );
 }
 
 // The run the address asks for: {program, args, env, files, names} or
@@ -54,16 +57,21 @@ export async function urlRun(params, base) {
   }
   const saver = params.get('saver');
   const program = PROGRAMS[saver];
-  if (!program) return { error: `saver: '${saver}' is not one of ${Object.keys(PROGRAMS).join(', ')}` };
+  if (!program)
+    return { error: `saver: '${saver}' is not one of ${Object.keys(PROGRAMS).join(', ')}` };
   const env = {};
   const files = {};
   const names = {};
   for (const [name, value] of params) {
     if (!name.startsWith('W16_')) continue;
-    if (OWN.includes(name)) return { error: `${name}: the page decides this one; leave it out of the address` };
+    if (OWN.includes(name))
+      return { error: `${name}: the page decides this one; leave it out of the address` };
     if (name === 'W16_RECORD') {
-      return { error: 'W16_RECORD: the page cannot make recordings yet. Leave W16_RECORD out of the address, '
-                      + 'or run the program on the desktop with W16_RECORD=file.gif to record one.' };
+      return {
+        error:
+          'W16_RECORD: the page cannot make recordings yet. Leave W16_RECORD out of the address, ' +
+          'or run the program on the desktop with W16_RECORD=file.gif to record one.',
+      };
     }
     if (name === 'W16_SCREEN' && screenTooLarge(value)) return { error: screenTooLarge(value) };
     if (FETCHED.includes(name) && value !== '' && !(name === 'W16_PICTURE' && value === 'screen')) {

@@ -9,8 +9,11 @@ import { describe, it } from 'node:test';
 import { overlayEnded, overlayRunning } from './page-helpers.mjs';
 import { browserAndServer, launch, launchWithPreferences, watchedPage } from './support.mjs';
 
-const previewsRun = (page) => page.waitForFunction(
-  () => window.w16gallery && window.w16gallery.cards.every((c) => c.preview && c.preview.frames > 2));
+const previewsRun = (page) =>
+  page.waitForFunction(
+    () =>
+      window.w16gallery && window.w16gallery.cards.every((c) => c.preview && c.preview.frames > 2),
+  );
 
 // A configure dialog closed with OK, which writes control.ini.
 async function configureAndOk(page) {
@@ -36,14 +39,21 @@ const CASES = [
   },
   {
     what: 'IndexedDB is missing',
-    browser: () => { delete window.indexedDB; },
+    browser: () => {
+      delete window.indexedDB;
+    },
     says: /^Settings cannot be kept: this browser has no IndexedDB\.$/,
     then: previewsRun,
   },
   {
     what: 'storage is refused at once',
     browser: () => {
-      IDBFactory.prototype.open = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+      IDBFactory.prototype.open = () => {
+        throw new DOMException(
+          'The user denied permission to access the database.',
+          'SecurityError',
+        );
+      };
     },
     says: /^Settings cannot be kept: the browser refused storage \(SecurityError\)\.$/,
     then: previewsRun,
@@ -56,14 +66,22 @@ const CASES = [
   },
   {
     what: 'a write of the settings is refused',
-    browser: () => { IDBObjectStore.prototype.put = function () { this.transaction.abort(); }; },
+    browser: () => {
+      IDBObjectStore.prototype.put = function () {
+        this.transaction.abort();
+      };
+    },
     act: configureAndOk,
     says: /^Settings cannot be kept: the browser refused to store the settings\.$/,
     then: previewsRun,
   },
   {
     what: 'a write of the settings throws',
-    browser: () => { IDBObjectStore.prototype.put = () => { throw new DOMException('The disk is full.', 'QuotaExceededError'); }; },
+    browser: () => {
+      IDBObjectStore.prototype.put = () => {
+        throw new DOMException('The disk is full.', 'QuotaExceededError');
+      };
+    },
     act: configureAndOk,
     says: /^Settings cannot be kept: the browser refused to store the settings\.$/,
     then: previewsRun,
@@ -78,21 +96,29 @@ const CASES = [
   },
   {
     what: 'the browser cannot capture the screen',
-    browser: () => { delete MediaDevices.prototype.getDisplayMedia; },
+    browser: () => {
+      delete MediaDevices.prototype.getDisplayMedia;
+    },
     act: (page) => page.locator('[data-action=picture]').selectOption('screen'),
     says: /^This browser cannot take a still of the screen\.$/,
     then: keepsItsPicture,
   },
   {
     what: 'full screen is refused',
-    browser: () => { Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('Permissions check failed')); },
+    browser: () => {
+      Element.prototype.requestFullscreen = () =>
+        Promise.reject(new TypeError('Permissions check failed'));
+    },
     act: (page) => page.locator('.saver[data-saver=lumiweave] [data-action=fullscreen]').click(),
     says: /^Full screen was refused; the saver runs over the page instead\.$/,
     then: async (page) => {
       await overlayRunning(page);
       const words = await page.locator('#w16-message').boundingBox();
       const viewport = page.viewportSize();
-      assert.ok(words.y >= 0 && words.y + words.height <= viewport.height, 'the words are in view over the saver');
+      assert.ok(
+        words.y >= 0 && words.y + words.height <= viewport.height,
+        'the words are in view over the saver',
+      );
       await page.keyboard.press('KeyQ');
       await overlayEnded(page, 1);
     },
@@ -106,7 +132,9 @@ describe('clear words where something is not possible', () => {
     it(`when ${what}`, async () => {
       // A case with switches or preferences of its own gets a browser of its own.
       const own = switches ? await launch({ switches }) : null;
-      const context = preferences ? await launchWithPreferences(preferences) : await (own || suite.browser).newContext();
+      const context = preferences
+        ? await launchWithPreferences(preferences)
+        : await (own || suite.browser).newContext();
       const page = await watchedPage(context);
       if (setUp) await page.addInitScript(setUp);
       await page.goto(suite.server.url);

@@ -8,7 +8,12 @@ import { describe, it } from 'node:test';
 import { overlayRunning } from './page-helpers.mjs';
 import { browserAndServer, watchedPage } from './support.mjs';
 
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const PHONE = {
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
+};
 
 // The canvas's place and size in CSS pixels, its screen's size, the
 // viewport, and how it is drawn.
@@ -17,22 +22,40 @@ function shown(page, selector) {
     await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
     const c = document.querySelector(selector);
     const r = c.getBoundingClientRect();
-    return { x: r.x, y: r.y, width: r.width, height: r.height, screen: [c.width, c.height],
-             viewport: [innerWidth, innerHeight],
-             rendering: getComputedStyle(c).imageRendering, ratio: devicePixelRatio };
+    return {
+      x: r.x,
+      y: r.y,
+      width: r.width,
+      height: r.height,
+      screen: [c.width, c.height],
+      viewport: [innerWidth, innerHeight],
+      rendering: getComputedStyle(c).imageRendering,
+      ratio: devicePixelRatio,
+    };
   }, selector);
 }
 
 function inView(s) {
-  assert.ok(s.x >= -0.5 && s.y >= -0.5 && s.x + s.width <= s.viewport[0] + 0.5 && s.y + s.height <= s.viewport[1] + 0.5,
-            `wholly in view: ${JSON.stringify(s)}`);
-  assert.ok(Math.abs(s.width / s.height - s.screen[0] / s.screen[1]) < 0.02, `in its own shape: ${JSON.stringify(s)}`);
+  assert.ok(
+    s.x >= -0.5 &&
+      s.y >= -0.5 &&
+      s.x + s.width <= s.viewport[0] + 0.5 &&
+      s.y + s.height <= s.viewport[1] + 0.5,
+    `wholly in view: ${JSON.stringify(s)}`,
+  );
+  assert.ok(
+    Math.abs(s.width / s.height - s.screen[0] / s.screen[1]) < 0.02,
+    `in its own shape: ${JSON.stringify(s)}`,
+  );
 }
 
 // Each screen pixel a whole number of device pixels.
 function whole(s) {
-  const scale = s.width * s.ratio / s.screen[0];
-  assert.ok(Math.abs(scale - Math.round(scale)) < 1e-3 && Math.round(scale) >= 1, `whole device pixels: ${JSON.stringify(s)}`);
+  const scale = (s.width * s.ratio) / s.screen[0];
+  assert.ok(
+    Math.abs(scale - Math.round(scale)) < 1e-3 && Math.round(scale) >= 1,
+    `whole device pixels: ${JSON.stringify(s)}`,
+  );
   return Math.round(scale);
 }
 
@@ -63,12 +86,15 @@ describe('the screen fits the page', () => {
     await done(page);
   });
 
-  it('on a phone the dialog is drawn about the page\'s own size, in view', async () => {
+  it("on a phone the dialog is drawn about the page's own size, in view", async () => {
     const page = await open(PHONE);
     const s = await openSettings(page);
     inView(s);
     assert.ok(s.width >= 0.9 * 390, `fills the phone's width: ${JSON.stringify(s)}`);
-    assert.ok(s.width / s.screen[0] >= 0.85, `a screen pixel is close to a CSS pixel: ${JSON.stringify(s)}`);
+    assert.ok(
+      s.width / s.screen[0] >= 0.85,
+      `a screen pixel is close to a CSS pixel: ${JSON.stringify(s)}`,
+    );
     await done(page);
   });
 
@@ -96,7 +122,9 @@ describe('the screen fits the page', () => {
     const page = await open(PHONE);
     await page.goto(page.base);
     // Over the page, not full screen: a headless browser's full screen is its viewport anyway.
-    await page.evaluate(() => { Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('no')); });
+    await page.evaluate(() => {
+      Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('no'));
+    });
     await page.locator('.saver[data-saver=lumiweave] [data-action=fullscreen]').click();
     await overlayRunning(page);
     inView(await shown(page, '#overlay canvas'));
@@ -109,12 +137,19 @@ describe('the screen fits the page', () => {
     it(`a preview fills its box at a device pixel ratio of ${ratio}`, async () => {
       const page = await open({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: ratio });
       await page.goto(page.base);
-      await page.waitForFunction(() => window.w16gallery && window.w16gallery.cards.every((c) => c.preview && c.preview.frames > 0));
+      await page.waitForFunction(
+        () =>
+          window.w16gallery &&
+          window.w16gallery.cards.every((c) => c.preview && c.preview.frames > 0),
+      );
       for (const saver of ['dripfall', 'lumiweave']) {
         const s = await shown(page, `.saver[data-saver=${saver}] .preview canvas`);
         const box = await page.locator(`.saver[data-saver=${saver}] .preview`).boundingBox();
-        assert.deepEqual([s.x, s.y, s.width, s.height].map(Math.round), [box.x, box.y, box.width, box.height].map(Math.round),
-                         `${saver}: ${JSON.stringify(s)}`);
+        assert.deepEqual(
+          [s.x, s.y, s.width, s.height].map(Math.round),
+          [box.x, box.y, box.width, box.height].map(Math.round),
+          `${saver}: ${JSON.stringify(s)}`,
+        );
       }
       await done(page);
     });

@@ -6,7 +6,15 @@
 // goes on over the page and ends only on the right password.
 import assert from 'node:assert/strict';
 import { before, describe, it } from 'node:test';
-import { overlayEnded, overlayRunning, overlayRuns, passwordProfile, storedProfile, xKeys, xQuery } from './page-helpers.mjs';
+import {
+  overlayEnded,
+  overlayRunning,
+  overlayRuns,
+  passwordProfile,
+  storedProfile,
+  xKeys,
+  xQuery,
+} from './page-helpers.mjs';
 import { browserAndServer, watchedPage } from './support.mjs';
 
 // Whether the password prompt is up: most of the middle of the screen, where
@@ -22,7 +30,8 @@ function promptShown(page) {
     ctx.drawImage(source, 0, 0);
     const d = ctx.getImageData(source.width / 2 - 140, source.height / 2 - 80, 280, 160).data;
     let grey = 0;
-    for (let i = 0; i < d.length; i += 4) if (d[i] === 192 && d[i + 1] === 192 && d[i + 2] === 192) ++grey;
+    for (let i = 0; i < d.length; i += 4)
+      if (d[i] === 192 && d[i + 1] === 192 && d[i + 2] === 192) ++grey;
     return grey / (d.length / 4) > 0.3;
   });
 }
@@ -33,7 +42,9 @@ const fullScreen = (page) => page.evaluate(() => document.fullscreenElement !== 
 describe('full screen', () => {
   const suite = browserAndServer({ window: true });
   let profile;
-  before(() => { profile = passwordProfile(); });
+  before(() => {
+    profile = passwordProfile();
+  });
 
   // Dripfall in full screen, with or without the password set, in a browser
   // with or without Keyboard Lock.
@@ -50,7 +61,10 @@ describe('full screen', () => {
     const { windowId } = await cdp.send('Browser.getWindowForTarget');
     await cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'fullscreen' } });
     await page.waitForFunction(() => innerWidth === screen.width && innerHeight === screen.height);
-    if (!keyboardLock) await page.addInitScript(() => { delete Navigator.prototype.keyboard; });
+    if (!keyboardLock)
+      await page.addInitScript(() => {
+        delete Navigator.prototype.keyboard;
+      });
     await page.goto(suite.server.url);
     if (password) await storedProfile(page, profile);
     await page.locator('.saver[data-saver=dripfall] [data-action=fullscreen]').click();
@@ -64,11 +78,11 @@ describe('full screen', () => {
     await page.keyboard.type('wrong');
     await page.keyboard.press('Enter');
     await page.waitForTimeout(500);
-    await page.keyboard.press('Enter');        // past the notice that it was wrong
+    await page.keyboard.press('Enter'); // past the notice that it was wrong
     await page.waitForTimeout(500);
     assert.ok(await running(page), 'a wrong password keeps it running');
     assert.equal(await overlayRuns(page), 0);
-    await page.keyboard.press('KeyA');         // wakes it again
+    await page.keyboard.press('KeyA'); // wakes it again
     await page.waitForTimeout(500);
     await page.keyboard.type('Secret9');
     await page.keyboard.press('Enter');
@@ -105,18 +119,27 @@ describe('full screen', () => {
     await page.setViewportSize({ width: 640, height: 400 });
     await page.waitForTimeout(200);
     const box = await page.locator('#overlay canvas').boundingBox();
-    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 640.5 && box.y + box.height <= 400.5,
-              `a smaller page shows the whole screen: ${JSON.stringify(box)}`);
+    assert.ok(
+      box.x >= 0 && box.y >= 0 && box.x + box.width <= 640.5 && box.y + box.height <= 400.5,
+      `a smaller page shows the whole screen: ${JSON.stringify(box)}`,
+    );
     assert.ok(Math.abs(box.width / box.height - 1024 / 768) < 0.01, 'in its own shape');
-    assert.equal(await page.locator('#overlay canvas').evaluate((c) => getComputedStyle(c).imageRendering), 'auto',
-                 'shrunk with the smoothing filter, so that the prompt\'s text loses no rows');
+    assert.equal(
+      await page.locator('#overlay canvas').evaluate((c) => getComputedStyle(c).imageRendering),
+      'auto',
+      "shrunk with the smoothing filter, so that the prompt's text loses no rows",
+    );
 
     await onlyTheRightPassword(page);
     await page.setViewportSize({ width: 1024, height: 768 });
     await page.locator('.saver[data-saver=dripfall] [data-action=fullscreen]').click();
     await overlayRunning(page);
     const again = await page.locator('#overlay canvas').boundingBox();
-    assert.deepEqual([again.width, again.height], [1024, 768], 'the next run fills the screen again');
+    assert.deepEqual(
+      [again.width, again.height],
+      [1024, 768],
+      'the next run fills the screen again',
+    );
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });
@@ -130,7 +153,7 @@ describe('full screen', () => {
     assert.ok(await running(page), 'the saver goes on over the page');
     // Each repeat of the held key woke the saver or cancelled its prompt,
     // as natively; whichever came last, it still asks for the password.
-    if (!await promptShown(page)) await page.keyboard.press('KeyA');
+    if (!(await promptShown(page))) await page.keyboard.press('KeyA');
     await page.waitForTimeout(500);
     assert.ok(await promptShown(page));
     await onlyTheRightPassword(page);
@@ -143,11 +166,27 @@ describe('full screen', () => {
     const shown = await page.evaluate(() => {
       const c = document.querySelector('#overlay canvas');
       const r = c.getBoundingClientRect();
-      return { viewport: [innerWidth, innerHeight], screen: [c.width, c.height], canvas: [r.x, r.y, r.width, r.height] };
+      return {
+        viewport: [innerWidth, innerHeight],
+        screen: [c.width, c.height],
+        canvas: [r.x, r.y, r.width, r.height],
+      };
     });
-    assert.deepEqual(shown, { viewport: [1024, 768], screen: [1024, 768], canvas: [0, 0, 1024, 768] });
+    assert.deepEqual(shown, {
+      viewport: [1024, 768],
+      screen: [1024, 768],
+      canvas: [0, 0, 1024, 768],
+    });
     // The X server's own word on the browser's window.
-    const geometry = xQuery(suite.x.display, 'search', '--onlyvisible', '--class', 'chromium', 'getwindowgeometry', '%@');
+    const geometry = xQuery(
+      suite.x.display,
+      'search',
+      '--onlyvisible',
+      '--class',
+      'chromium',
+      'getwindowgeometry',
+      '%@',
+    );
     assert.match(geometry, /Position: 0,0 .*\n\s*Geometry: 1024x768/, geometry);
     xKeys(suite.x.display, 'key', 'Escape');
     await overlayEnded(page, 1);

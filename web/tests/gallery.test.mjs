@@ -7,13 +7,17 @@ import { browserAndServer, makePng, watchedPage } from './support.mjs';
 
 // How many of the preview's pixels have this colour.
 function previewShare(page, index, rgb) {
-  return page.evaluate(([index, rgb]) => {
-    const c = window.w16gallery.cards[index].canvas;
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let n = 0;
-    for (let i = 0; i < d.length; i += 4) if (d[i] === rgb[0] && d[i + 1] === rgb[1] && d[i + 2] === rgb[2]) ++n;
-    return n / (d.length / 4);
-  }, [index, rgb]);
+  return page.evaluate(
+    ([index, rgb]) => {
+      const c = window.w16gallery.cards[index].canvas;
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4)
+        if (d[i] === rgb[0] && d[i + 1] === rgb[1] && d[i + 2] === rgb[2]) ++n;
+      return n / (d.length / 4);
+    },
+    [index, rgb],
+  );
 }
 
 describe('the gallery', () => {
@@ -22,7 +26,11 @@ describe('the gallery', () => {
   it('runs both savers in their previews without an error', async () => {
     const page = await watchedPage(await suite.browser.newContext());
     await page.goto(suite.server.url);
-    await page.waitForFunction(() => window.w16gallery && window.w16gallery.cards.every((c) => c.preview && c.preview.frames > 2));
+    await page.waitForFunction(
+      () =>
+        window.w16gallery &&
+        window.w16gallery.cards.every((c) => c.preview && c.preview.frames > 2),
+    );
     assert.equal(await page.textContent('#w16-message'), '');
     assert.deepEqual(page.problems, []);
     await page.context().close();
@@ -41,20 +49,31 @@ describe('the gallery', () => {
       const c = window.w16gallery.cards[0];
       return c.picture && c.preview && c.preview.frames > 0;
     });
-    assert.ok(await previewShare(page, 0, [255, 0, 0]) > 0.5, 'the preview shows the red picture');
+    assert.ok(
+      (await previewShare(page, 0, [255, 0, 0])) > 0.5,
+      'the preview shows the red picture',
+    );
 
     const notAPicture = page.waitForEvent('filechooser');
     await page.locator('[data-action=picture]').selectOption('builtin');
     await page.locator('[data-action=picture]').selectOption('file');
-    await (await notAPicture).setFiles({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('not a picture') });
+    await (
+      await notAPicture
+    ).setFiles({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('not a picture') });
     await page.waitForFunction(() => document.getElementById('w16-message').textContent !== '');
     assert.match(await page.textContent('#w16-message'), /notes\.txt is not a picture/);
-    assert.equal(await page.locator('[data-action=picture]').inputValue(), 'builtin', 'the list shows the picture in use');
+    assert.equal(
+      await page.locator('[data-action=picture]').inputValue(),
+      'builtin',
+      'the list shows the picture in use',
+    );
 
     const cancelled = page.waitForEvent('filechooser');
     await page.locator('[data-action=picture]').selectOption('file');
     await (await cancelled).setFiles([]);
-    await page.waitForFunction(() => document.querySelector('[data-action=picture]').value === 'builtin');
+    await page.waitForFunction(
+      () => document.querySelector('[data-action=picture]').value === 'builtin',
+    );
     await page.context().close();
   });
 });

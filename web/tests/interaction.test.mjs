@@ -3,7 +3,13 @@
 // full-screen run with a password set ends only on the right password.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { clickScreen, overlayRunning, overlayRuns, passwordProfile, storedProfile } from './page-helpers.mjs';
+import {
+  clickScreen,
+  overlayRunning,
+  overlayRuns,
+  passwordProfile,
+  storedProfile,
+} from './page-helpers.mjs';
 import { browserAndServer, watchedPage } from './support.mjs';
 
 describe('a person at the page', () => {
@@ -15,12 +21,12 @@ describe('a person at the page', () => {
     await page.goto(suite.server.url);
     await page.locator('.saver[data-saver=dripfall] [data-action=configure]').click();
     await overlayRunning(page);
-    await clickScreen(page, 200, 106);         // the Quarter check box: ticked by default
+    await clickScreen(page, 200, 106); // the Quarter check box: ticked by default
     await page.waitForTimeout(200);
-    await page.keyboard.press('Alt+S');        // to the speed field, its text selected
+    await page.keyboard.press('Alt+S'); // to the speed field, its text selected
     await page.keyboard.type('77');
     await page.waitForTimeout(200);
-    await clickScreen(page, 104, 298);         // OK
+    await clickScreen(page, 104, 298); // OK
     await page.waitForFunction(() => Number(document.body.dataset.overlayRuns || 0) === 1);
 
     await page.reload();
@@ -36,17 +42,24 @@ describe('a person at the page', () => {
   for (const [how, end] of [
     ['a key', (page) => page.keyboard.press('KeyQ')],
     ['a click', (page) => clickScreen(page, 40, 40)],
-    ['a move of the mouse', async (page) => {
-      const box = await page.locator('#overlay canvas').boundingBox();
-      // The first position the saver sees is where the pointer rests; a
-      // nudge of two pixels from there does not end it.
-      await page.mouse.move(box.x + 100, box.y + 100);
-      await page.waitForTimeout(300);
-      await page.mouse.move(box.x + 102, box.y + 100);
-      await page.waitForTimeout(500);
-      assert.equal(await page.evaluate(() => window.w16run.done === true), false, 'a two-pixel nudge keeps it running');
-      await page.mouse.move(box.x + 140, box.y + 130, { steps: 5 });
-    }],
+    [
+      'a move of the mouse',
+      async (page) => {
+        const box = await page.locator('#overlay canvas').boundingBox();
+        // The first position the saver sees is where the pointer rests; a
+        // nudge of two pixels from there does not end it.
+        await page.mouse.move(box.x + 100, box.y + 100);
+        await page.waitForTimeout(300);
+        await page.mouse.move(box.x + 102, box.y + 100);
+        await page.waitForTimeout(500);
+        assert.equal(
+          await page.evaluate(() => window.w16run.done === true),
+          false,
+          'a two-pixel nudge keeps it running',
+        );
+        await page.mouse.move(box.x + 140, box.y + 130, { steps: 5 });
+      },
+    ],
   ]) {
     it(`a full-screen run without a password ends on ${how}`, async () => {
       const context = await suite.browser.newContext({ viewport: { width: 640, height: 480 } });
@@ -55,7 +68,9 @@ describe('a person at the page', () => {
       await page.locator('.saver[data-saver=lumiweave] [data-action=fullscreen]').click();
       await overlayRunning(page);
       await end(page);
-      await page.waitForFunction(() => Number(document.body.dataset.overlayRuns || 0) === 1, null, { timeout: 10000 });
+      await page.waitForFunction(() => Number(document.body.dataset.overlayRuns || 0) === 1, null, {
+        timeout: 10000,
+      });
       assert.equal(await page.evaluate(() => window.w16run.status), 0);
       assert.deepEqual(page.problems, []);
       await context.close();
@@ -70,25 +85,38 @@ describe('a person at the page', () => {
     await storedProfile(page, profile);
     await page.locator('.saver[data-saver=dripfall] [data-action=fullscreen]').click();
     await overlayRunning(page);
-    assert.ok(await page.evaluate(() => document.fullscreenElement !== null), 'the page went full screen');
+    assert.ok(
+      await page.evaluate(() => document.fullscreenElement !== null),
+      'the page went full screen',
+    );
 
-    await page.keyboard.press('KeyA');         // wakes the saver: it asks for the password
+    await page.keyboard.press('KeyA'); // wakes the saver: it asks for the password
     await page.waitForTimeout(500);
     await page.keyboard.type('wrong');
     await page.keyboard.press('Enter');
     await page.waitForTimeout(500);
-    await page.keyboard.press('Enter');        // past the notice that it was wrong
+    await page.keyboard.press('Enter'); // past the notice that it was wrong
     await page.waitForTimeout(1000);
-    assert.equal(await page.evaluate(() => window.w16run.done === true), false, 'a wrong password keeps it running');
+    assert.equal(
+      await page.evaluate(() => window.w16run.done === true),
+      false,
+      'a wrong password keeps it running',
+    );
     assert.equal(await overlayRuns(page), 0);
 
     await page.keyboard.press('KeyA');
     await page.waitForTimeout(500);
     await page.keyboard.type('Secret9');
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => Number(document.body.dataset.overlayRuns || 0) === 1, null, { timeout: 10000 });
+    await page.waitForFunction(() => Number(document.body.dataset.overlayRuns || 0) === 1, null, {
+      timeout: 10000,
+    });
     assert.equal(await page.evaluate(() => window.w16run.status), 0);
-    assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'full screen ends with the saver');
+    assert.equal(
+      await page.evaluate(() => document.fullscreenElement),
+      null,
+      'full screen ends with the saver',
+    );
     assert.deepEqual(page.problems, []);
     await context.close();
   });

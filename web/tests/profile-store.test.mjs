@@ -17,20 +17,23 @@ function section(text, name) {
   for (const line of text.split(/\r?\n/)) {
     const header = /^\[(.*)\]$/.exec(line.trim());
     if (header) inside = header[1].toLowerCase() === name.toLowerCase();
-    else if (inside && line.includes('=')) out[line.slice(0, line.indexOf('=')).trim()] = line.slice(line.indexOf('=') + 1).trim();
+    else if (inside && line.includes('='))
+      out[line.slice(0, line.indexOf('=')).trim()] = line.slice(line.indexOf('=') + 1).trim();
   }
   return out;
 }
 
 describe('the settings store', () => {
-  const suite = browserAndServer({ fixtures: { 'other.html': '<!doctype html><title>another page of the site</title>' } });
+  const suite = browserAndServer({
+    fixtures: { 'other.html': '<!doctype html><title>another page of the site</title>' },
+  });
 
   it('a dialog closed in one tab keeps the password another tab set while it was open', async () => {
     const context = await suite.browser.newContext({ viewport: { width: 1024, height: 768 } });
     const [a, b] = [await watchedPage(context), await watchedPage(context)];
     await a.goto(suite.server.url);
     await b.goto(suite.server.url);
-    await storedProfile(a, '; the person\'s own note\r\n[Other]\r\nkept=yes\r\n');
+    await storedProfile(a, "; the person's own note\r\n[Other]\r\nkept=yes\r\n");
 
     await a.locator('.saver[data-saver=dripfall] [data-action=configure]').click();
     await overlayRunning(a);
@@ -62,12 +65,21 @@ describe('the settings store', () => {
 
     const stored = await storedProfile(a);
     assert.equal(section(stored, 'ScreenSaver.Dripfall').speed, '7', stored);
-    assert.equal(section(stored, 'ScreenSaver.Lumiweave').PWProtected, '1', `B's protection stays: ${stored}`);
-    for (const [name, values] of Object.entries({ 'ScreenSaver.Lumiweave': section(afterB, 'ScreenSaver.Lumiweave'),
-                                                  'ScreenSaver': section(afterB, 'ScreenSaver') })) {
+    assert.equal(
+      section(stored, 'ScreenSaver.Lumiweave').PWProtected,
+      '1',
+      `B's protection stays: ${stored}`,
+    );
+    for (const [name, values] of Object.entries({
+      'ScreenSaver.Lumiweave': section(afterB, 'ScreenSaver.Lumiweave'),
+      ScreenSaver: section(afterB, 'ScreenSaver'),
+    })) {
       assert.deepEqual(section(stored, name), values, `[${name}] as B left it: ${stored}`);
     }
-    assert.ok(stored.startsWith('; the person\'s own note\r\n[Other]\r\nkept=yes\r\n'), `untouched lines stay byte for byte: ${stored}`);
+    assert.ok(
+      stored.startsWith("; the person's own note\r\n[Other]\r\nkept=yes\r\n"),
+      `untouched lines stay byte for byte: ${stored}`,
+    );
     assert.deepEqual([...a.problems, ...b.problems], []);
     await context.close();
   });
@@ -84,13 +96,16 @@ describe('the settings store', () => {
     return storedProfile(page);
   }
 
-  it('keeps the settings after the site\'s data was cleared while the page was open', async () => {
+  it("keeps the settings after the site's data was cleared while the page was open", async () => {
     const context = await suite.browser.newContext();
     const page = await watchedPage(context);
     await page.goto(suite.server.url);
     assert.match(await setSpeed(page, '4', 1), /^speed=4\r?$/m);
     const cdp = await context.newCDPSession(page);
-    await cdp.send('Storage.clearDataForOrigin', { origin: new URL(suite.server.url).origin, storageTypes: 'all' });
+    await cdp.send('Storage.clearDataForOrigin', {
+      origin: new URL(suite.server.url).origin,
+      storageTypes: 'all',
+    });
     assert.equal(await storedProfile(page), null, 'the data is gone');
     assert.match(await setSpeed(page, '6', 2), /^speed=6\r?$/m);
     assert.match(await setSpeed(page, '8', 3), /^speed=8\r?$/m);
@@ -104,12 +119,15 @@ describe('the settings store', () => {
     await page.goto(suite.server.url);
     assert.match(await setSpeed(page, '4', 1), /^speed=4\r?$/m);
     await other.goto(`${suite.server.url}fixtures/other.html`);
-    const outcome = await other.evaluate(() => new Promise((resolve) => {
-      const r = indexedDB.deleteDatabase('w16-profile');
-      r.onsuccess = () => resolve('deleted');
-      r.onerror = () => resolve('error');
-      setTimeout(() => resolve('still waiting after 5 s'), 5000);
-    }));
+    const outcome = await other.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const r = indexedDB.deleteDatabase('w16-profile');
+          r.onsuccess = () => resolve('deleted');
+          r.onerror = () => resolve('error');
+          setTimeout(() => resolve('still waiting after 5 s'), 5000);
+        }),
+    );
     assert.equal(outcome, 'deleted');
     assert.match(await setSpeed(page, '6', 2), /^speed=6\r?$/m);
     assert.deepEqual(page.problems, []);

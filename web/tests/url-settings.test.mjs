@@ -8,16 +8,48 @@ import { describe, it } from 'node:test';
 import { browserAndServer, pageRun, site, watchedPage } from './support.mjs';
 
 const CASES = [
-  { what: 'a screen larger than the page can hold', query: 'saver=lumiweave&W16_SCREEN=16000x16000&W16_RUN=1000',
-    before: true, status: 2, says: /^W16_SCREEN: '16000x16000' is larger than the page can show: at most 8192 pixels a side/ },
-  { what: 'a screen too large in all, though each side fits', query: 'saver=dripfall&W16_SCREEN=8000x8000x24&W16_RUN=1000',
-    before: true, status: 2, says: /^W16_SCREEN: '8000x8000x24' is larger than the page can show/ },
-  { what: 'a picture that is not one, named as the address names it', query: 'saver=dripfall&W16_PICTURE=fixtures/notes.png&W16_RUN=1000',
-    status: 2, says: /fixtures\/notes\.png/, saysNot: /\/w16\// },
-  { what: 'a recording', query: 'saver=dripfall&W16_RECORD=run.gif&W16_RUN=1000',
-    before: true, status: 2, says: /^W16_RECORD: the page cannot make recordings yet\. Leave W16_RECORD out of the address/ },
-  { what: 'a setting given twice', query: 'saver=lumiweave&W16_RUN=1000&W16_RUN=2000', before: true, status: 2, says: /^W16_RUN is in the address 2 times; give it once$/ },
-  { what: 'the saver given twice', query: 'saver=lumiweave&saver=dripfall&W16_RUN=1000', before: true, status: 2, says: /^saver is in the address 2 times; give it once$/ },
+  {
+    what: 'a screen larger than the page can hold',
+    query: 'saver=lumiweave&W16_SCREEN=16000x16000&W16_RUN=1000',
+    before: true,
+    status: 2,
+    says: /^W16_SCREEN: '16000x16000' is larger than the page can show: at most 8192 pixels a side/,
+  },
+  {
+    what: 'a screen too large in all, though each side fits',
+    query: 'saver=dripfall&W16_SCREEN=8000x8000x24&W16_RUN=1000',
+    before: true,
+    status: 2,
+    says: /^W16_SCREEN: '8000x8000x24' is larger than the page can show/,
+  },
+  {
+    what: 'a picture that is not one, named as the address names it',
+    query: 'saver=dripfall&W16_PICTURE=fixtures/notes.png&W16_RUN=1000',
+    status: 2,
+    says: /fixtures\/notes\.png/,
+    saysNot: /\/w16\//,
+  },
+  {
+    what: 'a recording',
+    query: 'saver=dripfall&W16_RECORD=run.gif&W16_RUN=1000',
+    before: true,
+    status: 2,
+    says: /^W16_RECORD: the page cannot make recordings yet\. Leave W16_RECORD out of the address/,
+  },
+  {
+    what: 'a setting given twice',
+    query: 'saver=lumiweave&W16_RUN=1000&W16_RUN=2000',
+    before: true,
+    status: 2,
+    says: /^W16_RUN is in the address 2 times; give it once$/,
+  },
+  {
+    what: 'the saver given twice',
+    query: 'saver=lumiweave&saver=dripfall&W16_RUN=1000',
+    before: true,
+    status: 2,
+    says: /^saver is in the address 2 times; give it once$/,
+  },
 ];
 
 describe('the address', () => {
@@ -30,7 +62,12 @@ describe('the address', () => {
       assert.equal(run.status, c.status, run.message);
       assert.match(run.message, c.says);
       if (c.saysNot) assert.doesNotMatch(run.message, c.saysNot);
-      if (c.before) assert.equal(await page.evaluate(() => window.w16run), undefined, 'refused before the program starts');
+      if (c.before)
+        assert.equal(
+          await page.evaluate(() => window.w16run),
+          undefined,
+          'refused before the program starts',
+        );
       await page.context().close();
     });
   }
@@ -38,7 +75,10 @@ describe('the address', () => {
   it('opened as a file, the page says that it must be served, and how', async () => {
     const page = await (await suite.browser.newContext()).newPage();
     await page.goto(`file://${path.join(site, 'index.html')}`);
-    assert.match(await page.textContent('#w16-message'), /must be served by a web server.*\.\/web\/serve\.sh/s);
+    assert.match(
+      await page.textContent('#w16-message'),
+      /must be served by a web server.*\.\/web\/serve\.sh/s,
+    );
     assert.ok(await page.locator('#w16-message').isVisible());
     await page.context().close();
   });

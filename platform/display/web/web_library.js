@@ -29,8 +29,33 @@ mergeInto(LibraryManager.library, {
     return Module.w16host.drawsPixels() ? 1 : 0;
   },
 
-  w16web_present_pixels: function (pixels, stride, width, height, depth, x, y, w, h, palette, frames) {
-    Module.w16host.presentPixels(HEAPU8, pixels, stride, width, height, depth, x, y, w, h, palette, frames);
+  w16web_present_pixels: function (
+    pixels,
+    stride,
+    width,
+    height,
+    depth,
+    x,
+    y,
+    w,
+    h,
+    palette,
+    frames,
+  ) {
+    Module.w16host.presentPixels(
+      HEAPU8,
+      pixels,
+      stride,
+      width,
+      height,
+      depth,
+      x,
+      y,
+      w,
+      h,
+      palette,
+      frames,
+    );
   },
 
   w16web_last_frame: function () {
