@@ -69,8 +69,9 @@ export async function urlRun(params, base) {
     if (name === 'W16_RECORD') {
       return {
         error:
-          'W16_RECORD: the page cannot make recordings yet. Leave W16_RECORD out of the address, ' +
-          'or run the program on the desktop with W16_RECORD=file.gif to record one.',
+          'W16_RECORD: a run from the address cannot write a recording. Leave W16_RECORD out of ' +
+          "the address and use the gallery's Record button, or run the program on the desktop " +
+          'with W16_RECORD=file.gif.',
       };
     }
     if (name === 'W16_SCREEN' && screenTooLarge(value)) return { error: screenTooLarge(value) };

@@ -34,7 +34,7 @@ const CASES = [
     query: 'saver=dripfall&W16_RECORD=run.gif&W16_RUN=1000',
     before: true,
     status: 2,
-    says: /^W16_RECORD: the page cannot make recordings yet\. Leave W16_RECORD out of the address/,
+    says: /^W16_RECORD: a run from the address cannot write a recording\. Leave W16_RECORD out of the address and use the gallery's Record button/,
   },
   {
     what: 'a setting given twice',
