@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 namespace w16::testing {
@@ -62,7 +63,18 @@ Xvfb::Started Xvfb::Start() {
 void Xvfb::Stop() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    // A server that does not end on SIGTERM within a few seconds is killed,
+    // so that a stuck server fails no test by hanging it at its end.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        std::fprintf(stderr, "Xvfb %s did not end on SIGTERM; killed\n", name_.c_str());
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        break;
+      }
+      poll(nullptr, 0, 10);
+    }
   }
   pid_ = -1;
   name_.clear();
