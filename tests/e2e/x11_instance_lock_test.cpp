@@ -24,25 +24,13 @@ constexpr int kMonitor = 320, kHeight = 240;
 
 class InstanceLockTest : public X11ProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    StartServer(2 * kMonitor, kHeight);
-    if (started_ != Xvfb::Started::Yes || !CommandExists("xrandr")) return;
-    std::vector<std::string> env = {"DISPLAY=" + server_->name(), "PATH=/usr/bin:/bin"};
-    std::string size = std::to_string(kMonitor) + "/100x" + std::to_string(kHeight) + "/75";
-    monitorsSet_ =
-        RunChild("/usr/bin/xrandr", {"--setmonitor", "*left", size + "+0+0", "screen"}, env)
-                .status == 0 &&
-        RunChild("/usr/bin/xrandr",
-                 {"--setmonitor", "right", size + "+" + std::to_string(kMonitor) + "+0", "none"},
-                 env)
-                .status == 0;
-  }
+  static void SetUpTestSuite() { StartTwoMonitorServer(kMonitor, kHeight); }
 
   void SetUp() override {
     X11ProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!CommandExists("xrandr")) GTEST_SKIP() << "xrandr is not installed (x11-xserver-utils)";
-    ASSERT_TRUE(monitorsSet_) << "xrandr --setmonitor failed";
+    RequireTwoMonitors();
+    if (IsSkipped() || HasFatalFailure()) return;
     fs::create_directories(Path("profile"));
     fs::create_directories(Path("run"));
     fs::permissions(Path("run"), fs::perms::owner_all);
@@ -84,11 +72,7 @@ class InstanceLockTest : public X11ProgramTest {
     if (children) XFree(children);
     return widths;
   }
-
-  static bool monitorsSet_;
 };
-
-bool InstanceLockTest::monitorsSet_ = false;
 
 TEST_F(InstanceLockTest, ALockInAnotherProfileFolderDoesNotStopTheSplit) {
   int held = HoldLock(Path(".config/w16/.SLUDGER.running"));

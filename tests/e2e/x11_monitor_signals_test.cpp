@@ -22,25 +22,13 @@ constexpr int kMonitor = 400, kHeight = 300;
 
 class MonitorSignals : public X11ProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    StartServer(2 * kMonitor, kHeight);
-    if (started_ != Xvfb::Started::Yes || !CommandExists("xrandr")) return;
-    std::vector<std::string> env = {"DISPLAY=" + server_->name(), "PATH=/usr/bin:/bin"};
-    std::string size = std::to_string(kMonitor) + "/100x" + std::to_string(kHeight) + "/75";
-    monitorsSet_ =
-        RunChild("/usr/bin/xrandr", {"--setmonitor", "*left", size + "+0+0", "screen"}, env)
-                .status == 0 &&
-        RunChild("/usr/bin/xrandr",
-                 {"--setmonitor", "right", size + "+" + std::to_string(kMonitor) + "+0", "none"},
-                 env)
-                .status == 0;
-  }
+  static void SetUpTestSuite() { StartTwoMonitorServer(kMonitor, kHeight); }
 
   void SetUp() override {
     X11ProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!CommandExists("xrandr")) GTEST_SKIP() << "xrandr is not installed (x11-xserver-utils)";
-    ASSERT_TRUE(monitorsSet_) << "xrandr --setmonitor failed";
+    RequireTwoMonitors();
+    if (IsSkipped() || HasFatalFailure()) return;
   }
 
   // The copies the run's parent started, the primary's first.
@@ -51,11 +39,7 @@ class MonitorSignals : public X11ProgramTest {
     for (pid_t pid = 0; list >> pid;) copies.push_back(pid);
     return copies;
   }
-
-  static bool monitorsSet_;
 };
-
-bool MonitorSignals::monitorsSet_ = false;
 
 TEST_F(MonitorSignals, EveryCopyEndsTheRunTheSameWay) {
   const std::string program = W16_BUILD_DIR "/sludger";

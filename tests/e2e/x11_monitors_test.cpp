@@ -23,28 +23,13 @@ constexpr uint32_t kDialogGrey = 0xC0C0C0;
 
 class TwoMonitors : public X11ProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    StartServer(kWidth, kHeight);
-    if (started_ != Xvfb::Started::Yes || !CommandExists("xrandr")) return;
-    // The server keeps its monitors only while it does not reset (Xvfb's
-    // -noreset): the screen's one output goes to the primary monitor, so
-    // that no monitor of the whole screen is left beside the two.
-    std::vector<std::string> env = {"DISPLAY=" + server_->name(), "PATH=/usr/bin:/bin"};
-    std::string size = std::to_string(kMonitor) + "/100x" + std::to_string(kHeight) + "/75";
-    monitorsSet_ =
-        RunChild("/usr/bin/xrandr", {"--setmonitor", "*left", size + "+0+0", "screen"}, env)
-                .status == 0 &&
-        RunChild("/usr/bin/xrandr",
-                 {"--setmonitor", "right", size + "+" + std::to_string(kMonitor) + "+0", "none"},
-                 env)
-                .status == 0;
-  }
+  static void SetUpTestSuite() { StartTwoMonitorServer(kMonitor, kHeight); }
 
   void SetUp() override {
     X11ProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!CommandExists("xrandr")) GTEST_SKIP() << "xrandr is not installed (x11-xserver-utils)";
-    ASSERT_TRUE(monitorsSet_) << "xrandr --setmonitor failed";
+    RequireTwoMonitors();
+    if (IsSkipped() || HasFatalFailure()) return;
   }
 
   void StartSaver(const char* program, const std::string& profile = "") {
@@ -75,11 +60,8 @@ class TwoMonitors : public X11ProgramTest {
     return covered;
   }
 
-  static bool monitorsSet_;
   Child saver_;
 };
-
-bool TwoMonitors::monitorsSet_ = false;
 
 // The mean position of the lit pixels of a monitor, relative to it.
 void LitCentre(const RgbImage& shot, int left, double* x, double* y) {

@@ -28,11 +28,31 @@ int KeepGoing(Display*, XErrorEvent*) { return 0; }
 
 Xvfb* X11ProgramTest::server_ = nullptr;
 Xvfb::Started X11ProgramTest::started_ = Xvfb::Started::Failed;
+bool X11ProgramTest::monitorsSet_ = false;
 
 void X11ProgramTest::StartServer(int width, int height) {
   server_ = new Xvfb(width, height);
   started_ = server_->Start();
   XSetErrorHandler(KeepGoing);
+}
+
+void X11ProgramTest::StartTwoMonitorServer(int width, int height) {
+  StartServer(2 * width, height);
+  monitorsSet_ = false;
+  if (started_ != Xvfb::Started::Yes || !CommandExists("xrandr")) return;
+  std::vector<std::string> env = {"DISPLAY=" + server_->name(), "PATH=/usr/bin:/bin"};
+  std::string size = std::to_string(width) + "/100x" + std::to_string(height) + "/75";
+  monitorsSet_ =
+      RunChild("/usr/bin/xrandr", {"--setmonitor", "*left", size + "+0+0", "screen"}, env).status ==
+          0 &&
+      RunChild("/usr/bin/xrandr",
+               {"--setmonitor", "right", size + "+" + std::to_string(width) + "+0", "none"}, env)
+              .status == 0;
+}
+
+void X11ProgramTest::RequireTwoMonitors() {
+  if (!CommandExists("xrandr")) GTEST_SKIP() << "xrandr is not installed (x11-xserver-utils)";
+  ASSERT_TRUE(monitorsSet_) << "xrandr --setmonitor failed";
 }
 
 void X11ProgramTest::TearDownTestSuite() {

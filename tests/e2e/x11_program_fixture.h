@@ -23,6 +23,14 @@ class X11ProgramTest : public ::testing::Test {
   void ShowThroughColormaps(unsigned long window, RgbImage* shot);
   // A suite starts its server from its own SetUpTestSuite with its size.
   static void StartServer(int width, int height);
+  // The same, as two monitors side by side of width x height each, the left
+  // one primary (xrandr --setmonitor: the server keeps them while it does
+  // not reset, and its one output goes to the primary, so that no monitor of
+  // the whole screen is left beside the two).
+  static void StartTwoMonitorServer(int width, int height);
+  // For SetUp of such a suite: skips without xrandr, fails when the
+  // monitors could not be set.
+  void RequireTwoMonitors();
   static void TearDownTestSuite();
 
   void SetUp() override;
@@ -57,6 +65,7 @@ class X11ProgramTest : public ::testing::Test {
 
   static Xvfb* server_;
   static Xvfb::Started started_;
+  static bool monitorsSet_;
   _XDisplay* display_ = nullptr;
   std::filesystem::path dir_;
 };

@@ -20,25 +20,13 @@ constexpr int kMonitor = 1280, kHeight = 720;
 
 class ScaleOnMonitors : public X11ProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    StartServer(2 * kMonitor, kHeight);
-    if (started_ != Xvfb::Started::Yes || !CommandExists("xrandr")) return;
-    std::vector<std::string> env = {"DISPLAY=" + server_->name(), "PATH=/usr/bin:/bin"};
-    std::string size = std::to_string(kMonitor) + "/300x" + std::to_string(kHeight) + "/170";
-    monitorsSet_ =
-        RunChild("/usr/bin/xrandr", {"--setmonitor", "*left", size + "+0+0", "screen"}, env)
-                .status == 0 &&
-        RunChild("/usr/bin/xrandr",
-                 {"--setmonitor", "right", size + "+" + std::to_string(kMonitor) + "+0", "none"},
-                 env)
-                .status == 0;
-  }
+  static void SetUpTestSuite() { StartTwoMonitorServer(kMonitor, kHeight); }
 
   void SetUp() override {
     X11ProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!CommandExists("xrandr")) GTEST_SKIP() << "xrandr is not installed (x11-xserver-utils)";
-    ASSERT_TRUE(monitorsSet_) << "xrandr --setmonitor failed";
+    RequireTwoMonitors();
+    if (IsSkipped() || HasFatalFailure()) return;
   }
 
   // The emulated screen's size, from the snapshot of a 1-second run.
@@ -54,11 +42,7 @@ class ScaleOnMonitors : public X11ProgramTest {
     if (!LoadPicture(Path("shot.png"), &shot, &error)) return {0, 0};
     return {shot.width, shot.height};
   }
-
-  static bool monitorsSet_;
 };
-
-bool ScaleOnMonitors::monitorsSet_ = false;
 
 TEST_F(ScaleOnMonitors, DialogsAndPreviewsFollowTheMonitorsWidth) {
   // The configure dialog's screen is the whole desktop at the scale of one
