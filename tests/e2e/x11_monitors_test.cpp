@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Two monitors of 400 x 300; the left one is the primary.
-constexpr int kMonitor = 400, kHeight = 300, kWidth = 2 * kMonitor;
+constexpr int kMonitor = 400, kHeight = 300;
 constexpr uint32_t kDialogGrey = 0xC0C0C0;
 
 class TwoMonitors : public X11ProgramTest {
