@@ -10,6 +10,7 @@
 #include "viewporter-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "wlr-screencopy-unstable-v1-client.h"
+#include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-output-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -98,6 +99,9 @@ void Global(void* data, wl_registry* registry, uint32_t name, const char* interf
   } else if (is(zxdg_output_manager_v1_interface)) {
     c->outputManager =
         Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 2);
+  } else if (is(zxdg_decoration_manager_v1_interface)) {
+    c->decorations = Bind<zxdg_decoration_manager_v1>(
+        registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
   } else if (is(wl_output_interface)) {
     auto o = std::make_unique<Output>();
     o->globalName = name;
@@ -167,6 +171,7 @@ Client::~Client() {
     wl_output_destroy(o->output);
   }
   if (outputManager) zxdg_output_manager_v1_destroy(outputManager);
+  if (decorations) zxdg_decoration_manager_v1_destroy(decorations);
   if (screencopy) zwlr_screencopy_manager_v1_destroy(screencopy);
   if (layerShell) zwlr_layer_shell_v1_destroy(layerShell);
   if (viewporter) wp_viewporter_destroy(viewporter);

@@ -22,6 +22,7 @@ struct wp_viewporter;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct zwlr_screencopy_manager_v1;
+struct zxdg_decoration_manager_v1;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
 
@@ -68,6 +69,7 @@ class Client {
   zwlr_layer_shell_v1* layerShell = nullptr;
   zwlr_screencopy_manager_v1* screencopy = nullptr;
   zxdg_output_manager_v1* outputManager = nullptr;
+  zxdg_decoration_manager_v1* decorations = nullptr;  // who draws a toplevel's frame
   std::vector<std::unique_ptr<Output>> outputs;
   // The seat tells what it has as soon as it is bound, before anyone could
   // listen: kept here, and passed on to whoever listens from then on.

@@ -23,8 +23,8 @@ const wl_pointer_listener kPointerListener = {
     .leave = [](void* d, wl_pointer*, uint32_t, wl_surface* s) { Of(d)->PointerLeave(s); },
     .motion = [](void* d, wl_pointer*, uint32_t, wl_fixed_t x,
                  wl_fixed_t y) { Of(d)->PointerMotion(x, y); },
-    .button = [](void* d, wl_pointer*, uint32_t, uint32_t, uint32_t button,
-                 uint32_t state) { Of(d)->PointerButton(button, state); },
+    .button = [](void* d, wl_pointer*, uint32_t serial, uint32_t, uint32_t button,
+                 uint32_t state) { Of(d)->PointerButton(serial, button, state); },
     .axis = [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
     .frame = [](void*, wl_pointer*) {},
     .axis_source = [](void*, wl_pointer*, uint32_t) {},
@@ -39,8 +39,8 @@ const wl_keyboard_listener kKeyboardListener = {
     .enter = [](void* d, wl_keyboard*, uint32_t, wl_surface* s,
                 wl_array*) { Of(d)->KeyboardEnter(s); },
     .leave = [](void* d, wl_keyboard*, uint32_t, wl_surface* s) { Of(d)->KeyboardLeave(s); },
-    .key = [](void* d, wl_keyboard*, uint32_t, uint32_t, uint32_t key,
-              uint32_t state) { Of(d)->Key(key, state); },
+    .key = [](void* d, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key,
+              uint32_t state) { Of(d)->Key(serial, key, state); },
     .modifiers = [](void* d, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched,
                     uint32_t locked,
                     uint32_t group) { Of(d)->Modifiers(depressed, latched, locked, group); },
@@ -85,14 +85,16 @@ void Input::Capabilities(uint32_t caps) {
 }
 
 void Input::PointerEnter(uint32_t serial, wl_surface* surface, int32_t x, int32_t y) {
-  pointerIn_ = surface == surface_;
+  pointerIn_ = surface && Takes(surface);
+  pointerSurface_ = surface;
   if (!pointerIn_) return;
   if (hideCursor_) wl_pointer_set_cursor(pointer_, serial, nullptr, 0, 0);
   PointerMotion(x, y);
 }
 
 void Input::PointerLeave(wl_surface* surface) {
-  if (surface == surface_) pointerIn_ = false;
+  // A surface destroyed first leaves as null.
+  if (!surface || surface == pointerSurface_) pointerIn_ = false;
 }
 
 void Input::PointerMotion(int32_t x, int32_t y) {
@@ -102,8 +104,11 @@ void Input::PointerMotion(int32_t x, int32_t y) {
   sink_(InputEvent{.kind = InputEvent::Kind::MouseMove, .x = x_, .y = y_});
 }
 
-void Input::PointerButton(uint32_t button, uint32_t state) {
+void Input::PointerButton(uint32_t serial, uint32_t button, uint32_t state) {
   if (!pointerIn_) return;
+  bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+  if (pressed) pressSerial_ = serial;
+  if (button == BTN_LEFT) leftHeldSerial_ = pressed ? serial : 0;
   uint8_t which;
   switch (button) {
     case BTN_LEFT:
@@ -144,10 +149,13 @@ void Input::Keymap(uint32_t format, int fd, uint32_t size) {
   state_ = xkb_state_new(keymap_);
 }
 
-void Input::KeyboardEnter(wl_surface* surface) { keyboardIn_ = surface == surface_; }
+void Input::KeyboardEnter(wl_surface* surface) {
+  keyboardIn_ = surface && Takes(surface);
+  keyboardSurface_ = surface;
+}
 
 void Input::KeyboardLeave(wl_surface* surface) {
-  if (surface != surface_) return;
+  if (surface && surface != keyboardSurface_) return;
   keyboardIn_ = false;
   repeat_.Stop();
 }
@@ -175,8 +183,9 @@ bool Input::KeyEvent(uint32_t code, bool down, InputEvent* event) const {
   return true;
 }
 
-void Input::Key(uint32_t key, uint32_t state) {
+void Input::Key(uint32_t serial, uint32_t key, uint32_t state) {
   if (!keyboardIn_ || !state_) return;
+  if (state == WL_KEYBOARD_KEY_STATE_PRESSED) pressSerial_ = serial;
   uint32_t code = key + 8;  // evdev code to xkb keycode
   bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
   InputEvent e;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "core/input_event.h"
 #include "display/wayland/wayland_client.h"
@@ -34,6 +35,17 @@ class Input {
 
   // The surface whose input counts, and screen pixels per surface unit.
   void SetSurface(wl_surface* surface, double scaleX, double scaleY);
+  // Input over any surface takes() accepts counts instead (the desktop
+  // windows, one surface each); positions stay in that surface's units and
+  // pointerSurface() and keyboardSurface() tell where input went.
+  void SetSurfaces(std::function<bool(wl_surface*)> takes) { takes_ = std::move(takes); }
+  wl_surface* pointerSurface() const { return pointerIn_ ? pointerSurface_ : nullptr; }
+  wl_surface* keyboardSurface() const { return keyboardIn_ ? keyboardSurface_ : nullptr; }
+  // What a request to move a window names as the input that asked for it:
+  // the press of the left button held now (0: none held), and the latest
+  // press of a key or a button.
+  uint32_t leftHeldSerial() const { return leftHeldSerial_; }
+  uint32_t pressSerial() const { return pressSerial_; }
   // Hides the pointer over the surface (the saver shows no cursor).
   void HideCursor(bool hide) { hideCursor_ = hide; }
   // When the next repeat of a held key falls due (kForever: none).
@@ -46,16 +58,17 @@ class Input {
   void PointerEnter(uint32_t serial, wl_surface* surface, int32_t x, int32_t y);
   void PointerLeave(wl_surface* surface);
   void PointerMotion(int32_t x, int32_t y);
-  void PointerButton(uint32_t button, uint32_t state);
+  void PointerButton(uint32_t serial, uint32_t button, uint32_t state);
   void Keymap(uint32_t format, int fd, uint32_t size);
   void KeyboardEnter(wl_surface* surface);
   void KeyboardLeave(wl_surface* surface);
-  void Key(uint32_t key, uint32_t state);
+  void Key(uint32_t serial, uint32_t key, uint32_t state);
   void Modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
   void RepeatInfo(int32_t rate, int32_t delay);
 
  private:
   bool KeyEvent(uint32_t code, bool down, InputEvent* event) const;
+  bool Takes(wl_surface* surface) const { return takes_ ? takes_(surface) : surface == surface_; }
 
   Client& client_;
   Sink sink_;
@@ -63,10 +76,14 @@ class Input {
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
   wl_surface* surface_ = nullptr;
+  std::function<bool(wl_surface*)> takes_;
+  wl_surface* pointerSurface_ = nullptr;   // compared, never used: it may be gone
+  wl_surface* keyboardSurface_ = nullptr;  // the same
   double scaleX_ = 1, scaleY_ = 1;
   bool hideCursor_ = false;
   bool pointerIn_ = false, keyboardIn_ = false;
   int16_t x_ = 0, y_ = 0;
+  uint32_t leftHeldSerial_ = 0, pressSerial_ = 0;
   xkb_context* xkb_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
   xkb_state* state_ = nullptr;

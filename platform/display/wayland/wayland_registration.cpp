@@ -1,12 +1,14 @@
 // W16_DISPLAY=wayland: the saver full screen on each output of a Wayland
-// compositor (one copy per output), or a window of the screen's size for
-// the configure dialogs and a size asked for. The default wherever
+// compositor (one copy per output), the configure dialogs as windows of
+// their own on the desktop, or a window of the screen's size when a size is
+// asked for. The default wherever
 // WAYLAND_DISPLAY is set, before x11: Xwayland sets DISPLAY too, and an X
 // client there can neither read the desktop nor hold the keyboard.
 #include <cstdio>
 #include <utility>
 
 #include "display/backend_registry.h"
+#include "display/wayland/desk/wayland_desk_backend.h"
 #include "display/wayland/wayland_backend.h"
 #include "display/wayland/wayland_client.h"
 #include "display/wayland/wayland_screen_copy.h"
@@ -17,8 +19,8 @@ namespace {
 
 class PreparedWayland final : public PreparedDisplay {
  public:
-  PreparedWayland(std::unique_ptr<wayland::Client> client, WaylandOptions options)
-      : client_(std::move(client)), options_(std::move(options)) {}
+  PreparedWayland(std::unique_ptr<wayland::Client> client, WaylandOptions options, bool desk)
+      : client_(std::move(client)), options_(std::move(options)), desk_(desk) {}
 
   bool GrabScreen(std::vector<uint8_t>* rgb) override {
     if (!options_.fullScreen) return false;
@@ -33,12 +35,14 @@ class PreparedWayland final : public PreparedDisplay {
   }
 
   std::unique_ptr<DisplayBackend> Open(std::string* error) override {
+    if (desk_) return CreateWaylandDeskBackend(std::move(client_), width, height, error);
     return CreateWaylandBackend(std::move(client_), options_, &width, &height, error);
   }
 
  private:
   std::unique_ptr<wayland::Client> client_;
   WaylandOptions options_;
+  bool desk_ = false;
 };
 
 std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::string* error) {
@@ -54,13 +58,16 @@ std::unique_ptr<PreparedDisplay> Prepare(const DisplayRequest& request, std::str
     options.takeInput = request.monitor->primary;
   }
   int width = request.width, height = request.height;
-  if (options.fullScreen) {
+  // The configure dialogs are ordinary windows on the desktop, placed on a
+  // screen of the primary output's size; only the saver itself covers it.
+  bool desk = !request.saver && !request.sizeGiven && !request.monitor;
+  if (options.fullScreen || desk) {
     const wayland::Output& output =
         client->OutputFor(options.monitor ? &*options.monitor : nullptr);
     width = output.width;
     height = output.height;
   }
-  auto prepared = std::make_unique<PreparedWayland>(std::move(client), std::move(options));
+  auto prepared = std::make_unique<PreparedWayland>(std::move(client), std::move(options), desk);
   prepared->width = width;
   prepared->height = height;
   return prepared;

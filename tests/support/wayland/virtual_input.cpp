@@ -7,9 +7,13 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
@@ -137,6 +141,19 @@ void VirtualInput::MoveTo(int x, int y) {
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
 
+void VirtualInput::Drag(int toX, int toY) {
+  zwlr_virtual_pointer_v1_button(pointer_, time_++, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+  zwlr_virtual_pointer_v1_frame(pointer_);
+  wl_display_roundtrip(display_);
+  // The client takes the press (and asks the compositor to move) first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  MoveTo(toX, toY);
+  zwlr_virtual_pointer_v1_button(pointer_, time_++, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+  zwlr_virtual_pointer_v1_frame(pointer_);
+  wl_display_roundtrip(display_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
 void VirtualInput::Click() {
   for (auto state : {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
     zwlr_virtual_pointer_v1_button(pointer_, time_++, BTN_LEFT, state);
@@ -146,12 +163,38 @@ void VirtualInput::Click() {
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
 
+// A key by name, with the modifiers its name holds (Shift+, Alt+): a
+// modifier is held as a real keyboard holds it, its own key down and up
+// around the key and the modifiers said, since the seat takes a virtual
+// keyboard's modifiers as it says them, not from its keys.
+void VirtualInput::PressNamed(std::string name) {
+  uint32_t held = 0;
+  std::vector<unsigned> holding;
+  for (auto [prefix, mask, key] :
+       {std::tuple{"Shift+", 1u, KEY_LEFTSHIFT}, std::tuple{"Alt+", 8u, KEY_LEFTALT}}) {
+    if (name.rfind(prefix, 0) == 0) {
+      held |= mask;
+      holding.push_back(key);
+      name.erase(0, std::strlen(prefix));
+    }
+  }
+  unsigned code = name.size() == 1 ? CodeOf(name[0]) : 0;
+  if (auto it = kNamed.find(name); it != kNamed.end()) code = it->second;
+  for (unsigned key : holding)
+    zwp_virtual_keyboard_v1_key(keyboard_, time_++, key, WL_KEYBOARD_KEY_STATE_PRESSED);
+  if (held) zwp_virtual_keyboard_v1_modifiers(keyboard_, held, 0, 0, 0);
+  if (code) Press(code);
+  if (held) zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
+  for (unsigned key : holding)
+    zwp_virtual_keyboard_v1_key(keyboard_, time_++, key, WL_KEYBOARD_KEY_STATE_RELEASED);
+  if (held) wl_display_roundtrip(display_);
+}
+
 void VirtualInput::Type(const std::string& keys) {
   for (size_t i = 0; i < keys.size(); ++i) {
     if (keys[i] == '{') {
       size_t end = keys.find('}', i);
-      auto it = kNamed.find(keys.substr(i + 1, end - i - 1));
-      if (it != kNamed.end()) Press(it->second);
+      PressNamed(keys.substr(i + 1, end - i - 1));
       i = end;
     } else if (unsigned code = CodeOf(keys[i])) {
       Press(code);

@@ -33,8 +33,12 @@ class VirtualInput {
   void MoveTo(int x, int y);
   // Presses and releases the left button.
   void Click();
+  // Presses the left button where the pointer is, moves it to x, y of the
+  // layout and releases it there.
+  void Drag(int toX, int toY);
   // Presses and releases the key of each character (a-z, 0-9, space) or, in
-  // braces, of a name: {Return}, {Escape}.
+  // braces, of a name: {Return}, {Escape}, with Shift or Alt held:
+  // {Shift+Tab}, {Alt+p}.
   void Type(const std::string& keys);
 
   // The registry's entry point.
@@ -44,6 +48,7 @@ class VirtualInput {
 
  private:
   void Press(unsigned code);
+  void PressNamed(std::string name);
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
   wl_seat* seat_ = nullptr;
