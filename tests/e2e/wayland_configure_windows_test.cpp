@@ -205,8 +205,72 @@ class ConfigureWindowsOn : public TempFolderTest {
     return at;
   }
 
+  // What the window's place on the output shows once it is expected (read
+  // back again while a frame may still come), or the last read.
+  RgbImage ShownExactly(const TreeWindow& w, const RgbImage& expected) {
+    RgbImage shown;
+    auto end = std::chrono::steady_clock::now() + 3s;
+    do {
+      shown = Crop(sway_->Screenshot(Path("shot.png")), w.x, w.y, w.width, w.height);
+      if (shown.rgb == expected.rgb) break;
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return shown;
+  }
+
+  // The program's windows once the compositor has them where asked:
+  // (x, y) for each, in order; as they are when it did not within a few
+  // seconds.
+  std::vector<TreeWindow> WaitForPlaces(const std::vector<std::pair<int, int>>& places) {
+    std::vector<TreeWindow> windows;
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end && program_.Running()) {
+      std::string tree;
+      sway_->Message({"-t", "get_tree"}, &tree);
+      windows = ProgramWindows(tree);
+      bool there = windows.size() == places.size();
+      for (size_t i = 0; there && i < places.size(); ++i)
+        there = windows[i].x == places[i].first && windows[i].y == places[i].second;
+      if (there) break;
+      std::this_thread::sleep_for(30ms);
+    }
+    return windows;
+  }
+
+  // Opens Change Password from the configure dialog as kOpenPassword does
+  // (Space held until the output shows Set Password pushed, so that what
+  // the owner showed before the dialog is known), then has the compositor
+  // put the owner at the output's left edge and the dialog at its right,
+  // apart: each place shows only that window's surface. ownerAt_: where
+  // the owner stands on the headless screen.
+  std::vector<TreeWindow> OpenChangePasswordApart() {
+    ownerAt_ = ShownAt(configure_[0], HeadlessSnapshot("", "plain"));
+    EXPECT_GE(ownerAt_.first, 0) << "the configure dialog does not show the headless run's";
+    input_.Type("{Alt+p}{Shift+Tab}");
+    input_.KeyDown(' ');
+    EXPECT_GE(ShownAt(configure_[0], HeadlessSnapshot(kHoldSpace, "held")).first, 0)
+        << "Set Password does not show pushed";
+    input_.KeyUp(' ');
+    std::vector<TreeWindow> windows = WaitForWindows(2);
+    if (windows.size() != 2) return windows;
+    int right = kWidth - windows[1].width;
+    sway_->Message({"[app_id=w16 title=\"^Screen Saver$\"]", "move", "position", "0", "0"});
+    sway_->Message({"[app_id=w16 title=\"^Change Password$\"]", "move", "position",
+                    std::to_string(right), "0"});
+    windows = WaitForPlaces({{0, 0}, {right, 0}});
+    EXPECT_LE(windows[0].width, right) << "the two windows overlap";
+    return windows;
+  }
+
+  // The keys that open Change Password in a headless run: Password
+  // Protected ticked, back to Set Password, Space held there and let go.
+  static inline const std::string kHoldSpace =
+      "100 key Alt+P\n200 key Shift+Tab\n300 keydown Space\n";
+  static inline const std::string kOpenPassword = kHoldSpace + "400 keyup Space\n";
+
   static Sway* sway_;
   static Sway::Started started_;
+  std::pair<int, int> ownerAt_{-1, -1};
   VirtualInput input_;
   Child program_;
   std::vector<TreeWindow> configure_;
@@ -245,9 +309,7 @@ TEST_F(ConfigureWindowsOnScaledSway, TheDialogKeepsItsSizeInSurfaceUnitsEachPixe
 TEST_F(ConfigureWindowsOnSway, KeysOpenChangePasswordAsASecondToplevelAndEscapeClosesIt) {
   // The requests traced: which toplevel Change Password names as its parent.
   StartConfigure({"WAYLAND_DEBUG=client"});
-  // Password Protected on, back to Set Password, and press it.
-  input_.Type("{Alt+p}{Shift+Tab} ");
-  std::vector<TreeWindow> windows = WaitForWindows(2);
+  std::vector<TreeWindow> windows = OpenChangePasswordApart();
   ASSERT_EQ(windows.size(), 2u) << "Change Password did not come up; " << program_.errors();
   EXPECT_EQ(windows[1].title, "Change Password");
   std::string trace = program_.errors();
@@ -256,22 +318,65 @@ TEST_F(ConfigureWindowsOnSway, KeysOpenChangePasswordAsASecondToplevelAndEscapeC
   ASSERT_FALSE(parent.empty() || child.empty()) << "no titles in the trace";
   EXPECT_NE(trace.find(child + ".set_parent(" + parent + ")"), std::string::npos)
       << "Change Password is not a child of the configure dialog";
-  RgbImage headless =
-      HeadlessSnapshot("100 key Alt+P\n200 key Shift+Tab\n300 key Space\n", "headless");
-  std::pair<int, int> owner = ShownAt(windows[0], headless);
-  std::pair<int, int> dialog = ShownAt(windows[1], headless);
-  EXPECT_GE(owner.first, 0) << "the owner does not show the headless run's";
-  EXPECT_GE(dialog.first, 0) << "Change Password does not show the headless run's";
-  // While it is open its owner takes no input: a click there (which gives
-  // the owner the compositor's keyboard) leaves the keys with the dialog.
-  input_.MoveTo(windows[0].x + windows[0].width - 20, windows[0].y + windows[0].height - 10);
+  EXPECT_GE(ShownAt(windows[1], HeadlessSnapshot(kOpenPassword, "headless")).first, 0)
+      << "Change Password does not show the headless run's";
+  // While it is open its owner takes no input: a click on its About button
+  // (which gives the owner the compositor's keyboard) opens nothing, and
+  // the key typed next still goes to Change Password. The key shown there
+  // is the click handled: had the click opened a window, it would be up.
+  input_.MoveTo(windows[0].x + 320, windows[0].y + 246);
   input_.Click();
   input_.MoveTo(kWidth - 1, kHeight - 1);
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(WaitForWindows(2).size(), 2u) << "the click on the owner did something";
+  input_.Type("a");
+  EXPECT_GE(ShownAt(windows[1], HeadlessSnapshot(kOpenPassword + "500 type a\n", "typed")).first,
+            0)
+      << "the key after the click on the owner did not reach Change Password";
+  std::string tree;
+  sway_->Message({"-t", "get_tree"}, &tree);
+  EXPECT_EQ(ProgramWindows(tree).size(), 2u) << "the click on the owner did something";
   input_.Type("{Escape}");
   EXPECT_EQ(WaitForWindows(1).size(), 1u) << "Escape did not close Change Password";
   ASSERT_TRUE(program_.Running()) << program_.errors();
+}
+
+// The program draws Change Password over its owner on its one screen; the
+// compositor puts the two toplevels where it likes. The owner's surface
+// shows none of Change Password: where the dialog stands on the screen it
+// keeps what it showed before (Set Password as Space held it), and once
+// the dialog is closed it shows the repainted screen's pixels again.
+TEST_F(ConfigureWindowsOnSway, AnOwnerShowsNoGhostOfTheDialogOverItAndIsWholeOnceItCloses) {
+  StartConfigure();
+  RgbImage pressed = HeadlessSnapshot(kHoldSpace, "pressed");
+  std::vector<TreeWindow> windows = OpenChangePasswordApart();
+  ASSERT_EQ(windows.size(), 2u) << "Change Password did not come up; " << program_.errors();
+  RgbImage opened = HeadlessSnapshot(kOpenPassword, "opened");
+  std::pair<int, int> dialog = ShownAt(windows[1], opened);
+  ASSERT_GE(dialog.first, 0) << "Change Password does not show the headless run's";
+  // The owner as it stands now: the screen's pixels of its rectangle, less
+  // Change Password's, where it shows what Space drew before the dialog.
+  std::pair<int, int> at = ownerAt_;
+  RgbImage expected = Crop(opened, at.first, at.second, windows[0].width, windows[0].height);
+  const TreeWindow& d = windows[1];
+  for (int y = std::max(dialog.second, at.second);
+       y < std::min(dialog.second + d.height, at.second + windows[0].height); ++y) {
+    for (int x = std::max(dialog.first, at.first);
+         x < std::min(dialog.first + d.width, at.first + windows[0].width); ++x)
+      std::copy_n(pressed.pixel(x, y), 3,
+                  expected.rgb.begin() +
+                      static_cast<ptrdiff_t>(
+                          (size_t(y - at.second) * size_t(expected.width) + size_t(x - at.first)) *
+                          3));
+  }
+  RgbImage shown = ShownExactly(windows[0], expected);
+  EXPECT_TRUE(shown.rgb == expected.rgb)
+      << "the owner's surface shows what is not its own (a ghost of Change Password)";
+  input_.Type("{Escape}");
+  windows = WaitForWindows(1);
+  ASSERT_EQ(windows.size(), 1u) << "Escape did not close Change Password";
+  RgbImage closed = HeadlessSnapshot(kOpenPassword + "600 key Escape\n", "closed");
+  expected = Crop(closed, at.first, at.second, windows[0].width, windows[0].height);
+  EXPECT_TRUE(ShownExactly(windows[0], expected).rgb == expected.rgb)
+      << "the owner does not show its repainted pixels where Change Password was";
 }
 
 TEST_F(ConfigureWindowsOnSway, TheCompositorsCloseEndsItAsCancelDoesWritingNothing) {

@@ -202,4 +202,14 @@ void VirtualInput::Type(const std::string& keys) {
   }
 }
 
+void VirtualInput::KeyDown(char key) {
+  zwp_virtual_keyboard_v1_key(keyboard_, time_++, CodeOf(key), WL_KEYBOARD_KEY_STATE_PRESSED);
+  wl_display_roundtrip(display_);
+}
+
+void VirtualInput::KeyUp(char key) {
+  zwp_virtual_keyboard_v1_key(keyboard_, time_++, CodeOf(key), WL_KEYBOARD_KEY_STATE_RELEASED);
+  wl_display_roundtrip(display_);
+}
+
 }  // namespace w16::testing

@@ -40,6 +40,10 @@ class VirtualInput {
   // braces, of a name: {Return}, {Escape}, with Shift or Alt held:
   // {Shift+Tab}, {Alt+p}.
   void Type(const std::string& keys);
+  // Presses, or releases, the key of one character (as Type names them),
+  // for a key held while the test looks at what its press drew.
+  void KeyDown(char key);
+  void KeyUp(char key);
 
   // The registry's entry point.
   void Global(wl_seat* seat, zwp_virtual_keyboard_manager_v1* keyboards,

@@ -13,6 +13,7 @@
 
 #include "core/screen.h"
 #include "display/frame/convert.h"
+#include "display/frame/own_parts.h"
 #include "display/wayland/desk/wayland_desk_window.h"
 #include "display/wayland/wayland_input.h"
 #include "display/x11/x11_signals.h"
@@ -87,10 +88,16 @@ class WaylandDeskBackend final : public DisplayBackend {
       lutValid_ = true;
       all = true;
     }
-    DirtyRect r = all ? DirtyRect{0, 0, screen.width(), screen.height()} : screen.dirty();
-    // A new window takes the whole of its rectangle, changed or not.
-    for (auto& w : windows_)
-      if (!r.empty() || !w->converted()) w->Show(screen, lut_.data(), r);
+    DirtyRect whole{0, 0, screen.width(), screen.height()};
+    DirtyRect r = all ? whole : screen.dirty();
+    // Each surface takes only its window's own pixels (own_parts.h); a new
+    // window takes all of those, changed or not.
+    for (auto& w : windows_) {
+      if (r.empty() && w->converted()) continue;
+      parts_.clear();
+      stack_.OwnParts(w->emulated().id, w->converted() ? r : whole, &parts_);
+      w->Show(screen, lut_.data(), parts_);
+    }
     screen.ClearDirty();
     for (auto& w : windows_) w->Commit();
     client_->Flush();
@@ -106,6 +113,7 @@ class WaylandDeskBackend final : public DisplayBackend {
 
   void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows,
                               uintptr_t /*active*/) override {
+    stack_.Set(windows);
     // Gone, or changed as its surface cannot follow: taken down, the
     // topmost first, with whatever stands on it.
     for (size_t i = windows_.size(); i-- > 0;) {
@@ -246,7 +254,9 @@ class WaylandDeskBackend final : public DisplayBackend {
   int scale_ = 1;
   std::chrono::steady_clock::time_point start_;
   wayland::Input input_;
-  std::vector<std::unique_ptr<DeskWindow>> windows_;  // bottom first
+  std::vector<std::unique_ptr<DeskWindow>> windows_;  // oldest first: owners first
+  WindowStack stack_;                                 // as the program stacks them
+  std::vector<DirtyRect> parts_;                      // working memory
   x11::TermSignal term_;
   std::deque<InputEvent> queue_;
   x11::IndexLut lut_{};

@@ -122,30 +122,33 @@ void DeskWindow::XdgConfigure(uint32_t serial) {
   configured_ = true;
 }
 
-void DeskWindow::Show(const Screen& screen, const uint32_t* lut, const DirtyRect& r) {
+void DeskWindow::Show(const Screen& screen, const uint32_t* lut,
+                      const std::vector<DirtyRect>& parts) {
   if (image_.empty()) return;
-  const Surface& surface = screen.surface();
-  DirtyRect area{std::max(shown_.left, 0), std::max(shown_.top, 0),
-                 std::min(shown_.right, surface.width()),
-                 std::min(shown_.bottom, surface.height())};
-  if (converted_) {
-    area = DirtyRect{std::max(area.left, r.left), std::max(area.top, r.top),
-                     std::min(area.right, r.right), std::min(area.bottom, r.bottom)};
-  }
-  if (area.left >= area.right || area.top >= area.bottom) return;
-  int s = scale_, w = width() * s;
-  for (int y = area.top; y < area.bottom; ++y) {
-    uint32_t* row = image_.data() + static_cast<size_t>((y - shown_.top) * s) * size_t(w);
-    for (int x = area.left; x < area.right; ++x) {
-      uint32_t pixel = x11::ImagePixel(surface.Get(x, y), surface.depth(), lut, kFormat);
-      std::fill_n(row + (x - shown_.left) * s, s, pixel);
-    }
-    for (int i = 1; i < s; ++i) std::copy_n(row, w, row + size_t(i) * size_t(w));
-  }
   converted_ = true;
-  buffers_.Changed(DirtyRect{(area.left - shown_.left) * s, (area.top - shown_.top) * s,
-                             (area.right - shown_.left) * s, (area.bottom - shown_.top) * s});
-  pending_ = true;
+  const Surface& surface = screen.surface();
+  int s = scale_, w = width() * s;
+  for (const DirtyRect& part : parts) {
+    DirtyRect area =
+        Intersect(part, DirtyRect{std::max(shown_.left, 0), std::max(shown_.top, 0),
+                                  std::min(shown_.right, surface.width()),
+                                  std::min(shown_.bottom, surface.height())});
+    if (area.empty()) continue;
+    for (int y = area.top; y < area.bottom; ++y) {
+      uint32_t* row = image_.data() + static_cast<size_t>((y - shown_.top) * s) * size_t(w);
+      uint32_t* out = row + (area.left - shown_.left) * s;
+      for (int x = area.left; x < area.right; ++x, out += s)
+        std::fill_n(out, s, x11::ImagePixel(surface.Get(x, y), surface.depth(), lut, kFormat));
+      // The other rows of the scale's square: this part of the row only,
+      // so that what the window keeps beside it stays.
+      size_t from = static_cast<size_t>((area.left - shown_.left) * s);
+      size_t count = static_cast<size_t>((area.right - area.left) * s);
+      for (int i = 1; i < s; ++i) std::copy_n(row + from, count, row + from + size_t(i) * size_t(w));
+    }
+    buffers_.Changed(DirtyRect{(area.left - shown_.left) * s, (area.top - shown_.top) * s,
+                               (area.right - shown_.left) * s, (area.bottom - shown_.top) * s});
+    pending_ = true;
+  }
 }
 
 void DeskWindow::Commit() {

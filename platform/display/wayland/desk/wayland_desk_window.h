@@ -45,9 +45,11 @@ class DeskWindow {
   // place changed as a window of this role cannot follow (made again then).
   bool Update(const TopLevelWindow& t, DeskWindow* owner);
 
-  // Converts the part of r (screen pixels) that lies in the window, through
-  // lut at depth 8, into the window's image; Commit shows it.
-  void Show(const Screen& screen, const uint32_t* lut, const DirtyRect& r);
+  // Converts these parts of the screen (screen pixels, the window's own:
+  // own_parts.h), through lut at depth 8, into the window's image; Commit
+  // shows it. What the image holds elsewhere stays, in both buffers.
+  void Show(const Screen& screen, const uint32_t* lut, const std::vector<DirtyRect>& parts);
+  // Its own parts have been shown once (a new window takes all of them).
   bool converted() const { return converted_; }
   // Shows the image in a buffer the compositor gave back, if it changed.
   void Commit();
@@ -88,7 +90,7 @@ class DeskWindow {
   std::vector<DirtyRect> shownAreas_;
   bool configured_ = false;
   bool pending_ = false;    // the image has changes no buffer has shown
-  bool converted_ = false;  // the image holds the whole window once
+  bool converted_ = false;  // the image holds the window's own parts once
   bool closeAsked_ = false;
 };
 
