@@ -328,8 +328,7 @@ TEST_F(ConfigureWindowsOnSway, KeysOpenChangePasswordAsASecondToplevelAndEscapeC
   input_.Click();
   input_.MoveTo(kWidth - 1, kHeight - 1);
   input_.Type("a");
-  EXPECT_GE(ShownAt(windows[1], HeadlessSnapshot(kOpenPassword + "500 type a\n", "typed")).first,
-            0)
+  EXPECT_GE(ShownAt(windows[1], HeadlessSnapshot(kOpenPassword + "500 type a\n", "typed")).first, 0)
       << "the key after the click on the owner did not reach Change Password";
   std::string tree;
   sway_->Message({"-t", "get_tree"}, &tree);
@@ -361,11 +360,11 @@ TEST_F(ConfigureWindowsOnSway, AnOwnerShowsNoGhostOfTheDialogOverItAndIsWholeOnc
        y < std::min(dialog.second + d.height, at.second + windows[0].height); ++y) {
     for (int x = std::max(dialog.first, at.first);
          x < std::min(dialog.first + d.width, at.first + windows[0].width); ++x)
-      std::copy_n(pressed.pixel(x, y), 3,
-                  expected.rgb.begin() +
-                      static_cast<ptrdiff_t>(
-                          (size_t(y - at.second) * size_t(expected.width) + size_t(x - at.first)) *
-                          3));
+      std::copy_n(
+          pressed.pixel(x, y), 3,
+          expected.rgb.begin() +
+              static_cast<ptrdiff_t>(
+                  (size_t(y - at.second) * size_t(expected.width) + size_t(x - at.first)) * 3));
   }
   RgbImage shown = ShownExactly(windows[0], expected);
   EXPECT_TRUE(shown.rgb == expected.rgb)

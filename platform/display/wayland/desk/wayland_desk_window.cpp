@@ -129,10 +129,9 @@ void DeskWindow::Show(const Screen& screen, const uint32_t* lut,
   const Surface& surface = screen.surface();
   int s = scale_, w = width() * s;
   for (const DirtyRect& part : parts) {
-    DirtyRect area =
-        Intersect(part, DirtyRect{std::max(shown_.left, 0), std::max(shown_.top, 0),
-                                  std::min(shown_.right, surface.width()),
-                                  std::min(shown_.bottom, surface.height())});
+    DirtyRect area = Intersect(part, DirtyRect{std::max(shown_.left, 0), std::max(shown_.top, 0),
+                                               std::min(shown_.right, surface.width()),
+                                               std::min(shown_.bottom, surface.height())});
     if (area.empty()) continue;
     for (int y = area.top; y < area.bottom; ++y) {
       uint32_t* row = image_.data() + static_cast<size_t>((y - shown_.top) * s) * size_t(w);
@@ -143,7 +142,8 @@ void DeskWindow::Show(const Screen& screen, const uint32_t* lut,
       // so that what the window keeps beside it stays.
       size_t from = static_cast<size_t>((area.left - shown_.left) * s);
       size_t count = static_cast<size_t>((area.right - area.left) * s);
-      for (int i = 1; i < s; ++i) std::copy_n(row + from, count, row + from + size_t(i) * size_t(w));
+      for (int i = 1; i < s; ++i)
+        std::copy_n(row + from, count, row + from + size_t(i) * size_t(w));
     }
     buffers_.Changed(DirtyRect{(area.left - shown_.left) * s, (area.top - shown_.top) * s,
                                (area.right - shown_.left) * s, (area.bottom - shown_.top) * s});

@@ -36,7 +36,10 @@ TEST(OwnParts, AWindowTakesItsPartOfTheChangeLessWhatStandsAboveIt) {
   const Case cases[] = {
       {"alone, the change clipped to it", {owner}, 0, {0, 0, 200, 200}, 100 * 80},
       {"the change outside it", {owner}, 0, {120, 0, 200, 200}, 0},
-      {"under a dialog, the dialog left out", {owner, dialog}, 0, {0, 0, 200, 200},
+      {"under a dialog, the dialog left out",
+       {owner, dialog},
+       0,
+       {0, 0, 200, 200},
        100 * 80 - 40 * 30},
       {"the topmost takes all of its own", {owner, dialog}, 1, {0, 0, 200, 200}, 40 * 30},
       {"a change all under the dialog", {owner, dialog}, 0, {45, 35, 75, 55}, 0},
