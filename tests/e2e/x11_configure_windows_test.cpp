@@ -463,6 +463,56 @@ TEST_F(ConfigureOnDesktop, ChangePasswordAndItsHelpAreFurtherWindows) {
   EXPECT_TRUE(program_.Wait(3000));
 }
 
+// The program draws Change Password over its owner on its one screen; the
+// user may put the dialog elsewhere. Its owner then shows none of it: where
+// the dialog stands on the screen the owner keeps what it showed before
+// (Set Password as Space held it), and once the dialog is closed it shows
+// the repainted screen's pixels again.
+TEST_F(ConfigureOnDesktop, AnOwnerShowsNoGhostOfChangePasswordMovedOffIt) {
+  StartConfigure();
+  const std::string held = "100 key Alt+P\n200 key Shift+Tab\n300 keydown Space\n";
+  const std::string opened = held + "400 keyup Space\n";
+  Place owner = FramePlace(configure_);
+  Xdotool("key alt+p");
+  Xdotool("key shift+Tab");
+  Xdotool("keydown space");
+  RgbImage pressed = HeadlessSnapshot(held, "pressed");
+  ExpectShowsSnapshot(configure_, pressed, owner, "held");
+  Xdotool("keyup space");
+  ASSERT_TRUE(Eventually([&] { return Clients().size() == 2; }))
+      << "Change Password did not come up";
+  Window dialog = Clients()[1];
+  RgbImage open = HeadlessSnapshot(opened, "opened");
+  RgbImage shot;
+  Place on{-1, -1};  // where it stands on the screen
+  ASSERT_TRUE(Eventually(
+      [&] {
+        shot = Screenshot(dialog);
+        on = Locate(shot, open);
+        return on.x >= 0;
+      },
+      2000))
+      << "Change Password does not show the headless run's";
+  XWindowAttributes a;
+  XGetWindowAttributes(display_, configure_, &a);
+  Xdotool("windowmove " + std::to_string(dialog) + " " + std::to_string(owner.x + a.width + 10) +
+          " " + std::to_string(owner.y));
+  ASSERT_TRUE(Eventually([&] { return FramePlace(dialog).x >= owner.x + a.width; }))
+      << "Change Password did not move";
+  // The screen as the owner should show it: Change Password's part as it
+  // was just before the dialog came.
+  RgbImage expected = open;
+  for (int y = on.y; y < on.y + shot.height; ++y)
+    for (int x = on.x; x < on.x + shot.width; ++x)
+      std::copy_n(pressed.pixel(x, y), 3, expected.pixel(x, y));
+  ExpectShowsSnapshot(configure_, expected, owner, "uncovered");
+  Xdotool("key Escape");
+  ASSERT_TRUE(Eventually([&] { return Clients().size() == 1; }))
+      << "Escape did not close Change Password";
+  ExpectShowsSnapshot(configure_, HeadlessSnapshot(opened + "600 key Escape\n", "closed"), owner,
+                      "closed");
+}
+
 TEST_F(ConfigureOnDesktop, TheSystemMenuOpensWhereTheDialogShowsIt) {
   StartConfigure();
   Place client = RootPlace(configure_), frame = FramePlace(configure_);

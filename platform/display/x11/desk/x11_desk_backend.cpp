@@ -158,9 +158,17 @@ void X11DeskBackend::Present(Screen& screen) {
     lutValid_ = true;
     all = true;
   }
-  DirtyRect r = all ? DirtyRect{0, 0, screen.width(), screen.height()} : screen.dirty();
-  if (!r.empty())
-    for (auto& [id, w] : windows_) w->Show(screen, lut_.data(), r);
+  DirtyRect whole{0, 0, screen.width(), screen.height()};
+  DirtyRect r = all ? whole : screen.dirty();
+  // Each window takes only its own pixels (own_parts.h): the window manager
+  // or the user may put a dialog elsewhere than over the part of its owner
+  // it covers on the screen. A new window takes all of its own.
+  for (auto& [id, w] : windows_) {
+    if (r.empty() && w->converted()) continue;
+    parts_.clear();
+    stack_.OwnParts(id, w->converted() ? r : whole, &parts_);
+    w->Show(screen, lut_.data(), parts_);
+  }
   screen.ClearDirty();
   XFlush(context_.display);
   nextFrameMicros_ = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -171,6 +179,7 @@ void X11DeskBackend::Present(Screen& screen) {
 
 void X11DeskBackend::TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows,
                                             uintptr_t active) {
+  stack_.Set(windows);
   std::set<uintptr_t> shown;
   for (const TopLevelWindow& t : windows) shown.insert(t.id);
   for (auto it = windows_.begin(); it != windows_.end();) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "display/frame/convert.h"
+#include "display/frame/own_parts.h"
 #include "display/x11/desk/x11_desk_window.h"
 #include "display/x11/x11_backend.h"
 #include "display/x11/x11_signals.h"
@@ -60,6 +61,8 @@ class X11DeskBackend final : public X11Backend {
   int screenWidth_ = 0, screenHeight_ = 0;
   bool detectableRepeat_ = false;
   std::map<uintptr_t, std::unique_ptr<DeskWindow>> windows_;
+  WindowStack stack_;             // as the program stacks them
+  std::vector<DirtyRect> parts_;  // working memory
   // The desktop's active window when the program started (another
   // program's), which the program's ownerless windows are transient for
   // (/c); 0: none.

@@ -146,33 +146,33 @@ void DeskWindow::Update(const TopLevelWindow& t, Window transientFor) {
 
 void DeskWindow::Map() { XMapRaised(context_.display, window_); }
 
-void DeskWindow::Show(const Screen& screen, const uint32_t* lut, const DirtyRect& r) {
+void DeskWindow::Show(const Screen& screen, const uint32_t* lut,
+                      const std::vector<DirtyRect>& parts) {
   if (!image_) return;
-  const Surface& surface = screen.surface();
-  DirtyRect area{std::max(shown_.left, 0), std::max(shown_.top, 0),
-                 std::min(shown_.right, surface.width()),
-                 std::min(shown_.bottom, surface.height())};
-  if (converted_) {
-    area = DirtyRect{std::max(area.left, r.left), std::max(area.top, r.top),
-                     std::min(area.right, r.right), std::min(area.bottom, r.bottom)};
-  }
-  if (area.left >= area.right || area.top >= area.bottom) return;
-  int s = context_.scale, w = width();
-  for (int y = area.top; y < area.bottom; ++y) {
-    uint32_t* row = pixels_.data() + size_t((y - shown_.top) * s) * size_t(w);
-    for (int x = area.left; x < area.right; ++x) {
-      uint32_t pixel = ImagePixel(surface.Get(x, y), surface.depth(), lut, context_.format);
-      uint32_t* out = row + (x - shown_.left) * s;
-      for (int i = 0; i < s; ++i) out[i] = pixel;
-    }
-    for (int i = 1; i < s; ++i) std::copy_n(row, w, row + size_t(i) * size_t(w));
-  }
   converted_ = true;
-  if (!mapped_) return;  // the first expose sends it
-  XPutImage(context_.display, window_, gc_, image_, (area.left - shown_.left) * s,
-            (area.top - shown_.top) * s, (area.left - shown_.left) * s, (area.top - shown_.top) * s,
-            static_cast<unsigned>((area.right - area.left) * s),
-            static_cast<unsigned>((area.bottom - area.top) * s));
+  const Surface& surface = screen.surface();
+  int s = context_.scale, w = width();
+  for (const DirtyRect& part : parts) {
+    DirtyRect area = Intersect(part, DirtyRect{std::max(shown_.left, 0), std::max(shown_.top, 0),
+                                               std::min(shown_.right, surface.width()),
+                                               std::min(shown_.bottom, surface.height())});
+    if (area.empty()) continue;
+    size_t from = size_t((area.left - shown_.left) * s),
+           count = size_t((area.right - area.left) * s);
+    for (int y = area.top; y < area.bottom; ++y) {
+      uint32_t* row = pixels_.data() + size_t((y - shown_.top) * s) * size_t(w);
+      uint32_t* out = row + from;
+      for (int x = area.left; x < area.right; ++x, out += s)
+        std::fill_n(out, s, ImagePixel(surface.Get(x, y), surface.depth(), lut, context_.format));
+      for (int i = 1; i < s; ++i)
+        std::copy_n(row + from, count, row + from + size_t(i) * size_t(w));
+    }
+    if (!mapped_) continue;  // the first expose sends it
+    XPutImage(context_.display, window_, gc_, image_, (area.left - shown_.left) * s,
+              (area.top - shown_.top) * s, (area.left - shown_.left) * s,
+              (area.top - shown_.top) * s, static_cast<unsigned>((area.right - area.left) * s),
+              static_cast<unsigned>((area.bottom - area.top) * s));
+  }
 }
 
 void DeskWindow::Exposed(int x, int y, int w, int h) {

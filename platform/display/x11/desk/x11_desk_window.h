@@ -45,9 +45,12 @@ class DeskWindow {
   void Update(const TopLevelWindow& t, Window transientFor);
   void Map();
 
-  // Converts the part of r (screen pixels) that lies in the window, through
-  // lut at depth 8, and sends it; all: the whole window.
-  void Show(const Screen& screen, const uint32_t* lut, const DirtyRect& r);
+  // Converts these parts of the screen (screen pixels, the window's own:
+  // own_parts.h), through lut at depth 8, and sends them; what the window
+  // holds elsewhere stays.
+  void Show(const Screen& screen, const uint32_t* lut, const std::vector<DirtyRect>& parts);
+  // Its own parts have been shown once (a new window takes all of them).
+  bool converted() const { return converted_; }
   // The window's rectangle (display pixels) is to be sent again.
   void Exposed(int x, int y, int width, int height);
   void SendExposed();
@@ -85,7 +88,7 @@ class DeskWindow {
   XImage* image_ = nullptr;
   std::vector<uint32_t> pixels_;
   bool mapped_ = false;
-  bool converted_ = false;  // pixels_ hold the whole window once
+  bool converted_ = false;  // pixels_ hold the window's own parts once
   int offsetX_ = 0, offsetY_ = 0;
   // Where the window manager put the window when it mapped, less where it
   // was asked to; how far the user moved it since.
