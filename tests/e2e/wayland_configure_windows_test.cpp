@@ -124,7 +124,18 @@ class ConfigureWindowsOn : public TempFolderTest {
     TempFolderTest::SetUp();
     std::filesystem::create_directories(Path("run"));
   }
-  void TearDown() override { program_.Kill(); }
+  void TearDown() override { EndProgram(); }
+
+  // Kills the program and waits until the compositor has taken its windows
+  // away, so that none of them is taken for the next run's.
+  void EndProgram() {
+    program_.Kill();
+    auto end = std::chrono::steady_clock::now() + 5s;
+    std::string tree;
+    while (sway_->Message({"-t", "get_tree"}, &tree) && !ProgramWindows(tree).empty() &&
+           std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(30ms);
+  }
 
   std::vector<std::string> Settings(const std::string& profile) const {
     return {"W16_PROFILE_DIR=" + Path(profile), "HOME=" + Path(profile), "PATH=/usr/bin:/bin"};
@@ -152,7 +163,9 @@ class ConfigureWindowsOn : public TempFolderTest {
     std::vector<std::string> env = sway_->Environment();
     env.insert(env.end(), extra.begin(), extra.end());
     std::string error;
-    ASSERT_TRUE(input_.Connect(env, kWidth, kHeight, &error)) << error;
+    if (!input_.display()) {
+      ASSERT_TRUE(input_.Connect(env, kWidth, kHeight, &error)) << error;
+    }
     // The compositor draws the pointer into what it reads back: out of the way.
     input_.MoveTo(kWidth - 1, kHeight - 1);
     for (const std::string& s : Settings("run")) env.push_back(s);
@@ -376,6 +389,47 @@ TEST_F(ConfigureWindowsOnSway, AnOwnerShowsNoGhostOfTheDialogOverItAndIsWholeOnc
   expected = Crop(closed, at.first, at.second, windows[0].width, windows[0].height);
   EXPECT_TRUE(ShownExactly(windows[0], expected).rgb == expected.rgb)
       << "the owner does not show its repainted pixels where Change Password was";
+}
+
+// Every window the configure dialog opens by a key is one more toplevel,
+// titled with its caption and showing the headless run's pixels of it.
+TEST_F(ConfigureWindowsOnSway, EachWindowItOpensIsAToplevelOfItsCaptionShowingTheHeadlessPixels) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;  // each opens one more window
+    std::string script, title;
+  };
+  const Case cases[] = {
+      {"Change Password", {"{Alt+p}{Shift+Tab} "}, kOpenPassword, "Change Password"},
+      {"the About box", {"{Alt+a}"}, "100 key Alt+A\n", "Dripfall"},
+      {"the configure dialog's help", {"{F1}"}, "100 key F1\n", "Dripfall"},
+      {"Change Password's help viewer",
+       {"{Alt+p}{Shift+Tab} ", "{F1}"},
+       kOpenPassword + "500 key F1\n",
+       "Help"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string headless = "headless" + std::to_string(n++);
+    for (const std::string& folder : {std::string("run"), headless}) {
+      std::filesystem::create_directories(Path(folder));
+      std::filesystem::copy_file(W16_SOURCE_DIR "/docs/control.hlp", Path(folder + "/control.hlp"),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    StartConfigure();
+    std::vector<TreeWindow> windows;
+    for (const std::string& keys : c.keys) {
+      input_.Type(keys);
+      windows = WaitForWindows(windows.size() + (windows.empty() ? 2 : 1));
+    }
+    ASSERT_EQ(windows.size(), c.keys.size() + 1)
+        << c.name << " did not come up; " << program_.errors();
+    EXPECT_EQ(windows.back().title, c.title);
+    EXPECT_GE(ShownAt(windows.back(), HeadlessSnapshot(c.script, headless)).first, 0)
+        << c.name << " does not show the headless run's";
+    EndProgram();
+  }
 }
 
 TEST_F(ConfigureWindowsOnSway, TheCompositorsCloseEndsItAsCancelDoesWritingNothing) {

@@ -43,8 +43,11 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
 const wl_registry_listener kRegistry = {.global = OnGlobal,
                                         .global_remove = [](void*, wl_registry*, uint32_t) {}};
 
-const std::map<std::string, unsigned> kNamed = {
-    {"Return", KEY_ENTER}, {"Escape", KEY_ESC}, {"Tab", KEY_TAB}, {"BackSpace", KEY_BACKSPACE}};
+const std::map<std::string, unsigned> kNamed = {{"Return", KEY_ENTER},
+                                                {"Escape", KEY_ESC},
+                                                {"Tab", KEY_TAB},
+                                                {"BackSpace", KEY_BACKSPACE},
+                                                {"F1", KEY_F1}};
 
 unsigned CodeOf(char c) {
   static const char* rows[] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};

@@ -37,7 +37,7 @@ class VirtualInput {
   // layout and releases it there.
   void Drag(int toX, int toY);
   // Presses and releases the key of each character (a-z, 0-9, space) or, in
-  // braces, of a name: {Return}, {Escape}, with Shift or Alt held:
+  // braces, of a name: {Return}, {Escape}, {F1}, with Shift or Alt held:
   // {Shift+Tab}, {Alt+p}.
   void Type(const std::string& keys);
   // Presses, or releases, the key of one character (as Type names them),
