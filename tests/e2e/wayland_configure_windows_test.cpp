@@ -523,6 +523,17 @@ TEST_F(ConfigureWindowsOnSway, DraggedByItsCaptionItMovesAndItsMenuOpensWhereItN
     std::this_thread::sleep_for(50ms);
   } while (std::chrono::steady_clock::now() < end);
   EXPECT_TRUE(shown.rgb == expected.rgb) << "the menu does not open on the moved window";
+  // Escape closes the menu; the dialog under it, which did not take the
+  // menu's pixels, shows its own again.
+  input_.Type("{Escape}");
+  RgbImage closed =
+      HeadlessSnapshot("100 click " + std::to_string(at.first + kInX) + " " +
+                           std::to_string(at.second + kInY) + " left\n300 key Escape\n",
+                       "menu-closed");
+  ASSERT_NE(closed.rgb, headless.rgb) << "Escape did not close the menu in the headless run";
+  expected = Crop(closed, at.first, at.second, moved.width, moved.height);
+  EXPECT_TRUE(ShownExactly(moved, expected).rgb == expected.rgb)
+      << "the dialog does not show its own pixels where its menu was";
 }
 
 }  // namespace
