@@ -1,0 +1,157 @@
+// The configure dialogs on a Wayland compositor without the layer shell (a
+// private weston of one output in the tests' X server,
+// tests/support/wayland/weston.h): a toplevel window with the program's
+// description as its title, whose pixels, read back from the X server where
+// weston shows it, are those of a headless run of the same settings, at
+// depth 8 and 24. The window is found by its title in weston's scene graph,
+// which says where weston placed it.
+#include <gtest/gtest.h>
+
+#if W16_HAVE_X11
+
+#include <string>
+
+#include "e2e/x11_program_fixture.h"
+#include "picture/picture_load.h"
+#include "support/wayland/weston.h"
+
+namespace w16::testing {
+namespace {
+
+constexpr int kOutputWidth = 640, kOutputHeight = 480;
+// The whole dialog fits on the emulated screen, and the screen on the output.
+constexpr int kScreenWidth = 480, kScreenHeight = 360;
+constexpr uint32_t kBackground = 0x204060;
+
+// The part of the shot at x, y of that size; empty when it does not fit.
+RgbImage Crop(const RgbImage& shot, int x, int y, int width, int height) {
+  RgbImage out{width, height, {}};
+  if (x < 0 || y < 0 || x + width > shot.width || y + height > shot.height) return RgbImage{};
+  for (int row = 0; row < height; ++row) {
+    const uint8_t* from = shot.pixel(x, y + row);
+    out.rgb.insert(out.rgb.end(), from, from + size_t(width) * 3);
+  }
+  return out;
+}
+
+class ConfigureOnWeston : public X11ProgramTest {
+ protected:
+  static void SetUpTestSuite() {
+    StartServer(kOutputWidth, kOutputHeight);
+    if (started_ != Xvfb::Started::Yes) return;
+    weston_ = new Weston(server_->name(), 1, kOutputWidth, kOutputHeight, kBackground);
+    westonStarted_ = weston_->Start();
+  }
+  static void TearDownTestSuite() {
+    delete weston_;
+    weston_ = nullptr;
+    X11ProgramTest::TearDownTestSuite();
+  }
+
+  void SetUp() override {
+    X11ProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (westonStarted_ == Weston::Started::NotInstalled)
+      GTEST_SKIP() << "SKIPPED: " << weston_->error();
+    ASSERT_EQ(westonStarted_, Weston::Started::Yes) << weston_->error();
+    ASSERT_TRUE(weston_->Running()) << weston_->error();
+  }
+
+  void TearDown() override {
+    program_.Kill();
+    X11ProgramTest::TearDown();
+  }
+
+  std::vector<std::string> Settings(const std::string& depth,
+                                    const std::vector<std::string>& extra) const {
+    std::vector<std::string> env = X11ProgramTest::Environment(extra);
+    env.push_back("W16_SCREEN=" + std::to_string(kScreenWidth) + "x" +
+                  std::to_string(kScreenHeight) + "x" + depth);
+    return env;
+  }
+
+  // The headless run's screen of the same settings.
+  RgbImage Headless(const std::string& program, const std::string& depth) {
+    ChildRun headless = RunChild(
+        W16_BUILD_DIR "/" + program, {"/c"},
+        Settings(depth, {"W16_DISPLAY=headless", "W16_RUN=2s", "W16_SNAPSHOT=" + Path("h.png")}));
+    EXPECT_EQ(headless.status, 124) << headless.errors;
+    RgbImage expected;
+    std::string error;
+    EXPECT_TRUE(LoadPicture(Path("h.png"), &expected, &error)) << error;
+    return expected;
+  }
+
+  // Starts program /c on weston and waits for weston to show a toplevel of
+  // that title; false when none came up.
+  bool StartConfigure(const std::string& program, const std::string& depth,
+                      const std::string& title, WestonView* window) {
+    EXPECT_TRUE(program_.Start(W16_BUILD_DIR "/" + program, {"/c"},
+                               Settings(depth, weston_->Environment())))
+        << program_.errors();
+    return Eventually([&] {
+             if (!program_.Running()) return true;
+             for (const WestonView& v : weston_->Views()) {
+               if (v.role == "xdg_toplevel" && v.title == title) *window = v;
+             }
+             return !window->role.empty();
+           }) &&
+           program_.Running();
+  }
+
+  int Toplevels() const {
+    int n = 0;
+    for (const WestonView& v : weston_->Views()) n += v.role == "xdg_toplevel";
+    return n;
+  }
+
+  // Puts the pointer on the output where it is off the window.
+  void PointerOffWindow(const WestonView& window) {
+    int x = window.left > 40 ? 10 : kOutputWidth - 10;
+    Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(kOutputHeight / 2));
+  }
+
+  static Weston* weston_;
+  static Weston::Started westonStarted_;
+  Child program_;
+};
+
+Weston* ConfigureOnWeston::weston_ = nullptr;
+Weston::Started ConfigureOnWeston::westonStarted_ = Weston::Started::Failed;
+
+TEST_F(ConfigureOnWeston, AWindowOfTheScreenWithTheTitleShowingTheHeadlessPixels) {
+  const struct {
+    const char* program;
+    const char* title;
+  } programs[] = {{"sludger", "SCRNSAVE :Dripfall"}, {"loomer", "SCRNSAVE :Lumiweave"}};
+  for (const auto& p : programs) {
+    for (const char* depth : {"8", "24"}) {
+      SCOPED_TRACE(std::string(p.program) + " at depth " + depth);
+      RgbImage expected = Headless(p.program, depth);
+      if (HasFailure()) return;
+      WestonView window;
+      ASSERT_TRUE(StartConfigure(p.program, depth, p.title, &window))
+          << "no window titled " << p.title << " came up; " << program_.errors();
+      EXPECT_EQ(window.right - window.left, kScreenWidth);
+      EXPECT_EQ(window.bottom - window.top, kScreenHeight);
+      PointerOffWindow(window);
+      RgbImage shown;
+      bool same = Eventually(
+          [&] {
+            shown = Crop(Screenshot(), window.left, window.top, kScreenWidth, kScreenHeight);
+            return shown.rgb == expected.rgb;
+          },
+          3000);
+      Keep(shown, std::string(p.program) + depth);
+      EXPECT_TRUE(same) << DifferingPixels(shown, expected)
+                        << " of the window's pixels are not the headless run's";
+      program_.Kill();
+      ASSERT_TRUE(Eventually([&] { return Toplevels() == 0; })) << "the window stayed";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace w16::testing
+
+#endif  // W16_HAVE_X11
