@@ -9,7 +9,12 @@
 
 #if W16_HAVE_X11
 
+#include <cstdlib>
 #include <string>
+
+#if W16_HAVE_XCURSOR
+#include <X11/Xcursor/Xcursor.h>
+#endif
 
 #include "e2e/x11_program_fixture.h"
 #include "picture/picture_load.h"
@@ -150,6 +155,60 @@ TEST_F(ConfigureOnWeston, AWindowOfTheScreenWithTheTitleShowingTheHeadlessPixels
     }
   }
 }
+
+#if W16_HAVE_XCURSOR
+// The theme's arrow (left_ptr, at the size a client takes by default) drawn
+// over the pixels beneath, as a compositor blends its premultiplied alpha.
+bool ShowsArrow(const RgbImage& shot, const RgbImage& beneath, int beneathLeft, int beneathTop,
+                const XcursorImage& arrow, int left, int top, int* wrong) {
+  *wrong = 0;
+  for (int y = 0; y < int(arrow.height); ++y) {
+    for (int x = 0; x < int(arrow.width); ++x) {
+      int sx = left + x, sy = top + y, bx = sx - beneathLeft, by = sy - beneathTop;
+      if (bx < 0 || by < 0 || bx >= beneath.width || by >= beneath.height) continue;
+      XcursorPixel p = arrow.pixels[y * arrow.width + x];
+      unsigned alpha = p >> 24;
+      for (int c = 0; c < 3; ++c) {
+        unsigned source = (p >> (16 - 8 * c)) & 0xFF;
+        unsigned expected = source + (beneath.pixel(bx, by)[c] * (255 - alpha) + 127) / 255;
+        *wrong += std::abs(int(shot.pixel(sx, sy)[c]) - int(expected)) > 2;
+      }
+    }
+  }
+  return *wrong == 0;
+}
+
+// Over the configure window the pointer is an ordinary arrow, the program's
+// own: not nothing (weston shows nothing where a client sets no image) and
+// not what it showed before.
+TEST_F(ConfigureOnWeston, ThePointerOverTheWindowIsAnArrow) {
+  XcursorImage* arrow = XcursorLibraryLoadImage("left_ptr", nullptr, 24);
+  if (!arrow) GTEST_SKIP() << "SKIPPED: no cursor theme has an arrow (adwaita-icon-theme)";
+  RgbImage expected = Headless("sludger", "24");
+  WestonView window;
+  ASSERT_TRUE(StartConfigure("sludger", "24", "SCRNSAVE :Dripfall", &window)) << program_.errors();
+  Xdotool("mousemove " + std::to_string(window.left + 150) + " " + std::to_string(window.top + 90));
+  WestonView cursor;
+  RgbImage shot;
+  int wrong = -1;
+  bool shown = Eventually([&] {
+    cursor = WestonView{};
+    for (const WestonView& v : weston_->Views()) {
+      if (v.role == "wl_pointer-cursor") cursor = v;
+    }
+    if (cursor.role.empty()) return false;
+    shot = Screenshot();
+    return ShowsArrow(shot, expected, window.left, window.top, *arrow, cursor.left, cursor.top,
+                      &wrong);
+  });
+  Keep(shot, "pointer");
+  EXPECT_TRUE(shown) << (cursor.role.empty() ? "no pointer image over the window"
+                                             : std::to_string(wrong) +
+                                                   " of the pointer's colour values are not "
+                                                   "the arrow's over the window");
+  XcursorImageDestroy(arrow);
+}
+#endif  // W16_HAVE_XCURSOR
 
 }  // namespace
 }  // namespace w16::testing

@@ -75,6 +75,7 @@ class WaylandBackend final : public DisplayBackend {
     // On an output of scale N the buffer has N x N pixels a surface unit, each
     // emulated pixel a sharp square of them.
     scale_ = std::clamp(s.output->scale, 1, 4);
+    input_.SetCursorScale(scale_);
     stride_ = width_ * scale_;
     wl_surface_set_buffer_scale(surface_->surface(), scale_);
     if (!buffers_->Create(client_->shm, stride_, height_ * scale_, error)) return false;
