@@ -10,6 +10,7 @@
 #if W16_HAVE_X11
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #if W16_HAVE_XCURSOR
@@ -154,6 +155,19 @@ TEST_F(ConfigureOnWeston, AWindowOfTheScreenWithTheTitleShowingTheHeadlessPixels
       ASSERT_TRUE(Eventually([&] { return Toplevels() == 0; })) << "the window stayed";
     }
   }
+}
+
+// weston gives the new window the keyboard: Escape is Cancel.
+TEST_F(ConfigureOnWeston, EscapeEndsItAsCancel) {
+  WestonView window;
+  ASSERT_TRUE(StartConfigure("sludger", "8", "SCRNSAVE :Dripfall", &window)) << program_.errors();
+  // Over the window, so that the X server sends the key to weston.
+  Xdotool("mousemove " + std::to_string(window.left + 150) + " " + std::to_string(window.top + 90));
+  Xdotool("key Escape");
+  ASSERT_TRUE(program_.Wait(3000)) << "Escape did not end it; " << program_.errors();
+  EXPECT_EQ(program_.endSignal(), 0) << program_.errors();
+  // Cancel writes nothing (OK would write the settings).
+  EXPECT_FALSE(std::filesystem::exists(Path("control.ini")));
 }
 
 #if W16_HAVE_XCURSOR

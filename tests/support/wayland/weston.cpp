@@ -103,8 +103,9 @@ Weston::Started Weston::Start() {
   chmod(folder_.c_str(), 0700);
   char background[16];
   std::snprintf(background, sizeof background, "0xff%06x", background_ & 0xFFFFFF);
+  // Never idle: weston would lock its screen after five minutes.
   std::ofstream(folder_ + "/weston.ini")
-      << "[shell]\npanel-position=none\nbackground-color=" << background
+      << "[core]\nidle-time=0\n[shell]\npanel-position=none\nbackground-color=" << background
       << "\nanimation=none\nclose-animation=none\nstartup-animation=none\n"
          "focus-animation=none\n";
   std::vector<std::string> env = {"DISPLAY=" + xDisplay_, "XDG_RUNTIME_DIR=" + folder_,
