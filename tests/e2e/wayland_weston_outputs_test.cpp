@@ -223,6 +223,26 @@ TEST_F(SaverOnTwoWestonOutputs, DripfallMeltsAWholePictureOnEachOutput) {
 
 std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
+// The saver shows no pointer, over either copy: weston then draws no
+// pointer's image at all (its scene graph has none).
+TEST_F(SaverOnTwoWestonOutputs, NoPointerShowsOverEitherCopy) {
+  for (int left : {0, kOutput}) {
+    SCOPED_TRACE(left ? "over the secondary output" : "over the primary output");
+    Xdotool("mousemove " + At(left + 100, 100));
+    StartSaver("loomer");
+    if (HasFatalFailure()) return;
+    auto pointerShown = [&] {
+      for (const WestonView& v : weston_->Views()) {
+        if (v.role == "wl_pointer-cursor") return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(Eventually([&] { return !pointerShown(); })) << "a pointer shows over the saver";
+    saver_.Kill();
+    ASSERT_TRUE(Eventually([&] { return Uncovered(Screenshot()); }, 3000));
+  }
+}
+
 TEST_F(SaverOnTwoWestonOutputs, AKeyAClickOrAMoveOnEitherOutputEndsIt) {
   const struct {
     const char* what;
