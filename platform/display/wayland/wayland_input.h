@@ -13,6 +13,7 @@
 #include "core/input_event.h"
 #include "display/wayland/wayland_client.h"
 #include "display/wayland/wayland_key_repeat.h"
+#include "display/wayland/wayland_pointer_image.h"
 
 struct wl_keyboard;
 struct wl_pointer;
@@ -46,8 +47,11 @@ class Input {
   // press of a key or a button.
   uint32_t leftHeldSerial() const { return leftHeldSerial_; }
   uint32_t pressSerial() const { return pressSerial_; }
-  // Hides the pointer over the surface (the saver shows no cursor).
-  void HideCursor(bool hide) { hideCursor_ = hide; }
+  // Hides the pointer over the surface (the saver shows no cursor); else
+  // it is an arrow.
+  void HideCursor(bool hide) { pointerImage_.Hide(hide); }
+  // Buffer pixels a surface unit, for the arrow's image.
+  void SetCursorScale(int scale) { pointerImage_.SetScale(scale); }
   // When the next repeat of a held key falls due (kForever: none).
   uint32_t NextRepeat() const;
   // Delivers the repeats that fell due by now.
@@ -80,7 +84,7 @@ class Input {
   wl_surface* pointerSurface_ = nullptr;   // compared, never used: it may be gone
   wl_surface* keyboardSurface_ = nullptr;  // the same
   double scaleX_ = 1, scaleY_ = 1;
-  bool hideCursor_ = false;
+  PointerImage pointerImage_;
   bool pointerIn_ = false, keyboardIn_ = false;
   int16_t x_ = 0, y_ = 0;
   uint32_t leftHeldSerial_ = 0, pressSerial_ = 0;
