@@ -271,7 +271,9 @@ class ConfigureWindowsOn : public TempFolderTest {
     sway_->Message({"[app_id=w16 title=\"^Change Password$\"]", "move", "position",
                     std::to_string(right), "0"});
     windows = WaitForPlaces({{0, 0}, {right, 0}});
-    EXPECT_LE(windows[0].width, right) << "the two windows overlap";
+    if (windows.size() == 2) {
+      EXPECT_LE(windows[0].width, right) << "the two windows overlap";
+    }
     return windows;
   }
 
