@@ -218,17 +218,18 @@ class ConfigureWindowsOn : public TempFolderTest {
     return at;
   }
 
-  // What the window's place on the output shows once it is expected (read
-  // back again while a frame may still come), or the last read.
-  RgbImage ShownExactly(const TreeWindow& w, const RgbImage& expected) {
-    RgbImage shown;
+  // Whether the window's place on the output shows expected (screen
+  // pixels), read back again while a frame may still come.
+  bool ShowsExactly(const TreeWindow& w, const RgbImage& expected) {
+    RgbImage shown, enlarged = Enlarged(expected, kScale);
     auto end = std::chrono::steady_clock::now() + 3s;
     do {
-      shown = Crop(sway_->Screenshot(Path("shot.png")), w.x, w.y, w.width, w.height);
-      if (shown.rgb == expected.rgb) break;
+      shown = Crop(sway_->Screenshot(Path("shot.png")), w.x * kScale, w.y * kScale,
+                   w.width * kScale, w.height * kScale);
+      if (shown.rgb == enlarged.rgb) break;
       std::this_thread::sleep_for(50ms);
     } while (std::chrono::steady_clock::now() < end);
-    return shown;
+    return shown.rgb == enlarged.rgb;
   }
 
   // The program's windows once the compositor has them where asked:
@@ -275,6 +276,45 @@ class ConfigureWindowsOn : public TempFolderTest {
       EXPECT_LE(windows[0].width, right) << "the two windows overlap";
     }
     return windows;
+  }
+
+  // The program draws Change Password over its owner on its one screen; the
+  // compositor puts the two toplevels where it likes. The owner's surface
+  // shows none of Change Password: where the dialog stands on the screen it
+  // keeps what it showed before (Set Password as Space held it), and once
+  // the dialog is closed it shows the repainted screen's pixels again.
+  void ExpectTheOwnerShowsOnlyItself() {
+    StartConfigure();
+    RgbImage pressed = HeadlessSnapshot(kHoldSpace, "pressed");
+    std::vector<TreeWindow> windows = OpenChangePasswordApart();
+    ASSERT_EQ(windows.size(), 2u) << "Change Password did not come up; " << program_.errors();
+    RgbImage opened = HeadlessSnapshot(kOpenPassword, "opened");
+    std::pair<int, int> dialog = ShownAt(windows[1], opened);
+    ASSERT_GE(dialog.first, 0) << "Change Password does not show the headless run's";
+    // The owner as it stands now: the screen's pixels of its rectangle, less
+    // Change Password's, where it shows what Space drew before the dialog.
+    std::pair<int, int> at = ownerAt_;
+    RgbImage expected = Crop(opened, at.first, at.second, windows[0].width, windows[0].height);
+    const TreeWindow& d = windows[1];
+    for (int y = std::max(dialog.second, at.second);
+         y < std::min(dialog.second + d.height, at.second + windows[0].height); ++y) {
+      for (int x = std::max(dialog.first, at.first);
+           x < std::min(dialog.first + d.width, at.first + windows[0].width); ++x)
+        std::copy_n(
+            pressed.pixel(x, y), 3,
+            expected.rgb.begin() +
+                static_cast<ptrdiff_t>(
+                    (size_t(y - at.second) * size_t(expected.width) + size_t(x - at.first)) * 3));
+    }
+    EXPECT_TRUE(ShowsExactly(windows[0], expected))
+        << "the owner's surface shows what is not its own (a ghost of Change Password)";
+    input_.Type("{Escape}");
+    windows = WaitForWindows(1);
+    ASSERT_EQ(windows.size(), 1u) << "Escape did not close Change Password";
+    RgbImage closed = HeadlessSnapshot(kOpenPassword + "600 key Escape\n", "closed");
+    expected = Crop(closed, at.first, at.second, windows[0].width, windows[0].height);
+    EXPECT_TRUE(ShowsExactly(windows[0], expected))
+        << "the owner does not show its repainted pixels where Change Password was";
   }
 
   // The keys that open Change Password in a headless run: Password
@@ -353,44 +393,12 @@ TEST_F(ConfigureWindowsOnSway, KeysOpenChangePasswordAsASecondToplevelAndEscapeC
   ASSERT_TRUE(program_.Running()) << program_.errors();
 }
 
-// The program draws Change Password over its owner on its one screen; the
-// compositor puts the two toplevels where it likes. The owner's surface
-// shows none of Change Password: where the dialog stands on the screen it
-// keeps what it showed before (Set Password as Space held it), and once
-// the dialog is closed it shows the repainted screen's pixels again.
 TEST_F(ConfigureWindowsOnSway, AnOwnerShowsNoGhostOfTheDialogOverItAndIsWholeOnceItCloses) {
-  StartConfigure();
-  RgbImage pressed = HeadlessSnapshot(kHoldSpace, "pressed");
-  std::vector<TreeWindow> windows = OpenChangePasswordApart();
-  ASSERT_EQ(windows.size(), 2u) << "Change Password did not come up; " << program_.errors();
-  RgbImage opened = HeadlessSnapshot(kOpenPassword, "opened");
-  std::pair<int, int> dialog = ShownAt(windows[1], opened);
-  ASSERT_GE(dialog.first, 0) << "Change Password does not show the headless run's";
-  // The owner as it stands now: the screen's pixels of its rectangle, less
-  // Change Password's, where it shows what Space drew before the dialog.
-  std::pair<int, int> at = ownerAt_;
-  RgbImage expected = Crop(opened, at.first, at.second, windows[0].width, windows[0].height);
-  const TreeWindow& d = windows[1];
-  for (int y = std::max(dialog.second, at.second);
-       y < std::min(dialog.second + d.height, at.second + windows[0].height); ++y) {
-    for (int x = std::max(dialog.first, at.first);
-         x < std::min(dialog.first + d.width, at.first + windows[0].width); ++x)
-      std::copy_n(
-          pressed.pixel(x, y), 3,
-          expected.rgb.begin() +
-              static_cast<ptrdiff_t>(
-                  (size_t(y - at.second) * size_t(expected.width) + size_t(x - at.first)) * 3));
-  }
-  RgbImage shown = ShownExactly(windows[0], expected);
-  EXPECT_TRUE(shown.rgb == expected.rgb)
-      << "the owner's surface shows what is not its own (a ghost of Change Password)";
-  input_.Type("{Escape}");
-  windows = WaitForWindows(1);
-  ASSERT_EQ(windows.size(), 1u) << "Escape did not close Change Password";
-  RgbImage closed = HeadlessSnapshot(kOpenPassword + "600 key Escape\n", "closed");
-  expected = Crop(closed, at.first, at.second, windows[0].width, windows[0].height);
-  EXPECT_TRUE(ShownExactly(windows[0], expected).rgb == expected.rgb)
-      << "the owner does not show its repainted pixels where Change Password was";
+  ExpectTheOwnerShowsOnlyItself();
+}
+
+TEST_F(ConfigureWindowsOnScaledSway, AnOwnerShowsOnlyItselfEachPixelTwoByTwo) {
+  ExpectTheOwnerShowsOnlyItself();
 }
 
 // Every window the configure dialog opens by a key is one more toplevel,
@@ -534,7 +542,7 @@ TEST_F(ConfigureWindowsOnSway, DraggedByItsCaptionItMovesAndItsMenuOpensWhereItN
                        "menu-closed");
   ASSERT_NE(closed.rgb, headless.rgb) << "Escape did not close the menu in the headless run";
   expected = Crop(closed, at.first, at.second, moved.width, moved.height);
-  EXPECT_TRUE(ShownExactly(moved, expected).rgb == expected.rgb)
+  EXPECT_TRUE(ShowsExactly(moved, expected))
       << "the dialog does not show its own pixels where its menu was";
 }
 
