@@ -50,20 +50,29 @@ with open(sys.argv[1]) as f:
     for r in csv.DictReader(f, delimiter="\t"):
         rows.setdefault(r["tag"], []).append(float(r["total_pct"]))
 med = {k: statistics.median(v) for k, v in rows.items()}
+# The range of a case's runs, and of the ratios run by run (the cases run
+# interleaved, so run i of ours ran beside run i of the peer).
+def spread(v):
+    return f"[{min(v):.2f}-{max(v):.2f}]"
 def ratio(ours, peer, target):
     for size in ("1920x1080x24", "3840x2160x24"):
-        a, b = med.get(f"{ours}@{size}"), med.get(f"{peer}@{size}")
+        a, b = rows.get(f"{ours}@{size}"), rows.get(f"{peer}@{size}")
         if a is None or b is None:
             continue
-        print(f"{ours:15} {size:13} {a:6.2f}%   {peer:12} {b:6.2f}%   {a / b:5.2f}x  (target {target})")
-print("case            screen         CPU      peer           CPU      ratio")
+        r = [x / y for x, y in zip(a, b)]
+        print(f"{ours:15} {size:13} {statistics.median(a):6.2f}% {spread(a):13}  {peer:12} "
+              f"{statistics.median(b):6.2f}% {spread(b):13}  {statistics.median(r):5.2f}x {spread(r)}"
+              f"  (target {target})")
+print("case            screen         CPU [runs]             peer           CPU [runs]             ratio [runs]")
 ratio("dripfall.melt", "decay.melt", "<= 1.0x")
 ratio("dripfall.after", "decay.melt", "<= 0.25x")
 ratio("lumiweave", "attraction3", "<= 0.5x at 1080p, <= 1.0x at 4K")
 ratio("lumiweave.converted", "attraction3", "")
-a, b = med.get("lumiweave.converted@1920x1080x24"), med.get("lumiweave@1920x1080x24")
+a, b = rows.get("lumiweave.converted@1920x1080x24"), rows.get("lumiweave@1920x1080x24")
 if a is not None and b is not None:
-    print(f"lumiweave converted / colormap at 1080p: {a / b:5.2f}x  (target <= 1.25x)")
+    r = [x / y for x, y in zip(a, b)]
+    print(f"lumiweave converted / colormap at 1080p: {statistics.median(r):5.2f}x {spread(r)}"
+          "  (target <= 1.25x)")
 PY
 if [ "${MONITORS:-1}" != 0 ]; then
   MONITOR_SECONDS=${SUITE_SECONDS:-10} MONITOR_REPS=${SUITE_REPS:-3} scripts/run-monitors.sh
