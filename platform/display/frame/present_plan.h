@@ -28,7 +28,8 @@ struct PresentPlan {
   std::vector<DirtyRect> put;       // screen pixels, covering everything converted
   // With ImageState::clipPut: the tiles to send and no others, as runs a
   // row of tiles, rows top to bottom (so banded in y, each band in order of
-  // x). The display sends put's bounding box once, clipped to these.
+  // x). The display sends their bounding box once, clipped to them; put
+  // still covers them (what the window is drawn on).
   std::vector<DirtyRect> clip;
   // Tiles whose only change is logged pixels, when the display draws those
   // as points instead of sending the tiles (ImageState::drawPoints); laid
