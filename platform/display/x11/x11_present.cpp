@@ -88,8 +88,10 @@ bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
   }
   // A palette step's tiles are scattered over the screen: they go in one
   // put clipped to them, not in bands that carry the gaps between them.
+  // Only from shared memory: a plain put carries its whole box over the
+  // connection, clip or not.
   ImageState image = stale_.ForPlan(movesShown, frame.paletteMoved ? &recoloured_ : nullptr);
-  image.clipPut = frame.paletteMoved;
+  image.clipPut = frame.paletteMoved && image_.shared();
   PlanPresent(tiles, frame.paletteMoved ? &frame.changed : nullptr, visibleWidth, visibleHeight,
               &plan_, image);
   return movesShown || clearShown;
