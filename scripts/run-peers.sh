@@ -68,7 +68,7 @@ def ratio(ours, peer, target):
         a, b = list(a.values()), list(b.values())
         print(f"{ours:15} {size:13} {statistics.median(a):6.2f}% {spread(a):13}  {peer:12} "
               f"{statistics.median(b):6.2f}% {spread(b):13}  {statistics.median(r):5.2f}x {spread(r)}"
-              f"  (target {target})")
+              + (f"  (target {target})" if target else ""))
 print("case            screen         CPU [runs]             peer           CPU [runs]             ratio [runs]")
 ratio("dripfall.melt", "decay.melt", "<= 1.0x")
 ratio("dripfall.after", "decay.melt", "<= 0.25x")
