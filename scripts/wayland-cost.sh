@@ -2,7 +2,8 @@
 # Measures what a Wayland run of a saver costs beside an X11 run of the same
 # saver on a screen of the same size: the CPU of the saver and of its display
 # server together (headless sway with software rendering; Xvfb), in % of one
-# core over a run of RUN_SECONDS (default 10), the median of REPS (default 3).
+# core over a run of RUN_SECONDS (default 10), the median of REPS (default 3)
+# repeats, each repeat one run of every row in turn, with the range of the totals.
 # X11 runs twice: through the writable colormap (the default at depth 8) and
 # converted to true colour (W16_COLORMAP=off), which is what Wayland does.
 # BEFORE=folder also runs that folder's sludger and loomer (an earlier build
@@ -92,7 +93,8 @@ def with_sway(size, program, profile, folder=None):
     return 100 * (saver + server) / wall, 100 * saver / wall, 100 * server / wall
 
 profile = tempfile.mkdtemp(prefix="w16-cost-profile-")
-print(f"{'saver':9} {'screen':10} {'display':24} {'total':>7} {'saver':>7} {'server':>7}")
+print(f"{'saver':9} {'screen':10} {'display':24} {'total':>7} {'saver':>7} {'server':>7}"
+      f" {'totals':>11}")
 for size in os.environ["SIZES"].split():
     for program in os.environ["SAVERS"].split():
         name = {"sludger": "dripfall", "loomer": "lumiweave"}.get(program, program)
@@ -104,10 +106,16 @@ for size in os.environ["SIZES"].split():
             "x11 colormap (Xvfb)": lambda: with_xvfb(size, program, "auto", profile),
             "x11 true colour (Xvfb)": lambda: with_xvfb(size, program, "off", profile),
         })
-        for display, run in runs.items():
-            results = [run() for _ in range(reps)]
-            med = [statistics.median(r[i] for r in results) for i in range(3)]
-            print(f"{name:9} {size:10} {display:24} {med[0]:6.1f}% {med[1]:6.1f}% {med[2]:6.1f}%",
-                  flush=True)
+        # Interleaved, each repeat one run of every row, so that a change in
+        # the machine's load falls on all of them alike.
+        results = {display: [] for display in runs}
+        for _ in range(reps):
+            for display, run in runs.items():
+                results[display].append(run())
+        for display, rows in results.items():
+            med = [statistics.median(r[i] for r in rows) for i in range(3)]
+            spread = f"{min(r[0] for r in rows):.1f}-{max(r[0] for r in rows):.1f}"
+            print(f"{name:9} {size:10} {display:24} {med[0]:6.1f}% {med[1]:6.1f}% {med[2]:6.1f}%"
+                  f" {spread:>11}", flush=True)
 shutil.rmtree(profile, ignore_errors=True)
 PY
