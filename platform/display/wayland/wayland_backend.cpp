@@ -19,6 +19,7 @@
 #include "display/frame/present_plan.h"
 #include "display/wayland/wayland_buffers.h"
 #include "display/wayland/wayland_input.h"
+#include "display/wayland/wayland_moves.h"
 #include "display/wayland/wayland_pointer_relay.h"
 #include "display/wayland/wayland_surface.h"
 #include "display/x11/x11_keys.h"
@@ -198,27 +199,17 @@ class WaylandBackend final : public DisplayBackend {
     }
   }
 
-  // The record's block copies, repeated in the buffer in their order: their
-  // pixels are already there, converted, so a copy costs a move of rows
-  // instead of converting them again. Only when the buffer is the whole
-  // screen (a smaller one would clip them).
+  // The record's block copies, repeated in the buffer in their order
+  // (wayland_moves.h): their pixels are already there, converted, so a copy
+  // costs a move of rows instead of converting them again. Only when the
+  // buffer is the whole screen (a smaller one would clip them).
   bool RepeatMoves(const Surface& surface, const TileRecord& tiles) {
     if (tiles.moves().empty() || surface.width() != width_ || surface.height() != height_)
       return false;
     for (const TileRecord::Move& m : tiles.moves()) {
-      DirtyRect from = Scaled(m.from);
-      int toX = m.toX * scale_, toY = m.toY * scale_;
-      int rows = from.bottom - from.top;
-      size_t bytes = static_cast<size_t>(from.right - from.left) * 4;
-      // Overlapping rows are moved in the order that reads each before it is written.
-      bool down = toY > from.top;
-      for (int i = 0; i < rows; ++i) {
-        int row = down ? rows - 1 - i : i;
-        uint32_t* source = frame_ + static_cast<ptrdiff_t>(from.top + row) * stride_ + from.left;
-        uint32_t* target = frame_ + static_cast<ptrdiff_t>(toY + row) * stride_ + toX;
-        std::memmove(target, source, bytes);
-      }
-      buffers_->Changed(DirtyRect{toX, toY, toX + (from.right - from.left), toY + rows});
+      wayland::RepeatMove(frame_, stride_, Scaled(m.from), m.toX * scale_, m.toY * scale_,
+                          &movedRows_);
+      for (const DirtyRect& r : movedRows_) buffers_->Changed(r);
     }
     return true;
   }
@@ -357,10 +348,11 @@ class WaylandBackend final : public DisplayBackend {
   std::deque<InputEvent> queue_;
   uint32_t* frame_ = nullptr;  // the buffer the frame is drawn in, while it is
   std::vector<DirtyRect> shown_;
-  int width_ = 0, height_ = 0;  // the screen, in surface units
-  int scale_ = 1;               // buffer pixels a surface unit
-  int stride_ = 0;              // buffer pixels a row
-  x11::PixelFormat format_;     // XRGB8888
+  std::vector<DirtyRect> movedRows_;  // working memory: the rows a move changed
+  int width_ = 0, height_ = 0;        // the screen, in surface units
+  int scale_ = 1;                     // buffer pixels a surface unit
+  int stride_ = 0;                    // buffer pixels a row
+  x11::PixelFormat format_;           // XRGB8888
   x11::IndexLut lut_{};
   static constexpr uint64_t kNoPalette = ~uint64_t{0};
   uint64_t paletteVersion_ = kNoPalette;

@@ -35,10 +35,41 @@ struct Compositor {
   }
 };
 
-// Draws frames of random areas and lone pixels straight into the buffer
-// each frame gets, as the backend does, against the same frames drawn in
-// one image: the buffer committed and what the compositor made of the
-// damage both show every frame exactly.
+// Draws a frame of random areas and lone pixels straight into a buffer, as
+// the backend does, and into one image that holds every frame (the truth).
+struct Painter {
+  std::vector<uint32_t> truth = std::vector<uint32_t>(size_t(kW) * kH, 0);
+  std::mt19937 random{7};
+
+  void Set(uint32_t* pixels, int x, int y) {
+    truth[size_t(y) * kW + x] = pixels[size_t(y) * kW + x] = random();
+  }
+  void Area(BufferSlots& slots, uint32_t* pixels, const DirtyRect& r) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) Set(pixels, x, y);
+    slots.Changed(r);
+  }
+  // The first frame is drawn whole, as the backend's first is.
+  void Frame(BufferSlots& slots, uint32_t* pixels, bool first) {
+    if (first) {
+      Area(slots, pixels, DirtyRect{0, 0, kW, kH});
+      return;
+    }
+    for (int i = int(random() % 3); i > 0; --i) {
+      int x0 = int(random() % kW), y0 = int(random() % kH);
+      int x1 = x0 + 1 + int(random() % (kW - x0)), y1 = y0 + 1 + int(random() % (kH - y0));
+      Area(slots, pixels, DirtyRect{x0, y0, x1, y1});
+    }
+    for (int i = int(random() % 6); i > 0; --i) {
+      int x = int(random() % kW), y = int(random() % kH);
+      Set(pixels, x, y);
+      slots.ChangedPixel(x, y);
+    }
+  }
+};
+
+// Frames drawn straight into the buffer each gets: the buffer committed and
+// what the compositor made of the damage both show every frame exactly.
 TEST(WaylandBufferSlots, EveryFrameCommittedAndItsDamageShowTheWholeFrame) {
   const struct {
     const char* what;
@@ -57,43 +88,23 @@ TEST(WaylandBufferSlots, EveryFrameCommittedAndItsDamageShowTheWholeFrame) {
     slots.Add(memory[1].data());
     Compositor compositor;
     compositor.holds = c.holds;
-    std::vector<uint32_t> truth(size_t(kW) * kH, 0);
-    std::mt19937 random(7);
+    Painter painter;
     std::vector<DirtyRect> damage;
-    for (uint32_t frame = 1; frame <= 60; ++frame) {
+    for (int frame = 1; frame <= 60; ++frame) {
       int slot = slots.Begin();
       if (slot < 0) {
         slot = slots.Add(memory[size_t(slots.size())].data());
         ASSERT_EQ(slots.Begin(), slot);
       }
       uint32_t* pixels = slots.pixels(slot);
-      auto set = [&](int x, int y) {
-        truth[size_t(y) * kW + x] = pixels[size_t(y) * kW + x] = frame * 0x010101 + uint32_t(x);
-      };
-      // The first frame is drawn whole, as the backend's first is.
-      int areas = frame == 1 ? 1 : int(random() % 3);
-      for (int i = 0; i < areas; ++i) {
-        int x0 = frame == 1 ? 0 : int(random() % kW), y0 = frame == 1 ? 0 : int(random() % kH);
-        int x1 = frame == 1 ? kW : x0 + 1 + int(random() % (kW - x0));
-        int y1 = frame == 1 ? kH : y0 + 1 + int(random() % (kH - y0));
-        for (int y = y0; y < y1; ++y)
-          for (int x = x0; x < x1; ++x) set(x, y);
-        slots.Changed(DirtyRect{x0, y0, x1, y1});
+      painter.Frame(slots, pixels, frame == 1);
+      if (slots.Finish(&damage)) {
+        ASSERT_TRUE(slots.busy(slot));
+        EXPECT_EQ(std::vector<uint32_t>(pixels, pixels + size_t(kW) * kH), painter.truth)
+            << "buffer " << slot << " at frame " << frame;
+        compositor.Commit(slots, slot, damage);
       }
-      for (int i = int(random() % 6); i > 0; --i) {
-        int x = int(random() % kW), y = int(random() % kH);
-        set(x, y);
-        slots.ChangedPixel(x, y);
-      }
-      if (!slots.Finish(&damage)) {
-        EXPECT_EQ(areas, 0) << "frame " << frame << " drew and was not committed";
-        continue;
-      }
-      ASSERT_TRUE(slots.busy(slot));
-      EXPECT_EQ(std::vector<uint32_t>(pixels, pixels + size_t(kW) * kH), truth)
-          << "buffer " << slot << " at frame " << frame;
-      compositor.Commit(slots, slot, damage);
-      EXPECT_EQ(compositor.copy, truth) << "the damage of frame " << frame;
+      EXPECT_EQ(compositor.copy, painter.truth) << "the damage of frame " << frame;
     }
     EXPECT_EQ(slots.size(), int(c.holds) + 1 < 2 ? 2 : int(c.holds) + 1);
   }
@@ -158,6 +169,7 @@ TEST(WaylandBufferSlots, TheLastFramesBufferWhenFreeNoneWhileAllAreHeld) {
   std::vector<DirtyRect> damage;
   for (int slot : {0, 1}) {
     ASSERT_EQ(slots.Begin(), slot);
+    slots.pixels(slot)[0] = 1 + uint32_t(slot);
     slots.Changed(DirtyRect{0, 0, kW, kH});
     ASSERT_TRUE(slots.Finish(&damage));
   }
