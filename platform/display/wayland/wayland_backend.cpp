@@ -168,7 +168,7 @@ class WaylandBackend final : public DisplayBackend {
     x11::ConvertPlanned(surface, tiles, plan_, lut_.data(), format_, width, height, frame_, stride_,
                         scale_);
     if (plan_.loggedPixels && plan_.anyPoints) ShowLonePixels(surface, tiles, width, height);
-    for (const DirtyRect& r : plan_.put) buffers_->Changed(Scaled(r));
+    for (const DirtyRect& r : plan_.put) buffers_->Drawn(Scaled(r));
     screen.ClearDirty();
     Show();
   }

@@ -14,6 +14,8 @@ void BufferSlots::Reset(int width, int height) {
   drawing_ = latest_ = -1;
   frame_ = Changes{};
   frame_.stale.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsY_), 0);
+  comparing_ = true;
+  compared_ = same_ = 0;
 }
 
 int BufferSlots::Add(uint32_t* pixels) {
@@ -66,11 +68,50 @@ void BufferSlots::MarkCells(Changes& c, int x0, int y0, int x1, int y1) const {
   c.anyCells = true;
 }
 
-void BufferSlots::Changed(const DirtyRect& rect) {
+void BufferSlots::Changed(const DirtyRect& rect) { Mark(rect, false); }
+
+void BufferSlots::Drawn(const DirtyRect& rect) { Mark(rect, comparing_); }
+
+void BufferSlots::Mark(const DirtyRect& rect, bool compare) {
   DirtyRect r = Intersect(rect, DirtyRect{0, 0, width_, height_});
   if (r.empty()) return;
   int x0 = r.left / kCellWidth, x1 = (r.right - 1) / kCellWidth;
   int y0 = r.top / kCellHeight, y1 = (r.bottom - 1) / kCellHeight;
+  if (!compare || drawing_ < 0 || latest_ < 0 || drawing_ == latest_) {
+    MarkEverywhere(x0, y0, x1, y1);
+    return;
+  }
+  // The last frame is at hand in its own buffer: only the cells that now
+  // differ from it changed.
+  for (int cy = y0; cy <= y1; ++cy) {
+    for (int cx = x0; cx <= x1; ++cx) {
+      if (frame_.stale[static_cast<size_t>(cy) * static_cast<size_t>(cellsX_) +
+                       static_cast<size_t>(cx)])
+        continue;
+      DirtyRect cell = Intersect(r, DirtyRect{cx * kCellWidth, cy * kCellHeight,
+                                              (cx + 1) * kCellWidth, (cy + 1) * kCellHeight});
+      ++compared_;
+      if (Differs(cell)) {
+        MarkEverywhere(cx, cy, cx, cy);
+      } else {
+        ++same_;
+      }
+    }
+  }
+}
+
+bool BufferSlots::Differs(const DirtyRect& r) const {
+  const uint32_t* now = pixels(drawing_);
+  const uint32_t* last = pixels(latest_);
+  size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
+  for (int y = r.top; y < r.bottom; ++y) {
+    size_t at = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(r.left);
+    if (std::memcmp(now + at, last + at, bytes) != 0) return true;
+  }
+  return false;
+}
+
+void BufferSlots::MarkEverywhere(int x0, int y0, int x1, int y1) {
   for (int i = 0; i < size(); ++i)
     if (i != drawing_) MarkCells(slots_[static_cast<size_t>(i)]->changes, x0, y0, x1, y1);
   MarkCells(frame_, x0, y0, x1, y1);
@@ -93,8 +134,19 @@ void BufferSlots::ChangedPixel(int x, int y) {
   MarkPixel(frame_, x, y);
 }
 
+void BufferSlots::Weigh() {
+  if (compared_ > 0 && same_ * kPaysOneIn < compared_) {
+    comparing_ = false;
+    pause_ = kPauseFrames;
+  } else if (!comparing_ && --pause_ <= 0) {
+    comparing_ = true;
+  }
+  compared_ = same_ = 0;
+}
+
 bool BufferSlots::Finish(std::vector<DirtyRect>* damage) {
   damage->clear();
+  Weigh();
   int slot = drawing_;
   drawing_ = -1;
   if (slot < 0 || (!frame_.anyCells && frame_.lone.empty())) return false;

@@ -8,7 +8,13 @@
 // last drawn; the compositor is told only what the frame itself changed,
 // in as few rectangles as the cells allow (the runs of a row of cells, and
 // runs alike in the rows below as one), since it works a rectangle at a
-// time. The pixels are not allocated here, so the record is tested alone.
+// time. An area the frame drew counts as changed only where it differs from
+// the last frame, when that is in another buffer to compare with: a
+// compositor composes every pixel it is told of, in software several times
+// over, and a melt over a plain colour redraws its pixels as they were.
+// Where the comparing finds too little the same to pay for its reading
+// (Lumiweave's recoloured cells nearly all differ), it stops for a while.
+// The pixels are not allocated here, so the record is tested alone.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +40,10 @@ class BufferSlots {
   // when the compositor holds every one.
   int Begin();
   uint32_t* pixels(int slot) const { return slots_[static_cast<size_t>(slot)]->pixels; }
-  // What the frame drew in the buffer Begin gave: an area, a lone pixel
-  // (told to the compositor within the box of the lone pixels of its 64 x
-  // 64 region).
+  // What the frame drew in the buffer Begin gave: an area, perhaps much of
+  // it as it was; an area known to have changed; a lone pixel (told to the
+  // compositor within the box of the lone pixels of its 64 x 64 region).
+  void Drawn(const DirtyRect& rect);
   void Changed(const DirtyRect& rect);
   void ChangedPixel(int x, int y);
   // Ends the frame. With something drawn the buffer goes to the compositor
@@ -62,6 +69,20 @@ class BufferSlots {
   static constexpr int kCellWidth = 16, kCellHeight = 8;
   void MarkCells(Changes& c, int x0, int y0, int x1, int y1) const;
   void MarkPixel(Changes& c, int x, int y) const;
+  void Mark(const DirtyRect& rect, bool compare);
+  // Cells x0..x1, y0..y1 changed: stale in the other buffers, damaged.
+  void MarkEverywhere(int x0, int y0, int x1, int y1);
+  // Whether r differs between the buffer drawn and the last frame's.
+  bool Differs(const DirtyRect& r) const;
+  // Whether to compare the next frame's areas, from what this frame's
+  // comparing found: it pays while at least one cell in kPaysOneIn was the
+  // same; else it stops for kPauseFrames frames.
+  void Weigh();
+  static constexpr int64_t kPaysOneIn = 4;
+  static constexpr int kPauseFrames = 32;
+  bool comparing_ = true;
+  int pause_ = 0;
+  int64_t compared_ = 0, same_ = 0;  // cells this frame
   // Copies into `to` from the last frame's buffer what changed since `to` was drawn.
   void BringUpToDate(Slot& to);
   // Each row's runs of stale cells, cleared, as rectangles in *runs;

@@ -29,7 +29,9 @@ class Buffers {
   // The pixels (width a row) the next frame is drawn into, holding the
   // last frame; null while the compositor holds every buffer there may be.
   uint32_t* Begin();
-  // What the frame drew: an area, a lone pixel.
+  // What the frame drew (wayland_buffer_slots.h): an area, perhaps much of
+  // it as it was; an area known to have changed; a lone pixel.
+  void Drawn(const DirtyRect& rect) { slots_.Drawn(rect); }
   void Changed(const DirtyRect& rect) { slots_.Changed(rect); }
   void ChangedPixel(int x, int y) { slots_.ChangedPixel(x, y); }
   // The buffer drawn since Begin, with what it changed in *damage; null

@@ -35,19 +35,24 @@ struct Compositor {
   }
 };
 
-// Draws a frame of random areas and lone pixels straight into a buffer, as
-// the backend does, and into one image that holds every frame (the truth).
+// Draws a frame of random areas and lone pixels, in few colours so that
+// much of it is as it was, straight into a buffer as the backend does and
+// into one image that holds every frame (the truth).
 struct Painter {
   std::vector<uint32_t> truth = std::vector<uint32_t>(size_t(kW) * kH, 0);
   std::mt19937 random{7};
 
   void Set(uint32_t* pixels, int x, int y) {
-    truth[size_t(y) * kW + x] = pixels[size_t(y) * kW + x] = random();
+    truth[size_t(y) * kW + x] = pixels[size_t(y) * kW + x] = 1 + random() % 3;
   }
   void Area(BufferSlots& slots, uint32_t* pixels, const DirtyRect& r) {
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) Set(pixels, x, y);
-    slots.Changed(r);
+    if (random() % 2) {
+      slots.Changed(r);
+    } else {
+      slots.Drawn(r);
+    }
   }
   // The first frame is drawn whole, as the backend's first is.
   void Frame(BufferSlots& slots, uint32_t* pixels, bool first) {
@@ -156,6 +161,58 @@ TEST(WaylandBufferSlots, DamageIsTheChangedCellsInFewRectangles) {
     ASSERT_TRUE(slots.Finish(&damage));
     EXPECT_EQ(damage, c.damage);
   }
+}
+
+// What a frame drew in another buffer than the last is compared with it:
+// what it drew as it was is no change; a frame that changed nothing is not
+// committed.
+TEST(WaylandBufferSlots, WhatAFrameDrewAsItWasIsNoChange) {
+  std::vector<uint32_t> a(size_t(kW) * kH, 5), b(size_t(kW) * kH, 5);
+  BufferSlots slots;
+  slots.Reset(kW, kH);
+  slots.Add(a.data());
+  slots.Add(b.data());
+  std::vector<DirtyRect> damage;
+  ASSERT_EQ(slots.Begin(), 0);
+  slots.Drawn(DirtyRect{0, 0, kW, kH});
+  ASSERT_TRUE(slots.Finish(&damage)) << "the first frame is all news";
+  ASSERT_EQ(slots.Begin(), 1) << "the compositor holds buffer 0";
+  b[size_t(20) * kW + 40] = 6;
+  slots.Drawn(DirtyRect{0, 0, kW, kH});
+  ASSERT_TRUE(slots.Finish(&damage));
+  EXPECT_EQ(damage, (std::vector<DirtyRect>{{32, 16, 48, 24}}));
+  slots.SetBusy(0, false);
+  ASSERT_EQ(slots.Begin(), 0);
+  EXPECT_EQ(a[size_t(20) * kW + 40], 6u) << "brought up to date";
+  slots.Drawn(DirtyRect{0, 0, kW, kH});
+  EXPECT_FALSE(slots.Finish(&damage));
+  EXPECT_FALSE(slots.busy(0));
+}
+
+// Comparing that finds everything changed stops for the next 32 frames.
+TEST(WaylandBufferSlots, ComparingStopsWhileItFindsTooLittleTheSame) {
+  std::vector<uint32_t> a(size_t(kW) * kH), b(size_t(kW) * kH);
+  BufferSlots slots;
+  slots.Reset(kW, kH);
+  slots.Add(a.data());
+  slots.Add(b.data());
+  std::vector<DirtyRect> damage;
+  // Two buffers in turn, the compositor keeping the last: each frame
+  // redraws everything, in a new colour (all changed) or not (the same).
+  auto frame = [&](bool changes) {
+    int slot = slots.Begin();
+    EXPECT_GE(slot, 0);
+    if (slot < 0) return size_t(0);
+    if (changes) std::fill_n(slots.pixels(slot), size_t(kW) * kH, slots.pixels(slot)[0] + 1);
+    slots.Drawn(DirtyRect{0, 0, kW, kH});
+    bool committed = slots.Finish(&damage);
+    if (committed) slots.SetBusy(1 - slot, false);
+    return committed ? damage.size() : size_t(0);
+  };
+  frame(true);
+  frame(true);  // compared: nothing the same, so the next are not
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(frame(false), 1u) << "frame " << i << " sent whole";
+  EXPECT_EQ(frame(false), 0u) << "compared again, and nothing changed";
 }
 
 // Which buffer a frame gets: none while the compositor holds all; the last
