@@ -21,10 +21,16 @@ void BM_LumiweavePresent(benchmark::State& state) {
                          state.range(2) != 0);
 }
 
-// The same sent to the X server of DISPLAY (a screen of at least that size).
+// The same sent to the X server of DISPLAY (a screen of at least that size),
+// in bands of tiles; and as the backend sends a palette step, in one put
+// clipped to the tiles that changed.
 void BM_LumiweavePresentToServer(benchmark::State& state) {
   present_replay::Replay(state, Frames(int(state.range(0)), int(state.range(1))),
                          state.range(2) != 0, true);
+}
+void BM_LumiweavePresentToServerClipped(benchmark::State& state) {
+  present_replay::Replay(state, Frames(int(state.range(0)), int(state.range(1))),
+                         state.range(2) != 0, true, false, true);
 }
 
 // Planning alone, as a full-screen colormap display does it: the palette
@@ -70,6 +76,9 @@ BENCHMARK(BM_LumiweavePlanPoints)->Apply(Warm);
 BENCHMARK(BM_LumiweaveMemcpy)->Apply(Warm);
 BENCHMARK(BM_LumiweaveMemcpy)->Apply(Cold);
 BENCHMARK(BM_LumiweavePresentToServer)->Apply(Warm);
+BENCHMARK(BM_LumiweavePresentToServer)->Apply(Cold);
+BENCHMARK(BM_LumiweavePresentToServerClipped)->Apply(Warm);
+BENCHMARK(BM_LumiweavePresentToServerClipped)->Apply(Cold);
 
 }  // namespace
 

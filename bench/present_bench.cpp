@@ -92,7 +92,7 @@ void PlotTick(Trails& trails, Screen& screen) {
 }
 
 struct Frame {
-  int64_t converted = 0, sent = 0;
+  int64_t converted = 0, sent = 0, rects = 0;
 };
 
 // Converts and plans like X11BackendImpl::Present (scale 1).
@@ -107,9 +107,9 @@ Frame Present(Screen& screen, const SlotSet* changed, const uint32_t* lut, Image
       f.converted += x11::ConvertListedPixels(s, screen.tiles(), *changed, s.width(), s.height(),
                                               lut, image.pixels, image.width, 1, &image.recoloured);
     }
-    x11::PlanPresent(
-        screen.tiles(), changed, s.width(), s.height(), &plan,
-        x11::ImageState{nullptr, nullptr, false, changed ? &image.recoloured : nullptr});
+    x11::PlanPresent(screen.tiles(), changed, s.width(), s.height(), &plan,
+                     x11::ImageState{.recoloured = changed ? &image.recoloured : nullptr,
+                                     .clipPut = changed != nullptr});
   }
   for (const DirtyRect& r : plan.convert) {
     x11::ConvertIndexed(s, r, lut, image.pixels, image.width, 1);
@@ -124,7 +124,10 @@ Frame Present(Screen& screen, const SlotSet* changed, const uint32_t* lut, Image
                        x11::PixelFormat{}, image.pixels, image.width, 1);
     f.converted += static_cast<int64_t>(screen.tiles().loggedPixels().size());
   }
-  for (const DirtyRect& r : plan.put) f.sent += int64_t{r.right - r.left} * (r.bottom - r.top);
+  // A palette step sends its tiles in one put clipped to them.
+  const auto& sent = plan.clip.empty() ? plan.put : plan.clip;
+  for (const DirtyRect& r : sent) f.sent += int64_t{r.right - r.left} * (r.bottom - r.top);
+  f.rects = static_cast<int64_t>(sent.size());
   screen.ClearDirty();
   return f;
 }
@@ -176,10 +179,12 @@ void BM_Present(benchmark::State& state) {
                       kind == Kind::Full);
     total.converted += f.converted;
     total.sent += f.sent;
+    total.rects += f.rects;
     ++frames;
   }
   state.counters["converted_px"] = benchmark::Counter(double(total.converted) / frames);
   state.counters["sent_px"] = benchmark::Counter(double(total.sent) / frames);
+  state.counters["sent_rects"] = benchmark::Counter(double(total.rects) / frames);
   state.SetBytesProcessed(total.sent * 4);
 }
 

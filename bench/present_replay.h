@@ -20,6 +20,7 @@
 #include "display/frame/convert.h"
 #include "display/frame/plan_convert.h"
 #include "display/frame/present_plan.h"
+#include "display/x11/x11_clipped_put.h"
 #include "display/x11/x11_image.h"
 #include "picture/builtin_picture.h"
 #include "picture/picture_show.h"
@@ -94,12 +95,20 @@ struct Image {
     }
   }
   ~Image() {
+    if (display) clipped.Free(display);
     image.Reset();
     if (display) XCloseDisplay(display);
     std::free(own);
   }
-  void Send(const std::vector<w16::DirtyRect>& rects) {
+  // A plan with a clip goes as one put clipped to it, as the backend sends it.
+  void Send(const w16::x11::PresentPlan& plan) {
     if (!display) return;
+    if (!plan.clip.empty()) {
+      clipped.Put(display, window, &image, plan.clip, 1);
+      XSync(display, False);
+      return;
+    }
+    const std::vector<w16::DirtyRect>& rects = plan.put;
     for (const w16::DirtyRect& r : rects) {
       image.Put(window, gc, r.left, r.top, r.right - r.left, r.bottom - r.top, false);
     }
@@ -147,6 +156,7 @@ struct Image {
   Window window = 0;
   GC gc = nullptr;
   w16::x11::X11Image image;
+  w16::x11::ClippedPut clipped;
 };
 
 // Touches more memory than the caches hold, as other programs do while a
@@ -163,7 +173,7 @@ struct Totals {
 
 // One frame as X11BackendImpl::Present handles it (scale 1, 32-bit RGB).
 inline void Present(const Frame& frame, w16::x11::IndexLut& lut, w16::x11::PresentPlan& plan,
-                    Image& image, Totals* totals, bool moves = false) {
+                    Image& image, Totals* totals, bool moves = false, bool clip = false) {
   namespace x11 = w16::x11;
   const w16::Surface& s = *frame.surface;
   w16::SlotSet changed{};
@@ -191,26 +201,30 @@ inline void Present(const Frame& frame, w16::x11::IndexLut& lut, w16::x11::Prese
           x11::ConvertListedPixels(s, frame.tiles, changed, s.width(), s.height(), lut.data(),
                                    image.pixels, image.width, 1, &image.recoloured);
     }
-    x11::PlanPresent(
-        frame.tiles, moved ? &changed : nullptr, s.width(), s.height(), &plan,
-        x11::ImageState{&image.stale, nullptr, shown, moved ? &image.recoloured : nullptr});
+    x11::PlanPresent(frame.tiles, moved ? &changed : nullptr, s.width(), s.height(), &plan,
+                     x11::ImageState{.stale = &image.stale,
+                                     .movesShown = shown,
+                                     .recoloured = moved ? &image.recoloured : nullptr,
+                                     .clipPut = clip && moved});
   }
   totals->converted += x11::ConvertPlanned(s, frame.tiles, plan, lut.data(), x11::PixelFormat{},
                                            s.width(), s.height(), image.pixels, image.width, 1);
-  for (const w16::DirtyRect& r : plan.put) {
+  const std::vector<w16::DirtyRect>& sent = plan.clip.empty() ? plan.put : plan.clip;
+  for (const w16::DirtyRect& r : sent) {
     totals->sent += int64_t{r.right - r.left} * (r.bottom - r.top);
   }
-  totals->puts += static_cast<int64_t>(plan.put.size());
+  totals->puts += plan.clip.empty() ? static_cast<int64_t>(plan.put.size()) : 1;
   ++totals->frames;
-  image.Send(plan.put);
+  image.Send(plan);
 }
 
 // Plans and converts the frames over and over; "cold" evicts the caches
 // before each; "server" sends them to the X server too. Reports the pixels
 // converted and sent, and the puts, a frame. "moves": the server repeats the
-// frames' moves (needs the server), as the backend does.
+// frames' moves (needs the server), as the backend does. "clip": a palette
+// step's tiles go in one put clipped to them, as the backend sends them.
 inline void Replay(benchmark::State& state, const std::vector<Frame>& frames, bool cold,
-                   bool server = false, bool moves = false) {
+                   bool server = false, bool moves = false, bool clip = false) {
   if (frames.empty()) {
     state.SkipWithError("the program showed no frames");
     return;
@@ -231,7 +245,7 @@ inline void Replay(benchmark::State& state, const std::vector<Frame>& frames, bo
       EvictCaches();
       state.ResumeTiming();
     }
-    Present(frames[next], lut, plan, image, &totals, moves);
+    Present(frames[next], lut, plan, image, &totals, moves, clip);
     next = (next + 1) % frames.size();
   }
   double n = static_cast<double>(std::max<int64_t>(totals.frames, 1));

@@ -1,5 +1,6 @@
 # The Wayland backend's libraries and protocol code. W16_WAYLAND_FOUND is set
-# when everything is there: libwayland-client, libxkbcommon, wayland-scanner,
+# when everything is there: libwayland-client and libwayland-cursor,
+# libxkbcommon, wayland-scanner,
 # the wayland-protocols package and the wlr protocols that
 # scripts/wayland-protocols.sh unpacks (into this build, or the default
 # build folder shared by the other builds of the tree).
@@ -8,14 +9,15 @@ if(CMAKE_DISABLE_FIND_PACKAGE_Wayland)
   return()
 endif()
 pkg_check_modules(WAYLAND_CLIENT QUIET IMPORTED_TARGET wayland-client)
+pkg_check_modules(WAYLAND_CURSOR QUIET IMPORTED_TARGET wayland-cursor)
 pkg_check_modules(XKBCOMMON QUIET IMPORTED_TARGET xkbcommon)
 pkg_get_variable(W16_WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 find_program(W16_WAYLAND_SCANNER wayland-scanner)
 find_path(W16_WLR_PROTOCOLS_DIR wlr-layer-shell-unstable-v1.xml
           PATHS ${CMAKE_BINARY_DIR}/wlr-protocols ${CMAKE_SOURCE_DIR}/build/wlr-protocols
           NO_DEFAULT_PATH)
-if(NOT WAYLAND_CLIENT_FOUND OR NOT XKBCOMMON_FOUND OR NOT W16_WAYLAND_PROTOCOLS_DIR
-   OR NOT W16_WAYLAND_SCANNER OR NOT W16_WLR_PROTOCOLS_DIR)
+if(NOT WAYLAND_CLIENT_FOUND OR NOT WAYLAND_CURSOR_FOUND OR NOT XKBCOMMON_FOUND
+   OR NOT W16_WAYLAND_PROTOCOLS_DIR OR NOT W16_WAYLAND_SCANNER OR NOT W16_WLR_PROTOCOLS_DIR)
   message(STATUS "Wayland backend left out: needs libwayland-dev, libxkbcommon-dev, "
                  "wayland-protocols and scripts/wayland-protocols.sh")
   return()

@@ -11,6 +11,7 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev xvfb xdotool x11-utils x11-xserver-utils openbox
   xscreensaver xscreensaver-data xsecurelock
   libwayland-dev libwayland-bin libxkbcommon-dev wayland-protocols sway grim swayidle swaylock weston
+  libxcursor-dev adwaita-icon-theme
   python3 lintian shellcheck nodejs
 )
 # Debian's npm, unless the installed node brings its own.

@@ -90,9 +90,12 @@ for line in open(sys.argv[1]):
     tag, prog, server, total = line.split("\t")
     rows.setdefault(tag, []).append((float(prog), float(server), float(total)))
 med = {k: [statistics.median(c) for c in zip(*v)] for k, v in rows.items()}
-print("two 1920x1080 monitors    program   X server   total")
+print("two 1920x1080 monitors    program   X server   total [runs]")
 for tag, name in (("lumiweave", "Lumiweave, a copy each"), ("attraction", "two attraction -points 3")):
     p, x, t = med[tag]
-    print(f"{name:25} {p:6.2f}%   {x:6.2f}%   {t:6.2f}%")
-print(f"ratio {med['lumiweave'][2] / med['attraction'][2]:.2f}x (target <= 1.0x)")
+    totals = [r[2] for r in rows[tag]]
+    print(f"{name:25} {p:6.2f}%   {x:6.2f}%   {t:6.2f}% [{min(totals):.2f}-{max(totals):.2f}]")
+# Run i of the one ran beside run i of the other (interleaved).
+r = [a[2] / b[2] for a, b in zip(rows["lumiweave"], rows["attraction"])]
+print(f"ratio {statistics.median(r):.2f}x [{min(r):.2f}-{max(r):.2f}] (target <= 1.0x)")
 PY

@@ -5,7 +5,8 @@
 # profile with Melt=0). Lumiweave also runs converted (W16_COLORMAP=off: the
 # path a compositing manager forces) beside the colormap, and on two monitors
 # beside two attraction windows (scripts/run-monitors.sh; MONITORS=0 skips
-# it). Needs the peer scripts (PEERS=folder of run-suite.sh).
+# it). Needs the peer scripts (PEERS=folder of run-suite.sh); PEER_TASKSET
+# (a taskset cpu list) pins each program and its X server there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 peers=${PEERS:-../shared/peers}
@@ -45,25 +46,39 @@ SUITE_CASES="$work/cases" SUITE_OUT="$out" SUITE_SECONDS=${SUITE_SECONDS:-10} SU
 # Whole-process CPU per second, median over the repetitions, and the ratios.
 python3 - "$out" <<'PY'
 import csv, statistics, sys
-rows = {}
+# Each case's runs by round: the cases run interleaved, all once a round,
+# so a round starts with the first case; a case that failed in a round
+# leaves no run there, and the ratios pair only runs of the same round.
+rows, round_, first = {}, -1, None
 with open(sys.argv[1]) as f:
     for r in csv.DictReader(f, delimiter="\t"):
-        rows.setdefault(r["tag"], []).append(float(r["total_pct"]))
-med = {k: statistics.median(v) for k, v in rows.items()}
+        first = first or r["tag"]
+        round_ += r["tag"] == first
+        rows.setdefault(r["tag"], {})[round_] = float(r["total_pct"])
+def spread(v):
+    return f"[{min(v):.2f}-{max(v):.2f}]"
+def paired(ours, peer):
+    return [ours[k] / peer[k] for k in sorted(ours.keys() & peer.keys())]
 def ratio(ours, peer, target):
     for size in ("1920x1080x24", "3840x2160x24"):
-        a, b = med.get(f"{ours}@{size}"), med.get(f"{peer}@{size}")
-        if a is None or b is None:
+        a, b = rows.get(f"{ours}@{size}"), rows.get(f"{peer}@{size}")
+        if not a or not b:
             continue
-        print(f"{ours:15} {size:13} {a:6.2f}%   {peer:12} {b:6.2f}%   {a / b:5.2f}x  (target {target})")
-print("case            screen         CPU      peer           CPU      ratio")
+        r = paired(a, b)
+        a, b = list(a.values()), list(b.values())
+        print(f"{ours:15} {size:13} {statistics.median(a):6.2f}% {spread(a):13}  {peer:12} "
+              f"{statistics.median(b):6.2f}% {spread(b):13}  {statistics.median(r):5.2f}x {spread(r)}"
+              + (f"  (target {target})" if target else ""))
+print("case            screen         CPU [runs]             peer           CPU [runs]             ratio [runs]")
 ratio("dripfall.melt", "decay.melt", "<= 1.0x")
 ratio("dripfall.after", "decay.melt", "<= 0.25x")
 ratio("lumiweave", "attraction3", "<= 0.5x at 1080p, <= 1.0x at 4K")
 ratio("lumiweave.converted", "attraction3", "")
-a, b = med.get("lumiweave.converted@1920x1080x24"), med.get("lumiweave@1920x1080x24")
-if a is not None and b is not None:
-    print(f"lumiweave converted / colormap at 1080p: {a / b:5.2f}x  (target <= 1.25x)")
+a, b = rows.get("lumiweave.converted@1920x1080x24"), rows.get("lumiweave@1920x1080x24")
+if a and b:
+    r = paired(a, b)
+    print(f"lumiweave converted / colormap at 1080p: {statistics.median(r):5.2f}x {spread(r)}"
+          "  (target <= 1.25x)")
 PY
 if [ "${MONITORS:-1}" != 0 ]; then
   MONITOR_SECONDS=${SUITE_SECONDS:-10} MONITOR_REPS=${SUITE_REPS:-3} scripts/run-monitors.sh

@@ -6,20 +6,11 @@
 
 #if W16_HAVE_X11
 
-#include <signal.h>
-#include <sys/stat.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
 #include "e2e/x11_program_fixture.h"
+#include "support/wayland/weston.h"
 
 namespace w16::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr int kWidth = 320, kHeight = 240;
 constexpr uint32_t kBackground = 0x204060;
@@ -29,47 +20,35 @@ constexpr int kCursorPixels = 600;
 
 class SaverOnWeston : public X11ProgramTest {
  protected:
-  static void SetUpTestSuite() { StartServer(kWidth, kHeight); }
+  // One weston for the suite (tests/support/wayland/weston.h).
+  static void SetUpTestSuite() {
+    StartServer(kWidth, kHeight);
+    if (started_ != Xvfb::Started::Yes) return;
+    weston_ = new Weston(server_->name(), 1, kWidth, kHeight, kBackground);
+    westonStarted_ = weston_->Start();
+  }
+  static void TearDownTestSuite() {
+    delete weston_;
+    weston_ = nullptr;
+    X11ProgramTest::TearDownTestSuite();
+  }
 
   void SetUp() override {
     X11ProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!CommandExists("weston")) GTEST_SKIP() << "SKIPPED: weston is not installed";
-    runtime_ = Path("runtime");
-    std::filesystem::create_directory(runtime_);
-    chmod(runtime_.c_str(), 0700);
-    // No panel and no animations: a fading surface would be read mid-fade.
-    WriteFile("weston.ini",
-              "[shell]\npanel-position=none\nbackground-color=0xff204060\nanimation=none\n"
-              "close-animation=none\nstartup-animation=none\nfocus-animation=none\n");
-    std::vector<std::string> env = X11ProgramTest::Environment({"XDG_RUNTIME_DIR=" + runtime_});
-    ASSERT_TRUE(
-        weston_.Start("/usr/bin/weston",
-                      {"--backend=x11-backend.so", "--use-pixman",
-                       "--width=" + std::to_string(kWidth), "--height=" + std::to_string(kHeight),
-                       "--socket=wayland-w16", "--config=" + Path("weston.ini")},
-                      env))
-        << weston_.errors();
-    ASSERT_TRUE(Eventually(
-        [&] {
-          return !weston_.Running() || Background(Screenshot()) >= kWidth * kHeight - kCursorPixels;
-        },
-        15000))
-        << "weston did not come up; " << weston_.errors();
-    ASSERT_TRUE(weston_.Running()) << weston_.errors();
+    if (westonStarted_ == Weston::Started::NotInstalled)
+      GTEST_SKIP() << "SKIPPED: " << weston_->error();
+    ASSERT_EQ(westonStarted_, Weston::Started::Yes) << weston_->error();
+    ASSERT_TRUE(weston_->Running()) << weston_->error();
   }
 
   void TearDown() override {
     saver_.Kill();
-    // Asked to end, it ends its own clients too.
-    weston_.Signal(SIGTERM);
-    if (!weston_.Wait(3000)) weston_.Kill();
     X11ProgramTest::TearDown();
   }
 
   std::vector<std::string> Environment() const {
-    return X11ProgramTest::Environment(
-        {"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=wayland-w16"});
+    return X11ProgramTest::Environment(weston_->Environment());
   }
 
   static int Background(const RgbImage& shot) {
@@ -84,19 +63,24 @@ class SaverOnWeston : public X11ProgramTest {
     ASSERT_TRUE(saver_.Running()) << saver_.errors();
   }
 
-  std::string runtime_;
-  Child weston_;
+  static Weston* weston_;
+  static Weston::Started westonStarted_;
   Child saver_;
 };
+
+Weston* SaverOnWeston::weston_ = nullptr;
+Weston::Started SaverOnWeston::westonStarted_ = Weston::Started::Failed;
 
 TEST_F(SaverOnWeston, DripfallCoversTheOutputWithTheBuiltInPictureAndSaysWhy) {
   StartSaver("sludger");
   if (HasFatalFailure()) return;
-  std::this_thread::sleep_for(300ms);
-  RgbImage shot = Screenshot();
-  Keep(shot, "dripfall");
+  RgbImage shot;
   // The built-in picture, not black.
-  EXPECT_GT(LitPixels(shot, 0, 0, kWidth, kHeight), kWidth * kHeight / 2);
+  EXPECT_TRUE(Eventually([&] {
+    shot = Screenshot();
+    return LitPixels(shot, 0, 0, kWidth, kHeight) > kWidth * kHeight / 2;
+  })) << "black, not the built-in picture";
+  Keep(shot, "dripfall");
   EXPECT_NE(saver_.errors().find("the desktop cannot be read"), std::string::npos)
       << saver_.errors();
   Xdotool("key a");

@@ -281,6 +281,49 @@ void ConvertPixels(const Surface& src, const std::vector<uint32_t>& pixels, int 
   }
 }
 
+namespace {
+// One row of ConvertListedPixels: the listed pixels of words of listing,
+// converted from in into row (image pixels, scale x scale each); the tiles
+// where a colour changed marked in tileRow. A word's pixels mark their tiles
+// in a register first: a read, change and write of tileRow for every pixel
+// would chain each pixel to the last.
+template <int kScale>
+int64_t RecolourListedRow(const uint64_t* listed, int words, uint64_t lastMask, const uint8_t* in,
+                          const std::array<uint8_t, 256>& isMoved, const uint32_t* lut,
+                          uint32_t* row, ptrdiff_t outStride, int scale, int shiftX,
+                          uint64_t* tileRow) {
+  const int step = kScale > 0 ? kScale : scale;
+  int64_t converted = 0;
+  for (int w = 0; w < words; ++w) {
+    uint64_t bits = listed[w];
+    if (w == words - 1) bits &= lastMask;
+    if (bits == 0) continue;
+    const int base = w * 64, firstTile = base >> shiftX;
+    uint64_t hits = 0;
+    // Branch-free: a slot that kept its colour is written unchanged, and
+    // only marks its tile when it moved.
+    for (; bits != 0; bits &= bits - 1) {
+      int x = base + std::countr_zero(bits);
+      uint8_t index = in[x];
+      uint64_t hit = isMoved[index];
+      uint32_t pixel = lut[index];
+      if constexpr (kScale == 1) {
+        row[x] = pixel;
+      } else {
+        uint32_t* at = row + static_cast<ptrdiff_t>(x) * step;
+        for (int k = 0; k < step; ++k) std::fill_n(at + k * outStride, step, pixel);
+      }
+      hits |= hit << ((x >> shiftX) - firstTile);
+      converted += static_cast<int64_t>(hit);
+    }
+    // A word's tiles never straddle two words of the tile row: a word holds
+    // 64 >> shiftX of them (or one), at a multiple of that.
+    tileRow[firstTile >> 6] |= hits << (firstTile & 63);
+  }
+  return converted;
+}
+}  // namespace
+
 int64_t ConvertListedPixels(const Surface& src, const TileRecord& tiles, const SlotSet& moved,
                             int width, int height, const uint32_t* lut, uint32_t* out,
                             ptrdiff_t outStride, int scale, std::vector<uint64_t>* touched) {
@@ -308,27 +351,10 @@ int64_t ConvertListedPixels(const Surface& src, const TileRecord& tiles, const S
     const uint8_t* in = src.row8(y);
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * scale * outStride;
     uint64_t* tileRow = touched->data() + size_t(y >> shiftY) * tiles.wordsPerRow();
-    for (int w = 0; w < words; ++w) {
-      uint64_t bits = listed[w];
-      if (w == words - 1) bits &= lastMask;
-      // Branch-free: a slot that kept its colour is written unchanged, and
-      // only marks its tile when it moved.
-      for (; bits != 0; bits &= bits - 1) {
-        int x = w * 64 + std::countr_zero(bits);
-        uint8_t index = in[x];
-        uint64_t hit = isMoved[index];
-        uint32_t pixel = lut[index];
-        uint32_t* at = row + static_cast<ptrdiff_t>(x) * scale;
-        if (scale == 1) {
-          *at = pixel;
-        } else {
-          for (int k = 0; k < scale; ++k) std::fill_n(at + k * outStride, scale, pixel);
-        }
-        int tx = x >> shiftX;
-        tileRow[tx >> 6] |= hit << (tx & 63);
-        converted += static_cast<int64_t>(hit);
-      }
-    }
+    converted += scale == 1 ? RecolourListedRow<1>(listed, words, lastMask, in, isMoved, lut, row,
+                                                   outStride, scale, shiftX, tileRow)
+                            : RecolourListedRow<0>(listed, words, lastMask, in, isMoved, lut, row,
+                                                   outStride, scale, shiftX, tileRow);
   }
   return converted;
 }

@@ -172,9 +172,11 @@ class FramePlanner {
     plan->wholeBits.resize(size_t(words_));
     plan->recolourBits.resize(size_t(words_));
     plan->putBits.resize(size_t(words_));
+    plan->rowPutBits.resize(size_t(words_));
     converted_ = plan->wholeBits.data();
     recolour_ = plan->recolourBits.data();
     put_ = plan->putBits.data();
+    rowPut_ = image.clipPut ? plan->rowPutBits.data() : nullptr;
   }
 
   [[gnu::always_inline]] void Run() {
@@ -182,7 +184,9 @@ class FramePlanner {
     // Locals, not fields, in the loops: the plan's stores could otherwise
     // alias the planner's fields, which would then be read again and again.
     const int bandRows = bandRows_, tilesY = tilesY_, tilesX = tilesX_, words = words_;
-    const bool anywhere = anywhere_, fixWrong = image_.stale || image_.drawPoints;
+    // A clipped put is fixed row by row (PlanRow).
+    const bool anywhere = anywhere_,
+               fixWrong = (image_.stale || image_.drawPoints) && !image_.clipPut;
     uint64_t* put = put_;
     int firstBand = 0, endRow = tilesY;
     if (!anywhere) {
@@ -205,7 +209,7 @@ class FramePlanner {
       if (anyPut) {
         BridgeGaps(put, tilesX, gapTiles_);
         if (fixWrong) {
-          for (int ty = band; ty < bandEnd; ++ty) ConvertWrongUnderPut(ty);
+          for (int ty = band; ty < bandEnd; ++ty) ConvertWrongUnderPut(ty, put);
         }
         const int tw = tw_, width = width_;
         int top = band * th_, bottom = std::min((band + bandRows) * th_, height_);
@@ -262,6 +266,7 @@ class FramePlanner {
     uint64_t* converted = converted_;
     uint64_t* recolour = recolour_;
     uint64_t* put = put_;
+    uint64_t* rowPut = rowPut_;
     const int words = words_;
     const bool movesShown = image_.movesShown;
     bool anyWhole = false, anyRecolour = false, anyPut = false, anyPoints = false;
@@ -286,25 +291,32 @@ class FramePlanner {
         stale[w] &= ~converted[w];
       }
       recolour[w] = bulk[w] & hit & ~converted[w];
-      put[w] |= touched & ~points;
+      uint64_t sent = touched & ~points;
+      put[w] |= sent;
+      if (rowPut) rowPut[w] = sent;
       anyWhole |= converted[w] != 0;
       anyRecolour |= recolour[w] != 0;
-      anyPut |= (touched & ~points) != 0;
+      anyPut |= sent != 0;
     }
     if (anyPoints) NotePointRow(ty);
     if (anyWhole) AddRuns(converted, top, bottom, &plan_->convert);
     if (anyRecolour) AddRuns(recolour, top, bottom, &plan_->recolour);
+    if (rowPut && anyPut) {
+      BridgeGaps(rowPut, tilesX_, std::max(1, kClipGapPixels / tw_));
+      if (image_.stale || image_.drawPoints) ConvertWrongUnderPut(ty, rowPut);
+      AddRuns(rowPut, top, bottom, &plan_->clip);
+    }
     return anyPut;
   }
 
-  // A put covers its band's every row and the gaps it bridged: the tiles
-  // of row ty there that the image does not hold right are converted too.
-  [[gnu::always_inline]] void ConvertWrongUnderPut(int ty) {
+  // A put covers its band's every row and the gaps it bridged (put), a
+  // clipped put its row's tiles and gaps: the tiles of row ty there that the
+  // image does not hold right are converted too.
+  [[gnu::always_inline]] void ConvertWrongUnderPut(int ty, const uint64_t* put) {
     size_t at = size_t(ty) * tiles_.wordsPerRow();
     uint64_t* stale = image_.stale ? image_.stale->data() + at : nullptr;
     uint64_t* points = image_.drawPoints ? plan_->pointTiles.data() + at : nullptr;
     uint64_t* converted = converted_;
-    const uint64_t* put = put_;
     const int words = words_;
     bool any = false;
     for (int w = 0; w < words; ++w) {
@@ -344,6 +356,7 @@ class FramePlanner {
   uint64_t* converted_ = nullptr;
   uint64_t* recolour_ = nullptr;
   uint64_t* put_ = nullptr;
+  uint64_t* rowPut_ = nullptr;  // the row's own tiles to send, when they are listed
 };
 
 }  // namespace
@@ -352,6 +365,7 @@ void PlanAll(int width, int height, PresentPlan* plan) {
   plan->convert.clear();
   plan->recolour.clear();
   plan->put.clear();
+  plan->clip.clear();
   plan->anyPoints = false;
   plan->loggedPixels = false;
   if (width <= 0 || height <= 0) return;

@@ -26,6 +26,11 @@ struct PresentPlan {
   bool loggedPixels = false;        // convert the record's logged pixels
   std::vector<uint8_t> regionHit;   // per region (row by row): its slots moved
   std::vector<DirtyRect> put;       // screen pixels, covering everything converted
+  // With ImageState::clipPut: the tiles to send and no others, as runs a
+  // row of tiles, rows top to bottom (so banded in y, each band in order of
+  // x). The display sends their bounding box once, clipped to them; put
+  // still covers them (what the window is drawn on).
+  std::vector<DirtyRect> clip;
   // Tiles whose only change is logged pixels, when the display draws those
   // as points instead of sending the tiles (ImageState::drawPoints); laid
   // out as the record's tile rows.
@@ -36,7 +41,7 @@ struct PresentPlan {
 
   // Working memory, kept from frame to frame so that planning allocates
   // nothing once it has grown.
-  std::vector<uint64_t> hits, wholeBits, recolourBits, putBits;
+  std::vector<uint64_t> hits, wholeBits, recolourBits, putBits, rowPutBits;
   std::vector<size_t> above, current;
 };
 
@@ -45,6 +50,10 @@ struct PresentPlan {
 // band's height) between two runs in a band is sent along.
 constexpr int kPutBandHeight = 8;
 constexpr int kPutGapArea = 512;
+// A clipped put's rows of tiles bridge gaps of up to kClipGapPixels: the
+// server copies each rectangle of a clip on its own, and a few more pixels
+// cost it less than another rectangle.
+constexpr int kClipGapPixels = 64;
 
 // What the display's image holds, in tiles of the record (rows of
 // wordsPerRow words): stale tiles are shown right but not held right
@@ -58,7 +67,7 @@ constexpr int kPutGapArea = 512;
 // the tiles they alone changed are not sent (a scattered pixel would cost a
 // whole band of them). anyForced: whether forced may hold a tile; without
 // one (and without a palette change) only the rows the record changed are
-// read.
+// read. clipPut: list the tiles to send exactly in clip as well.
 struct ImageState {
   std::vector<uint64_t>* stale = nullptr;
   std::vector<uint64_t>* forced = nullptr;
@@ -66,6 +75,7 @@ struct ImageState {
   const std::vector<uint64_t>* recoloured = nullptr;
   bool drawPoints = false;
   bool anyForced = true;
+  bool clipPut = false;
 };
 
 // Plans the part width x height (what the window shows, at most the

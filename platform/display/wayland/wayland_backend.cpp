@@ -19,8 +19,8 @@
 #include "display/frame/present_plan.h"
 #include "display/wayland/wayland_buffers.h"
 #include "display/wayland/wayland_input.h"
+#include "display/wayland/wayland_input_relay.h"
 #include "display/wayland/wayland_moves.h"
-#include "display/wayland/wayland_pointer_relay.h"
 #include "display/wayland/wayland_surface.h"
 #include "display/x11/x11_keys.h"
 #include "display/x11/x11_signals.h"
@@ -30,7 +30,7 @@ namespace w16 {
 
 namespace {
 
-using wayland::RelayedPointer;
+using wayland::RelayedInput;
 
 class WaylandBackend final : public DisplayBackend {
  public:
@@ -76,6 +76,7 @@ class WaylandBackend final : public DisplayBackend {
     // On an output of scale N the buffer has N x N pixels a surface unit, each
     // emulated pixel a sharp square of them.
     scale_ = std::clamp(s.output->scale, 1, 4);
+    input_.SetCursorScale(scale_);
     stride_ = width_ * scale_;
     wl_surface_set_buffer_scale(surface_->surface(), scale_);
     if (!buffers_->Create(client_->shm, stride_, height_ * scale_, error)) return false;
@@ -273,7 +274,7 @@ class WaylandBackend final : public DisplayBackend {
       closeSent_ = true;
       queue_.push_back(InputEvent{.kind = InputEvent::Kind::Close});
     }
-    RelayedPointer relayed;
+    RelayedInput relayed;
     while (options_.takeInput && relay_.Receive(&relayed)) FromRelay(relayed);
   }
 
@@ -286,8 +287,9 @@ class WaylandBackend final : public DisplayBackend {
       queue_.push_back(e);
       return;
     }
-    // A secondary copy: what the pointer did goes to the primary copy.
-    RelayedPointer r;
+    // A secondary copy: what the pointer did, and the keys when the
+    // compositor gave it the keyboard, go to the primary copy.
+    RelayedInput r;
     switch (e.kind) {
       case InputEvent::Kind::MouseMove:
         // The first position is where the pointer was when it entered: no
@@ -300,12 +302,19 @@ class WaylandBackend final : public DisplayBackend {
         pointerY_ = e.y;
         break;
       case InputEvent::Kind::ButtonDown:
-        r.kind = RelayedPointer::kButtonDown;
+        r.kind = RelayedInput::kButtonDown;
         r.button = e.button;
         break;
       case InputEvent::Kind::ButtonUp:
-        r.kind = RelayedPointer::kButtonUp;
+        r.kind = RelayedInput::kButtonUp;
         r.button = e.button;
+        break;
+      case InputEvent::Kind::KeyDown:
+      case InputEvent::Kind::KeyUp:
+        r.kind =
+            e.kind == InputEvent::Kind::KeyDown ? RelayedInput::kKeyDown : RelayedInput::kKeyUp;
+        r.vk = e.vk;
+        r.ch = e.ch;
         break;
       default:
         return;
@@ -314,9 +323,10 @@ class WaylandBackend final : public DisplayBackend {
   }
 
   // Moves on the primary's screen as far as the pointer moved on the other
-  // output (back the other way at an edge), so the movement test sees it.
-  void FromRelay(const RelayedPointer& r) {
-    if (r.kind == RelayedPointer::kMove) {
+  // output (back the other way at an edge), so the movement test sees it;
+  // buttons where the primary's pointer is; keys as they are.
+  void FromRelay(const RelayedInput& r) {
+    if (r.kind == RelayedInput::kMove) {
       auto step = [](int16_t at, int16_t d, int size) {
         int to = at + d;
         if (to < 0 || to >= size) to = at - d;
@@ -328,7 +338,15 @@ class WaylandBackend final : public DisplayBackend {
           InputEvent{.kind = InputEvent::Kind::MouseMove, .x = pointerX_, .y = pointerY_});
       return;
     }
-    queue_.push_back(InputEvent{.kind = r.kind == RelayedPointer::kButtonDown
+    if (r.kind == RelayedInput::kKeyDown || r.kind == RelayedInput::kKeyUp) {
+      queue_.push_back(InputEvent{.kind = r.kind == RelayedInput::kKeyDown
+                                              ? InputEvent::Kind::KeyDown
+                                              : InputEvent::Kind::KeyUp,
+                                  .vk = r.vk,
+                                  .ch = r.ch});
+      return;
+    }
+    queue_.push_back(InputEvent{.kind = r.kind == RelayedInput::kButtonDown
                                             ? InputEvent::Kind::ButtonDown
                                             : InputEvent::Kind::ButtonUp,
                                 .x = pointerX_,
@@ -343,7 +361,7 @@ class WaylandBackend final : public DisplayBackend {
   std::unique_ptr<wayland::Surface> surface_;
   std::unique_ptr<wayland::Buffers> buffers_;
   wp_viewport* viewport_ = nullptr;
-  wayland::PointerRelay relay_;
+  wayland::InputRelay relay_;
   x11::TermSignal term_;
   std::deque<InputEvent> queue_;
   uint32_t* frame_ = nullptr;  // the buffer the frame is drawn in, while it is

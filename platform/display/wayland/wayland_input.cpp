@@ -51,7 +51,7 @@ const wl_keyboard_listener kKeyboardListener = {
 }  // namespace
 
 Input::Input(Client& client, Sink sink, std::function<uint32_t()> now)
-    : client_(client), sink_(std::move(sink)), now_(std::move(now)) {
+    : client_(client), sink_(std::move(sink)), now_(std::move(now)), pointerImage_(client) {
   xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   client_.onSeatCapabilities = [this](uint32_t caps) { Capabilities(caps); };
   Capabilities(client_.seatCapabilities);
@@ -87,7 +87,7 @@ void Input::Capabilities(uint32_t caps) {
 void Input::PointerEnter(uint32_t serial, wl_surface* surface, int32_t x, int32_t y) {
   pointerIn_ = surface == surface_;
   if (!pointerIn_) return;
-  if (hideCursor_) wl_pointer_set_cursor(pointer_, serial, nullptr, 0, 0);
+  pointerImage_.Entered(pointer_, serial);
   PointerMotion(x, y);
 }
 

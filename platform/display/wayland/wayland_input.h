@@ -12,6 +12,7 @@
 #include "core/input_event.h"
 #include "display/wayland/wayland_client.h"
 #include "display/wayland/wayland_key_repeat.h"
+#include "display/wayland/wayland_pointer_image.h"
 
 struct wl_keyboard;
 struct wl_pointer;
@@ -34,8 +35,11 @@ class Input {
 
   // The surface whose input counts, and screen pixels per surface unit.
   void SetSurface(wl_surface* surface, double scaleX, double scaleY);
-  // Hides the pointer over the surface (the saver shows no cursor).
-  void HideCursor(bool hide) { hideCursor_ = hide; }
+  // Hides the pointer over the surface (the saver shows no cursor); else
+  // it is an arrow.
+  void HideCursor(bool hide) { pointerImage_.Hide(hide); }
+  // Buffer pixels a surface unit, for the arrow's image.
+  void SetCursorScale(int scale) { pointerImage_.SetScale(scale); }
   // When the next repeat of a held key falls due (kForever: none).
   uint32_t NextRepeat() const;
   // Delivers the repeats that fell due by now.
@@ -64,7 +68,7 @@ class Input {
   wl_keyboard* keyboard_ = nullptr;
   wl_surface* surface_ = nullptr;
   double scaleX_ = 1, scaleY_ = 1;
-  bool hideCursor_ = false;
+  PointerImage pointerImage_;
   bool pointerIn_ = false, keyboardIn_ = false;
   int16_t x_ = 0, y_ = 0;
   xkb_context* xkb_ = nullptr;

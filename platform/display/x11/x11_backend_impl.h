@@ -9,6 +9,7 @@
 #include "display/frame/convert.h"
 #include "display/frame/present_plan.h"
 #include "display/x11/x11_backend.h"
+#include "display/x11/x11_clipped_put.h"
 #include "display/x11/x11_close_button.h"
 #include "display/x11/x11_colormap.h"
 #include "display/x11/x11_exposed_area.h"
@@ -163,6 +164,7 @@ class X11BackendImpl final : public X11Backend {
   PointBatch points_;                 // DrawPoints' pixels drawn as points
   WindowFill fill_;                   // fills the window, where it may differ from its last fill
   WindowMoves moves_;                 // the frame's moves repeated on the window
+  ClippedPut clipped_;                // a palette step's scattered tiles sent in one put
 
   InputQueue input_;
   WindowFocus focus_;  // whether the program has the keyboard

@@ -86,8 +86,14 @@ bool X11BackendImpl::PlanFrame(const Screen& screen, const FrameStart& frame) {
     ConvertListedPixels(surface, tiles, frame.changed, visibleWidth, visibleHeight, lut_.data(),
                         image_.pixels(), image_.stride(), size_.scale(), &recoloured_);
   }
+  // A palette step's tiles are scattered over the screen: they go in one
+  // put clipped to them, not in bands that carry the gaps between them.
+  // Only from shared memory: a plain put carries its whole box over the
+  // connection, clip or not.
+  ImageState image = stale_.ForPlan(movesShown, frame.paletteMoved ? &recoloured_ : nullptr);
+  image.clipPut = frame.paletteMoved && image_.shared();
   PlanPresent(tiles, frame.paletteMoved ? &frame.changed : nullptr, visibleWidth, visibleHeight,
-              &plan_, stale_.ForPlan(movesShown, frame.paletteMoved ? &recoloured_ : nullptr));
+              &plan_, image);
   return movesShown || clearShown;
 }
 
@@ -105,6 +111,11 @@ void X11BackendImpl::SendFrame(const Screen& screen, const FrameStart& frame) {
   if (frame.reshaped) {
     fill_.Forget();
     image_.Put(window_, gc_, 0, 0, image_.width(), image_.height());
+    return;
+  }
+  if (!plan_.clip.empty()) {
+    for (const DirtyRect& r : plan_.put) fill_.Painted(r);
+    clipped_.Put(display_, window_, &image_, plan_.clip, size_.scale());
     return;
   }
   for (size_t i = 0; i < plan_.put.size(); ++i) {

@@ -265,6 +265,7 @@ X11BackendImpl::~X11BackendImpl() {
   if (ownWindow_) XDestroyWindow(display_, window_);
   cursor_.Free(display_);
   if (gc_) XFreeGC(display_, gc_);
+  clipped_.Free(display_);
   colormap_.Free(display_);
   if (hosted_) {
     // Finish quietly whatever is in flight before the window stops being ours.

@@ -213,3 +213,99 @@ TEST(PresentPlan, EveryTileAPutCoversIsConverted) {
 }
 
 }  // namespace
+
+// A clipped put (a palette step's) sends only its tiles: each row of tiles
+// lists its own runs, bridging gaps of up to kClipGapPixels; a tile the
+// image does not hold right is converted where a bridge covers it and left
+// alone where only the band's put would have.
+TEST(PresentPlan, AClippedPutListsItsTilesRowByRow) {
+  struct Case {
+    const char* name;
+    std::vector<DirtyRect> changed;
+    std::vector<int> points;  // x of lone pixels on row 0, drawn as points
+    DirtyRect staleTile;      // a stale tile, untouched this frame
+    std::vector<DirtyRect> clip;
+    std::vector<DirtyRect> convert;
+  };
+  const int gap = w16::x11::kClipGapPixels;
+  const Case cases[] = {
+      {"each row of tiles is a band of its own",
+       {{20, 1, 40, 4}},
+       {},
+       {},
+       {{16, 0, 48, 2}, {16, 2, 48, 4}},
+       {{16, 0, 48, 2}, {16, 2, 48, 4}}},
+      {"a short gap is sent along",
+       {{0, 0, 16, 1}, {16 + gap, 0, 32 + gap, 1}},
+       {},
+       {},
+       {{0, 0, 32 + gap, 2}},
+       {{0, 0, 16, 2}, {16 + gap, 0, 32 + gap, 2}}},
+      {"a long gap splits",
+       {{0, 0, 16, 1}, {32 + gap, 0, 48 + gap, 1}},
+       {},
+       {},
+       {{0, 0, 16, 2}, {32 + gap, 0, 48 + gap, 2}},
+       {{0, 0, 16, 2}, {32 + gap, 0, 48 + gap, 2}}},
+      {"a point in a bridged gap is converted and sent",
+       {{0, 0, 16, 1}, {48, 0, 64, 1}},
+       {20},
+       {},
+       {{0, 0, 64, 2}},
+       {{0, 0, 16, 2}, {48, 0, 64, 2}, {16, 0, 32, 2}}},
+      {"a point beyond any bridge stays a point",
+       {{0, 0, 16, 1}},
+       {200},
+       {},
+       {{0, 0, 16, 2}},
+       {{0, 0, 16, 2}}},
+      {"a stale tile in a bridged gap is converted and sent",
+       {{0, 0, 16, 1}, {48, 0, 64, 1}},
+       {},
+       {32, 0, 48, 2},
+       {{0, 0, 64, 2}},
+       {{0, 0, 16, 2}, {48, 0, 64, 2}, {32, 0, 48, 2}}},
+      {"a stale tile below in the band is left stale",
+       {{0, 0, 16, 1}},
+       {},
+       {0, 2, 16, 4},
+       {{0, 0, 16, 2}},
+       {{0, 0, 16, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w16::TileRecord t = Clean();
+    for (const DirtyRect& r : c.changed) t.MarkChanged(r);
+    for (int x : c.points) t.MarkPixel(x, 0, 0);
+    std::vector<uint64_t> stale(size_t(t.tilesY()) * t.wordsPerRow(), 0);
+    std::vector<uint64_t> forced = stale;
+    size_t word = size_t(c.staleTile.top / 2) * t.wordsPerRow();
+    if (!c.staleTile.empty()) stale[word] |= uint64_t{1} << (c.staleTile.left / 16);
+    PresentPlan plan;
+    w16::x11::PlanPresent(t, nullptr, 256, 64, &plan,
+                          w16::x11::ImageState{.stale = &stale,
+                                               .forced = &forced,
+                                               .drawPoints = true,
+                                               .anyForced = false,
+                                               .clipPut = true});
+    EXPECT_EQ(plan.clip, c.clip);
+    EXPECT_EQ(plan.convert, c.convert);
+    // The band's put still covers what the clip sends.
+    for (const DirtyRect& r : plan.clip) {
+      bool covered = false;
+      for (const DirtyRect& p : plan.put) covered |= w16::Intersect(p, r) == r;
+      EXPECT_TRUE(covered);
+    }
+    // A point converted for the clip is not drawn as well; one left is.
+    for (int x : c.points) {
+      bool sent = false;
+      for (const DirtyRect& r : plan.clip) sent |= x >= r.left && x < r.right && r.top == 0;
+      EXPECT_EQ(plan.pointTiles[0] >> (x / 16) & 1, sent ? 0u : 1u) << x;
+    }
+    if (!c.staleTile.empty()) {
+      bool sent = false;
+      for (const DirtyRect& r : plan.clip) sent |= w16::Intersect(r, c.staleTile) == c.staleTile;
+      EXPECT_EQ(stale[word] >> (c.staleTile.left / 16) & 1, sent ? 0u : 1u);
+    }
+  }
+}

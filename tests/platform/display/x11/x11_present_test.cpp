@@ -444,6 +444,53 @@ TEST_F(X11BackendTest, RandomFramesShowExactlyTheScreen) {
   }
 }
 
+// Palette steps on a converted window, as Lumiweave's trails make them:
+// lit pixels scattered over the screen (alone, in short runs, close
+// together and far apart in one row of tiles, at the edges), the free slots
+// turned a few places a step and new pixels drawn in the same frames. What
+// the server shows must be exactly the screen after every step: a changed
+// pixel the put leaves out of its clip stays in its old colour.
+TEST_F(X11BackendTest, PaletteStepsShowEveryScatteredPixelInItsNewColour) {
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    X11Options options;
+    options.scale = scale;
+    X11Backend& b = Open(options);
+    Window w = b.window();
+    Screen screen;
+    ASSERT_TRUE(screen.Reset(b.screenWidth(), b.screenHeight(), 8));
+    auto& palette = screen.systemPalette();
+    for (int slot = 10; slot < 246; ++slot) {
+      palette[slot] = PALETTEENTRY{BYTE(slot), BYTE(255 - slot), BYTE(slot * 7), 0};
+    }
+    screen.PaletteChanged();
+    b.Present(screen);  // black, and from now on the lit pixels are listed
+    const int width = screen.width(), height = screen.height();
+    auto lit = [&](int x, int y, int slot) {
+      screen.surface().Set(x, y, uint32_t(slot));
+      screen.MarkPixel(x, y, uint32_t(slot));
+    };
+    for (int i = 0; i < 400; ++i) lit(i * 37 % width, i * 53 % height, 10 + i % 110);
+    for (int x = 100; x < 110; ++x) lit(x, 7, 10 + x % 17);    // a short run
+    lit(3, 40, 30), lit(60, 40, 31), lit(width - 20, 40, 32);  // one row: near, then far
+    lit(width - 1, height - 1, 40), lit(0, height - 1, 41), lit(width - 1, 0, 42);
+    WindowMatch window(probe_, w, screen, scale);
+    b.Present(screen);
+    ASSERT_TRUE(Eventually([&] { return window.Shows(); })) << window.Wrong();
+    for (int step = 0; step < 6; ++step) {
+      SCOPED_TRACE(step);
+      std::rotate(palette.begin() + 10, palette.begin() + 13, palette.begin() + 120);
+      screen.PaletteChanged();
+      if (step % 2 == 1) {
+        for (int i = 0; i < 20; ++i) lit((i * 71 + step) % width, (i * 29 + step) % height, 50);
+      }
+      b.Present(screen);
+      ASSERT_TRUE(Eventually([&] { return window.Shows(); })) << window.Wrong();
+    }
+    backend_.reset();
+  }
+}
+
 TEST_F(X11BackendTest, ImageIsSharedWhenTheServerOffersIt) {
   Visual* visual = DefaultVisual(probe_, 0);
   int depth = DefaultDepth(probe_, 0);

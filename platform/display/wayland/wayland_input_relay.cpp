@@ -1,4 +1,4 @@
-#include "display/wayland/wayland_pointer_relay.h"
+#include "display/wayland/wayland_input_relay.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -16,18 +16,18 @@ socklen_t Address(pid_t parent, sockaddr_un* address) {
   std::memset(address, 0, sizeof *address);
   address->sun_family = AF_UNIX;
   // An abstract name: the first byte of the path is 0.
-  int n = std::snprintf(address->sun_path + 1, sizeof address->sun_path - 1, "w16-pointer-%d-%d",
+  int n = std::snprintf(address->sun_path + 1, sizeof address->sun_path - 1, "w16-input-%d-%d",
                         static_cast<int>(getuid()), static_cast<int>(parent));
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
 }
 
 }  // namespace
 
-PointerRelay::~PointerRelay() {
+InputRelay::~InputRelay() {
   if (fd_ >= 0) close(fd_);
 }
 
-bool PointerRelay::Listen(pid_t parent) {
+bool InputRelay::Listen(pid_t parent) {
   fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   sockaddr_un address;
   socklen_t length = Address(parent, &address);
@@ -39,19 +39,19 @@ bool PointerRelay::Listen(pid_t parent) {
   return true;
 }
 
-bool PointerRelay::Open() {
+bool InputRelay::Open() {
   fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   return fd_ >= 0;
 }
 
-bool PointerRelay::Receive(RelayedPointer* input) {
+bool InputRelay::Receive(RelayedInput* input) {
   if (fd_ < 0) return false;
   for (;;) {
-    RelayedPointer got;
+    RelayedInput got;
     ssize_t n = recv(fd_, &got, sizeof got, 0);
     if (n < 0) return false;
     // Anything else on the socket is not from a copy: dropped.
-    if (n == static_cast<ssize_t>(sizeof got) && got.kind <= RelayedPointer::kButtonUp &&
+    if (n == static_cast<ssize_t>(sizeof got) && got.kind <= RelayedInput::kKeyUp &&
         got.button <= 2) {
       *input = got;
       return true;
@@ -59,7 +59,7 @@ bool PointerRelay::Receive(RelayedPointer* input) {
   }
 }
 
-void PointerRelay::Send(const RelayedPointer& input) {
+void InputRelay::Send(const RelayedInput& input) {
   if (fd_ < 0) return;
   sockaddr_un address;
   // Addressed each time: the primary copy may bind after this one starts.
