@@ -20,6 +20,7 @@
 #include "display/wayland/wayland_buffers.h"
 #include "display/wayland/wayland_input.h"
 #include "display/wayland/wayland_input_relay.h"
+#include "display/wayland/wayland_moves.h"
 #include "display/wayland/wayland_surface.h"
 #include "display/x11/x11_keys.h"
 #include "display/x11/x11_signals.h"
@@ -79,7 +80,6 @@ class WaylandBackend final : public DisplayBackend {
     stride_ = width_ * scale_;
     wl_surface_set_buffer_scale(surface_->surface(), scale_);
     if (!buffers_->Create(client_->shm, stride_, height_ * scale_, error)) return false;
-    image_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(height_ * scale_), 0);
     if (options_.monitor && !options_.takeInput) {
       relay_.Open();
     } else if (options_.monitor) {
@@ -116,12 +116,6 @@ class WaylandBackend final : public DisplayBackend {
     }
   }
 
-  // The last frame may wait for a buffer the compositor still holds: it is
-  // shown before the program's windows go away (a short wait at most).
-  void LastFramePresented() override {
-    for (int i = 0; i < 20 && pending_ && !lost_; ++i) Pump(10);
-  }
-
   bool PollInput(InputEvent* event) override {
     if (queue_.empty()) Pump(0);
     input_.Repeat(Now());
@@ -145,6 +139,15 @@ class WaylandBackend final : public DisplayBackend {
       lut_ = lut;
       paletteVersion_ = screen.paletteVersion();
     }
+    // The frame is drawn straight into the buffer it is shown in.
+    frame_ = FreeBuffer();
+    if (!frame_) {
+      // The program ends (the compositor went or it was told to) before a
+      // buffer came back; were it to go on, the next frame is drawn whole.
+      first_ = true;
+      screen.ClearDirty();
+      return;
+    }
     first_ = false;
     bool paletteMoved = changed != SlotSet{};
     // The frame planner the X11 backend uses: tiles changed whole are
@@ -154,7 +157,7 @@ class WaylandBackend final : public DisplayBackend {
       x11::PlanAll(width, height, &plan_);
     } else {
       if (paletteMoved)
-        x11::ConvertListedPixels(surface, tiles, changed, width, height, lut_.data(), image_.data(),
+        x11::ConvertListedPixels(surface, tiles, changed, width, height, lut_.data(), frame_,
                                  stride_, scale_, &recoloured_);
       x11::ImageState state;
       state.movesShown = RepeatMoves(surface, tiles);
@@ -163,11 +166,10 @@ class WaylandBackend final : public DisplayBackend {
       state.anyForced = false;
       x11::PlanPresent(tiles, paletteMoved ? &changed : nullptr, width, height, &plan_, state);
     }
-    x11::ConvertPlanned(surface, tiles, plan_, lut_.data(), format_, width, height, image_.data(),
-                        stride_, scale_);
+    x11::ConvertPlanned(surface, tiles, plan_, lut_.data(), format_, width, height, frame_, stride_,
+                        scale_);
     if (plan_.loggedPixels && plan_.anyPoints) ShowLonePixels(surface, tiles, width, height);
-    for (const DirtyRect& r : plan_.put) buffers_->Changed(Scaled(r));
-    pending_ = pending_ || !plan_.put.empty();
+    for (const DirtyRect& r : plan_.put) buffers_->Drawn(Scaled(r));
     screen.ClearDirty();
     Show();
   }
@@ -184,7 +186,7 @@ class WaylandBackend final : public DisplayBackend {
       for (int k = 0; k < scale_; ++k) {
         size_t at = static_cast<size_t>(y * scale_ + k) * static_cast<size_t>(stride_) +
                     static_cast<size_t>(x * scale_);
-        std::fill_n(image_.begin() + static_cast<ptrdiff_t>(at), scale_, colour);
+        std::fill_n(frame_ + at, scale_, colour);
       }
       int tx = x >> tiles.tileShiftX();
       size_t word =
@@ -196,33 +198,20 @@ class WaylandBackend final : public DisplayBackend {
       else
         buffers_->Changed(Scaled(DirtyRect{x, y, x + 1, y + 1}));
     }
-    pending_ = true;
   }
 
-  // The record's block copies, repeated in the frame image in their order:
-  // their pixels are already there, converted, so a copy costs a move of
-  // image rows instead of converting them again. Only when the image is the
-  // whole screen (a smaller one would clip them).
+  // The record's block copies, repeated in the buffer in their order
+  // (wayland_moves.h): their pixels are already there, converted, so a copy
+  // costs a move of rows instead of converting them again. Only when the
+  // buffer is the whole screen (a smaller one would clip them).
   bool RepeatMoves(const Surface& surface, const TileRecord& tiles) {
     if (tiles.moves().empty() || surface.width() != width_ || surface.height() != height_)
       return false;
     for (const TileRecord::Move& m : tiles.moves()) {
-      DirtyRect from = Scaled(m.from);
-      int toX = m.toX * scale_, toY = m.toY * scale_;
-      int rows = from.bottom - from.top;
-      size_t bytes = static_cast<size_t>(from.right - from.left) * 4;
-      // Overlapping rows are moved in the order that reads each before it is written.
-      bool down = toY > from.top;
-      for (int i = 0; i < rows; ++i) {
-        int row = down ? rows - 1 - i : i;
-        uint32_t* source =
-            image_.data() + static_cast<ptrdiff_t>(from.top + row) * stride_ + from.left;
-        uint32_t* target = image_.data() + static_cast<ptrdiff_t>(toY + row) * stride_ + toX;
-        std::memmove(target, source, bytes);
-      }
-      buffers_->Changed(DirtyRect{toX, toY, toX + (from.right - from.left), toY + rows});
+      wayland::RepeatMove(frame_, stride_, Scaled(m.from), m.toX * scale_, m.toY * scale_,
+                          &movedRows_);
+      for (const DirtyRect& r : movedRows_) buffers_->Changed(r);
     }
-    pending_ = true;
     return true;
   }
 
@@ -239,13 +228,26 @@ class WaylandBackend final : public DisplayBackend {
     return DirtyRect{r.left * scale_, r.top * scale_, r.right * scale_, r.bottom * scale_};
   }
 
-  // Commits the frame image in a buffer the compositor gave back; with both
-  // still held it waits for the next release (Pump shows it then).
+  // A buffer to draw the frame in; while the compositor holds every one,
+  // the wait for one to come back (as long as the program goes on, a
+  // few seconds at most).
+  uint32_t* FreeBuffer() {
+    for (int i = 0; i < 50; ++i) {
+      if (uint32_t* pixels = buffers_->Begin()) return pixels;
+      bool ending = lost_ || std::any_of(queue_.begin(), queue_.end(), [](const InputEvent& e) {
+                      return e.kind == InputEvent::Kind::Close;
+                    });
+      if (ending) return nullptr;
+      Pump(100);
+    }
+    return nullptr;
+  }
+
+  // Commits the frame drawn in the buffer, unless it changed nothing.
   void Show() {
-    if (!pending_) return;
-    wl_buffer* buffer = buffers_->Next(image_.data(), &shown_);
+    wl_buffer* buffer = buffers_->Finish(&shown_);
+    frame_ = nullptr;
     if (!buffer) return;
-    pending_ = false;
     wl_surface* s = surface_->surface();
     wl_surface_attach(s, buffer, 0, 0);
     for (const DirtyRect& r : shown_)
@@ -274,7 +276,6 @@ class WaylandBackend final : public DisplayBackend {
     }
     RelayedInput relayed;
     while (options_.takeInput && relay_.Receive(&relayed)) FromRelay(relayed);
-    Show();
   }
 
   void FromSeat(const InputEvent& e) {
@@ -363,19 +364,19 @@ class WaylandBackend final : public DisplayBackend {
   wayland::InputRelay relay_;
   x11::TermSignal term_;
   std::deque<InputEvent> queue_;
-  std::vector<uint32_t> image_;  // the frame as the buffers take it
+  uint32_t* frame_ = nullptr;  // the buffer the frame is drawn in, while it is
   std::vector<DirtyRect> shown_;
-  int width_ = 0, height_ = 0;  // the screen, in surface units
-  int scale_ = 1;               // buffer pixels a surface unit
-  int stride_ = 0;              // buffer pixels a row
-  x11::PixelFormat format_;     // XRGB8888
+  std::vector<DirtyRect> movedRows_;  // working memory: the rows a move changed
+  int width_ = 0, height_ = 0;        // the screen, in surface units
+  int scale_ = 1;                     // buffer pixels a surface unit
+  int stride_ = 0;                    // buffer pixels a row
+  x11::PixelFormat format_;           // XRGB8888
   x11::IndexLut lut_{};
   static constexpr uint64_t kNoPalette = ~uint64_t{0};
   uint64_t paletteVersion_ = kNoPalette;
   x11::PresentPlan plan_;
   std::vector<uint64_t> recoloured_;
   bool first_ = true;
-  bool pending_ = false;  // the image has changes no buffer has shown
   bool lost_ = false, closeSent_ = false;
   int16_t pointerX_ = 0, pointerY_ = 0;
   bool pointerKnown_ = false;

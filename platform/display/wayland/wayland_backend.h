@@ -1,8 +1,9 @@
 // W16_DISPLAY=wayland: the screen on a Wayland compositor, natively. The
 // saver covers its output on the overlay layer (or as a full-screen
 // toplevel where there is no layer shell); the configure dialogs and a size
-// asked for get a toplevel window of the screen's size. Frames go through
-// two shared-memory buffers; input comes from the seat (wayland_input.h).
+// asked for get a toplevel window of the screen's size. Frames are drawn
+// straight into shared-memory buffers (wayland_buffers.h); input comes from
+// the seat (wayland_input.h).
 #pragma once
 
 #include <memory>

@@ -4,149 +4,76 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace w16::wayland {
 
-namespace {
-
-const wl_buffer_listener kReleaseListener = {
-    .release = [](void* data, wl_buffer*) { *static_cast<bool*>(data) = false; },
-};
-
-}  // namespace
-
 Buffers::~Buffers() {
-  for (Slot& s : slots_)
-    if (s.buffer) wl_buffer_destroy(s.buffer);
-  if (memory_) munmap(memory_, size_);
+  for (const std::unique_ptr<Shm>& b : shm_buffers_) {
+    if (b->buffer) wl_buffer_destroy(b->buffer);
+    if (b->memory) munmap(b->memory, size_);
+  }
 }
 
 bool Buffers::Create(wl_shm* shm, int width, int height, std::string* error) {
+  shm_ = shm;
   width_ = width;
   height_ = height;
-  cellsX_ = (width + kCellWidth - 1) / kCellWidth;
-  cellsY_ = (height + kCellHeight - 1) / kCellHeight;
-  size_t one = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-  size_ = one * 2;
+  size_ = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  slots_.Reset(width, height);
+  return Add(error) && Add(error);
+}
+
+void Buffers::Release(void* data, wl_buffer*) {
+  auto* b = static_cast<Shm*>(data);
+  b->owner->slots_.SetBusy(b->slot, false);
+}
+
+bool Buffers::Add(std::string* error) {
+  static const wl_buffer_listener kReleaseListener = {.release = &Buffers::Release};
   int fd = memfd_create("w16-frame", MFD_CLOEXEC);
   if (fd < 0 || ftruncate(fd, static_cast<off_t>(size_)) != 0) {
     *error = std::string("cannot make the frame's shared memory: ") + std::strerror(errno);
     if (fd >= 0) close(fd);
     return false;
   }
-  memory_ = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (memory_ == MAP_FAILED) {
-    memory_ = nullptr;
+  void* memory = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (memory == MAP_FAILED) {
     close(fd);
     *error = std::string("cannot map the frame's shared memory: ") + std::strerror(errno);
     return false;
   }
-  wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(size_));
-  for (int i = 0; i < 2; ++i) {
-    Slot& s = slots_[i];
-    s.pixels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory_) + one * i);
-    s.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(one * i), width, height,
-                                         width * 4, WL_SHM_FORMAT_XRGB8888);
-    wl_buffer_add_listener(s.buffer, &kReleaseListener, &s.busy);
-    s.changes.stale.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsY_), 1);
-  }
-  sinceCommit_.stale.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsY_), 1);
+  auto b = std::make_unique<Shm>();
+  b->owner = this;
+  b->memory = memory;
+  b->slot = slots_.Add(static_cast<uint32_t*>(memory));
+  wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(size_));
+  b->buffer =
+      wl_shm_pool_create_buffer(pool, 0, width_, height_, width_ * 4, WL_SHM_FORMAT_XRGB8888);
+  wl_buffer_add_listener(b->buffer, &kReleaseListener, b.get());
   wl_shm_pool_destroy(pool);
   close(fd);
+  shm_buffers_.push_back(std::move(b));
   return true;
 }
 
-void Buffers::MarkCells(Changes& c, int x0, int y0, int x1, int y1) {
-  for (int y = y0; y <= y1; ++y) {
-    uint8_t* row = c.stale.data() + static_cast<size_t>(y) * static_cast<size_t>(cellsX_);
-    std::fill(row + x0, row + x1 + 1, uint8_t{1});
+uint32_t* Buffers::Begin() {
+  drawing_ = slots_.Begin();
+  if (drawing_ < 0 && slots_.size() < kMaxBuffers) {
+    // A compositor that keeps what it shows until the next frame has come
+    // may hold both while the next is drawn.
+    std::string error;
+    if (Add(&error)) drawing_ = slots_.Begin();
   }
+  return drawing_ >= 0 ? slots_.pixels(drawing_) : nullptr;
 }
 
-void Buffers::Changed(const DirtyRect& rect) {
-  DirtyRect r = Intersect(rect, DirtyRect{0, 0, width_, height_});
-  if (r.empty()) return;
-  int x0 = r.left / kCellWidth, x1 = (r.right - 1) / kCellWidth;
-  int y0 = r.top / kCellHeight, y1 = (r.bottom - 1) / kCellHeight;
-  for (Slot& s : slots_) MarkCells(s.changes, x0, y0, x1, y1);
-  MarkCells(sinceCommit_, x0, y0, x1, y1);
-}
-
-void Buffers::MarkPixel(Changes& c, int x, int y) {
-  if (c.lone.size() < kMaxPixels) {
-    c.lone.push_back(static_cast<uint32_t>(y) << 16 | static_cast<uint32_t>(x));
-  } else {
-    c.stale[static_cast<size_t>(y / kCellHeight) * static_cast<size_t>(cellsX_) +
-            static_cast<size_t>(x / kCellWidth)] = 1;
-  }
-}
-
-void Buffers::ChangedPixel(int x, int y) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  for (Slot& s : slots_) MarkPixel(s.changes, x, y);
-  MarkPixel(sinceCommit_, x, y);
-}
-
-void Buffers::AddPixelDamage(const Changes& c, std::vector<DirtyRect>* shown) {
-  int regionsX = (width_ >> kRegionShift) + 1, regionsY = (height_ >> kRegionShift) + 1;
-  regionBoxes_.assign(static_cast<size_t>(regionsX) * static_cast<size_t>(regionsY), DirtyRect{});
-  for (uint32_t p : c.lone) {
-    int x = static_cast<int>(p & 0xFFFF), y = static_cast<int>(p >> 16);
-    DirtyRect& box =
-        regionBoxes_[static_cast<size_t>(y >> kRegionShift) * static_cast<size_t>(regionsX) +
-                     static_cast<size_t>(x >> kRegionShift)];
-    box = Union(box, DirtyRect{x, y, x + 1, y + 1});
-  }
-  for (const DirtyRect& box : regionBoxes_)
-    if (!box.empty()) shown->push_back(box);
-}
-
-void Buffers::TakeRuns(Changes& c, std::vector<DirtyRect>* runs) {
-  for (int cy = 0; cy < cellsY_; ++cy) {
-    uint8_t* row = c.stale.data() + static_cast<size_t>(cy) * static_cast<size_t>(cellsX_);
-    for (int cx = 0; cx < cellsX_;) {
-      if (!row[cx]) {
-        ++cx;
-        continue;
-      }
-      int end = cx;
-      while (end < cellsX_ && row[end]) row[end++] = 0;
-      runs->push_back(DirtyRect{cx * kCellWidth, cy * kCellHeight,
-                                std::min(end * kCellWidth, width_),
-                                std::min((cy + 1) * kCellHeight, height_)});
-      cx = end;
-    }
-  }
-}
-
-wl_buffer* Buffers::Next(const uint32_t* image, std::vector<DirtyRect>* shown) {
-  shown->clear();
-  for (Slot& s : slots_) {
-    if (s.busy) continue;
-    copy_.clear();
-    TakeRuns(s.changes, &copy_);
-    for (const DirtyRect& r : copy_) {
-      for (int y = r.top; y < r.bottom; ++y) {
-        size_t at =
-            static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(r.left);
-        std::memcpy(s.pixels + at, image + at, static_cast<size_t>(r.right - r.left) * 4);
-      }
-    }
-    for (uint32_t p : s.changes.lone) {
-      size_t at = static_cast<size_t>(p >> 16) * static_cast<size_t>(width_) + (p & 0xFFFF);
-      s.pixels[at] = image[at];
-    }
-    s.changes.lone.clear();
-    TakeRuns(sinceCommit_, shown);
-    AddPixelDamage(sinceCommit_, shown);
-    sinceCommit_.lone.clear();
-    s.busy = true;
-    return s.buffer;
-  }
-  return nullptr;
+wl_buffer* Buffers::Finish(std::vector<DirtyRect>* damage) {
+  int slot = drawing_;
+  drawing_ = -1;
+  if (slot < 0 || !slots_.Finish(damage)) return nullptr;
+  return shm_buffers_[static_cast<size_t>(slot)]->buffer;
 }
 
 }  // namespace w16::wayland

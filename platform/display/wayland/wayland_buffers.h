@@ -1,18 +1,16 @@
-// The two shared-memory buffers a surface shows, in turn. The compositor
-// reads a buffer until it releases it, so a frame is drawn into whichever
-// one it has given back; a single buffer attached again was never released.
-// Each buffer keeps which cells of the frame (16 x 8 pixels, the frame planner's
-// tiles and bands) changed since it was last filled, so it is brought up to
-// date from the frame image by copying only those. The compositor is told
-// only what changed since the last commit: the other buffer's changes it
-// has shown already, and telling them again would have it compose them twice.
+// The shared-memory buffers a surface shows. The compositor reads a buffer
+// until it releases it, so a frame is drawn into one it has given back
+// (wayland_buffer_slots.h says which); two to begin with, a third and a
+// fourth made when the compositor holds all there are.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/rect.h"
+#include "display/wayland/wayland_buffer_slots.h"
 
 struct wl_buffer;
 struct wl_shm;
@@ -26,48 +24,37 @@ class Buffers {
   Buffers(const Buffers&) = delete;
   Buffers& operator=(const Buffers&) = delete;
 
-  // Two XRGB8888 buffers of width x height; false with a message.
+  // XRGB8888 buffers of width x height; false with a message.
   bool Create(wl_shm* shm, int width, int height, std::string* error);
-  // Every buffer must take this area (screen pixels) from the frame image.
-  void Changed(const DirtyRect& rect);
-  // Every buffer must take this pixel (x, y) from the frame image: a lone
-  // pixel is copied alone, and told to the compositor within the box of the
-  // lone pixels of its 64 x 64 region.
-  void ChangedPixel(int x, int y);
-  // A released buffer brought up to date from image (width pixels a row),
-  // with the areas changed since the last one in *shown; null while the
-  // compositor holds both.
-  wl_buffer* Next(const uint32_t* image, std::vector<DirtyRect>* shown);
+  // The pixels (width a row) the next frame is drawn into, holding the
+  // last frame; null while the compositor holds every buffer there may be.
+  uint32_t* Begin();
+  // What the frame drew (wayland_buffer_slots.h): an area, perhaps much of
+  // it as it was; an area known to have changed; a lone pixel.
+  void Drawn(const DirtyRect& rect) { slots_.Drawn(rect); }
+  void Changed(const DirtyRect& rect) { slots_.Changed(rect); }
+  void ChangedPixel(int x, int y) { slots_.ChangedPixel(x, y); }
+  // The buffer drawn since Begin, with what it changed in *damage; null
+  // when it changed nothing (it is not to be committed).
+  wl_buffer* Finish(std::vector<DirtyRect>* damage);
 
  private:
-  // What changed since some moment: cells, and lone pixels y << 16 | x.
-  struct Changes {
-    std::vector<uint8_t> stale;
-    std::vector<uint32_t> lone;
-  };
-  struct Slot {
+  struct Shm {
+    Buffers* owner = nullptr;
+    int slot = 0;
     wl_buffer* buffer = nullptr;
-    uint32_t* pixels = nullptr;
-    bool busy = false;
-    Changes changes;  // since the buffer was last filled
+    void* memory = nullptr;
   };
-  // Past this many lone pixels a record takes their cells instead.
-  static constexpr size_t kMaxPixels = 65536;
-  static constexpr int kRegionShift = 6;
-  void MarkCells(Changes& c, int x0, int y0, int x1, int y1);
-  void MarkPixel(Changes& c, int x, int y);
-  // Each row's runs of stale cells, cleared, as rectangles in *runs.
-  void TakeRuns(Changes& c, std::vector<DirtyRect>* runs);
-  void AddPixelDamage(const Changes& c, std::vector<DirtyRect>* shown);
-  std::vector<DirtyRect> regionBoxes_;  // working memory, a box a region
-  static constexpr int kCellWidth = 16, kCellHeight = 8;
-  Slot slots_[2];
-  Changes sinceCommit_;          // what the compositor has not been told
-  std::vector<DirtyRect> copy_;  // working memory: the runs a buffer takes
-  void* memory_ = nullptr;
-  size_t size_ = 0;
+  static constexpr int kMaxBuffers = 4;
+  bool Add(std::string* error);
+  static void Release(void* data, wl_buffer*);
+
+  wl_shm* shm_ = nullptr;
+  BufferSlots slots_;
+  std::vector<std::unique_ptr<Shm>> shm_buffers_;
+  int drawing_ = -1;
+  size_t size_ = 0;  // bytes a buffer
   int width_ = 0, height_ = 0;
-  int cellsX_ = 0, cellsY_ = 0;
 };
 
 }  // namespace w16::wayland
