@@ -145,17 +145,28 @@ void DeskWindow::Show(const Screen& screen, const uint32_t* lut,
       for (int i = 1; i < s; ++i)
         std::copy_n(row + from, count, row + from + size_t(i) * size_t(w));
     }
-    buffers_.Changed(DirtyRect{(area.left - shown_.left) * s, (area.top - shown_.top) * s,
-                               (area.right - shown_.left) * s, (area.bottom - shown_.top) * s});
-    pending_ = true;
+    unshown_.push_back(DirtyRect{(area.left - shown_.left) * s, (area.top - shown_.top) * s,
+                                 (area.right - shown_.left) * s, (area.bottom - shown_.top) * s});
   }
 }
 
 void DeskWindow::Commit() {
-  if (!pending_ || !ok()) return;
-  wl_buffer* buffer = buffers_.Next(image_.data(), &shownAreas_);
-  if (!buffer) return;  // both held: the next release shows it
-  pending_ = false;
+  if (unshown_.empty() || !ok()) return;
+  uint32_t* pixels = buffers_.Begin();
+  if (!pixels) return;  // all held: the next release shows it
+  // Only what the window's own parts changed goes into the buffer; the
+  // rest of it holds what the window showed last, kept parts included.
+  size_t w = static_cast<size_t>(width() * scale_);
+  for (const DirtyRect& r : unshown_) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(r.left);
+      std::copy_n(image_.data() + at, r.right - r.left, pixels + at);
+    }
+    buffers_.Changed(r);
+  }
+  unshown_.clear();
+  wl_buffer* buffer = buffers_.Finish(&shownAreas_);
+  if (!buffer) return;
   wl_surface_attach(surface_, buffer, 0, 0);
   for (const DirtyRect& r : shownAreas_)
     wl_surface_damage_buffer(surface_, r.left, r.top, r.right - r.left, r.bottom - r.top);

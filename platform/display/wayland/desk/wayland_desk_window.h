@@ -89,8 +89,8 @@ class DeskWindow {
   std::vector<uint32_t> image_;  // width x height x scale^2, as the buffers take it
   std::vector<DirtyRect> shownAreas_;
   bool configured_ = false;
-  bool pending_ = false;    // the image has changes no buffer has shown
-  bool converted_ = false;  // the image holds the window's own parts once
+  std::vector<DirtyRect> unshown_;  // parts of the image changed since the last commit
+  bool converted_ = false;          // the image holds the window's own parts once
   bool closeAsked_ = false;
 };
 
