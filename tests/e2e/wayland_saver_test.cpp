@@ -8,13 +8,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <thread>
 
 #include "password/password.h"
+#include "picture/picture_load.h"
 #include "picture/snapshot_png.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -267,6 +270,101 @@ TEST_F(SaverOnSway, TheMeltOnlyRotatesColumnsOnEachOutput) {
     }
     EXPECT_GT(moved, kOutput * kHeight / 50) << "the picture does not melt";
     EXPECT_LE(worst, 1) << "a column holds colours its picture column did not";
+  }
+}
+
+// The copies a run forked, one per output, the primary first.
+std::vector<pid_t> CopiesOf(pid_t parent) {
+  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                   "/children");
+  std::vector<pid_t> copies;
+  for (pid_t pid; in >> pid;) copies.push_back(pid);
+  return copies;
+}
+
+bool Stopped(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t paren = stat.rfind(')');
+  return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'T';
+}
+
+int Differing(const RgbImage& a, int left, const RgbImage& b) {
+  int n = 0;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) n += Colour(a, left + x, y) != Colour(b, x, y);
+  return n;
+}
+
+// What the compositor shows of the primary output is, pixel for pixel, the
+// screen the saver ends with (W16_SNAPSHOT, written by the primary copy):
+// the copies are stopped mid-run, the outputs read, and the run then ended.
+TEST_F(SaverOnSway, ThePrimaryOutputShowsTheSaversScreenExactly) {
+  const struct {
+    const char* program;
+    const char* profile;
+  } cases[] = {
+      {"loomer", ""},
+      {"sludger", ""},
+      // No melt: the smudge block drags the picture about from the start.
+      {"sludger", "[ScreenSaver.Dripfall]\nMelt=0\n"},
+      // No melt: the smudge block drags the picture about from the start.
+  };
+  std::string error;
+  ASSERT_TRUE(WritePng(Path("bands.png"), Bands(), &error)) << error;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.profile);
+    input_->MoveTo(kWidth - 1, kHeight - 1);
+    std::filesystem::remove(Path("last.png"));
+    StartSaver(c.program, c.profile,
+               {"W16_PICTURE=" + Path("bands.png"), "W16_SNAPSHOT=" + Path("last.png")});
+    if (HasFatalFailure()) return;
+    std::this_thread::sleep_for(700ms);
+    std::vector<pid_t> copies = CopiesOf(saver_.pid());
+    ASSERT_EQ(copies.size(), 2u) << "not a copy for each output";
+    for (pid_t pid : copies) kill(pid, SIGSTOP);
+    ASSERT_TRUE(Eventually([&] { return Stopped(copies[0]) && Stopped(copies[1]); }, 2000));
+    // The last commit may still be on its way: read until two shots agree.
+    RgbImage shot = Screenshot(), again;
+    ASSERT_TRUE(Eventually(
+        [&] {
+          again = Screenshot();
+          bool same = again.rgb == shot.rgb;
+          shot = again;
+          return same;
+        },
+        2000));
+    // The copies have the signal waiting when they go on, before any timer
+    // of theirs (the parent's forwarding of it could come later).
+    for (pid_t pid : copies) kill(pid, SIGTERM);
+    saver_.Signal(SIGTERM);
+    for (pid_t pid : copies) kill(pid, SIGCONT);
+    EXPECT_GT(kOutput * kHeight - PixelsOf(shot, 0, 0, kOutput), 300) << "nothing drawn yet";
+    ASSERT_TRUE(saver_.Wait(3000)) << "still running 3 s after SIGTERM";
+    RgbImage last;
+    ASSERT_TRUE(LoadPicture(Path("last.png"), &last, &error)) << error;
+    ASSERT_EQ(last.width, kOutput);
+    ASSERT_EQ(last.height, kHeight);
+    EXPECT_EQ(Differing(shot, 0, last), 0);
+  }
+}
+
+// Each signal that asks a program to close ends the run by that signal,
+// after cleaning up, as on every display.
+TEST_F(SaverOnSway, EachEndingSignalEndsTheRunByIt) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    input_->MoveTo(kWidth - 1, kHeight - 1);
+    std::filesystem::remove(Path("last.png"));
+    StartSaver("loomer", "", {"W16_SNAPSHOT=" + Path("last.png")});
+    if (HasFatalFailure()) return;
+    std::vector<pid_t> copies = CopiesOf(saver_.pid());
+    ASSERT_EQ(copies.size(), 2u);
+    // Straight to the primary copy: it ends by the signal, and so the run.
+    kill(copies[0], signal);
+    ASSERT_TRUE(saver_.Wait(3000)) << "still running 3 s after the signal";
+    EXPECT_EQ(saver_.status(), 128 + signal) << saver_.errors();
+    EXPECT_TRUE(std::filesystem::exists(Path("last.png"))) << "it did not clean up before ending";
   }
 }
 

@@ -1,6 +1,5 @@
 #include "display/wayland/wayland_backend.h"
 
-#include <signal.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -256,7 +255,7 @@ class WaylandBackend final : public DisplayBackend {
     client_->Flush();
   }
 
-  // Reads the compositor (waiting up to timeoutMs), SIGTERM and the relay.
+  // Reads the compositor (waiting up to timeoutMs), an ending signal and the relay.
   void Pump(int timeoutMs) {
     if (lost_) return;
     std::vector<int> fds{term_.fd()};
@@ -268,8 +267,9 @@ class WaylandBackend final : public DisplayBackend {
       return;
     }
     if (ready[0]) term_.Drain();
-    if (term_.Take())
-      queue_.push_back(InputEvent{.kind = InputEvent::Kind::Close, .signal = SIGTERM});
+    if (int ended = term_.Take())
+      queue_.push_back(
+          InputEvent{.kind = InputEvent::Kind::Close, .signal = static_cast<uint8_t>(ended)});
     if (surface_->closed() && !closeSent_) {
       closeSent_ = true;
       queue_.push_back(InputEvent{.kind = InputEvent::Kind::Close});

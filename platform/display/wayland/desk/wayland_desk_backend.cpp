@@ -3,8 +3,6 @@
 // surfaces.
 #include "display/wayland/desk/wayland_desk_backend.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <chrono>
 #include <deque>
@@ -182,7 +180,7 @@ class WaylandDeskBackend final : public DisplayBackend {
     return nullptr;
   }
 
-  // Reads the compositor (waiting up to timeoutMs) and SIGTERM, then shows
+  // Reads the compositor (waiting up to timeoutMs) and an ending signal, then shows
   // what waited for a buffer and tells where the keyboard went.
   void Pump(int timeoutMs) {
     if (lost_) return;
@@ -193,8 +191,9 @@ class WaylandDeskBackend final : public DisplayBackend {
       return;
     }
     if (ready[0]) term_.Drain();
-    if (term_.Take())
-      queue_.push_back(InputEvent{.kind = InputEvent::Kind::Close, .signal = SIGTERM});
+    if (int ended = term_.Take())
+      queue_.push_back(
+          InputEvent{.kind = InputEvent::Kind::Close, .signal = static_cast<uint8_t>(ended)});
     for (auto& w : windows_) {
       if (w->closeAsked()) {
         w->CloseHandled();
