@@ -177,6 +177,12 @@ TEST_F(SaverOnTwoWestonOutputs, LumiweaveIsWholeAndCentredOnEachOutput) {
     EXPECT_NEAR(x, kOutput / 2.0, kOutput / 8.0);
     EXPECT_NEAR(y, kHeight / 2.0, kHeight / 8.0);
   }
+  // Weston lets no client read the desktop: the run says so once, not once
+  // a copy.
+  std::string errors = saver_.errors();
+  size_t first = errors.find("the desktop cannot be read");
+  EXPECT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find("the desktop cannot be read", first + 1), std::string::npos) << errors;
 }
 
 // Each output melts the whole picture at its own size: every column shows

@@ -28,6 +28,8 @@ class PreparedWayland final : public PreparedDisplay {
     const wayland::Output& output =
         client_->OutputFor(options_.monitor ? &*options_.monitor : nullptr);
     if (wayland::CopyOutput(*client_, output, width, height, rgb, &error)) return true;
+    // Every copy finds the same; the run says it once.
+    if (options_.monitor && !options_.monitor->primary) return false;
     std::fprintf(stderr,
                  "w16: the desktop cannot be read (%s); starting from the built-in picture\n",
                  error.c_str());
