@@ -16,10 +16,11 @@
 #include <memory>
 #include <thread>
 
-#include "password/password.h"
+#include "e2e/stored_password.h"
 #include "picture/picture_load.h"
 #include "picture/snapshot_png.h"
 #include "support/run_program.h"
+#include "support/screen_shots.h"
 #include "support/temp_folder.h"
 #include "support/wayland/sway.h"
 #include "support/wayland/virtual_input.h"
@@ -38,33 +39,11 @@ constexpr uint32_t kDialogGrey = 0xC0C0C0;
 // many pixels.
 constexpr int kCursorPixels = 600;
 
-uint32_t Colour(const RgbImage& image, int x, int y) {
-  const uint8_t* p = image.pixel(x, y);
-  return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-}
-
 int PixelsOf(const RgbImage& shot, uint32_t colour, int left, int right) {
   int n = 0;
   for (int y = 0; y < shot.height; ++y)
     for (int x = left; x < right && x < shot.width; ++x) n += Colour(shot, x, y) == colour;
   return n;
-}
-
-// Diagonal bands of pure colours, static colours of the 256-colour display.
-RgbImage Bands() {
-  const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
-  RgbImage image{kOutput, kHeight, std::vector<uint8_t>(size_t(kOutput) * kHeight * 3)};
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kOutput; ++x)
-      std::copy_n(colours[(x / 16 + y / 10) % 4], 3, image.pixel(x, y));
-  return image;
-}
-
-std::string Stored(const char* password) {
-  char buffer[kPasswordBufferSize] = {};
-  std::snprintf(buffer, sizeof buffer, "%s", password);
-  ScramblePassword(buffer);
-  return buffer;
 }
 
 class SaverOnSway : public TempFolderTest {
@@ -146,7 +125,7 @@ class SaverOnSway : public TempFolderTest {
 
   void StartOnBands() {
     std::string error;
-    ASSERT_TRUE(WritePng(Path("bands.png"), Bands(), &error)) << error;
+    ASSERT_TRUE(WritePng(Path("bands.png"), Bands(kOutput, kHeight), &error)) << error;
     StartSaver("sludger", "", {"W16_PICTURE=" + Path("bands.png")});
   }
 
@@ -174,28 +153,12 @@ class SaverOnSway : public TempFolderTest {
 Sway* SaverOnSway::sway_ = nullptr;
 Sway::Started SaverOnSway::started_ = Sway::Started::Failed;
 
-// The mean position of the lit pixels of an output, relative to it.
-void LitCentre(const RgbImage& shot, int left, double* x, double* y, int* lit) {
-  double sx = 0, sy = 0;
-  int n = 0;
-  for (int py = 0; py < shot.height; ++py) {
-    for (int px = left; px < left + kOutput && px < shot.width; ++px) {
-      if (Colour(shot, px, py) != 0) sx += px - left, sy += py, ++n;
-    }
-  }
-  *x = n ? sx / n : -1;
-  *y = n ? sy / n : -1;
-  *lit = n;
-}
-
 TEST_F(SaverOnSway, LumiweaveIsWholeAndCentredOnEachOutput) {
   StartSaver("loomer");
   if (HasFatalFailure()) return;
   RgbImage shot;
   auto trails = [&](int left) {
-    double x, y;
-    int lit;
-    LitCentre(shot, left, &x, &y, &lit);
+    int lit = LitCentre(shot, left, kOutput).pixels;
     return lit > 300 && lit < kOutput * kHeight / 3;
   };
   ASSERT_TRUE(Eventually(
@@ -207,11 +170,9 @@ TEST_F(SaverOnSway, LumiweaveIsWholeAndCentredOnEachOutput) {
       << "an output shows no trails";
   for (int output : {0, 1}) {
     SCOPED_TRACE(output ? "right" : "left");
-    double x, y;
-    int lit;
-    LitCentre(shot, output * kOutput, &x, &y, &lit);
-    EXPECT_NEAR(x, kOutput / 2.0, kOutput / 8.0);
-    EXPECT_NEAR(y, kHeight / 2.0, kHeight / 8.0);
+    LitArea lit = LitCentre(shot, output * kOutput, kOutput);
+    EXPECT_NEAR(lit.x, kOutput / 2.0, kOutput / 8.0);
+    EXPECT_NEAR(lit.y, kHeight / 2.0, kHeight / 8.0);
   }
   EXPECT_TRUE(saver_.Running()) << saver_.errors();
 }
@@ -253,7 +214,7 @@ TEST_F(SaverOnSway, TheMeltOnlyRotatesColumnsOnEachOutput) {
   std::this_thread::sleep_for(2000ms);
   RgbImage shot = Screenshot();
   ASSERT_EQ(shot.width, kWidth);
-  RgbImage picture = Bands();
+  RgbImage picture = Bands(kOutput, kHeight);
   for (int left : {0, kOutput}) {
     SCOPED_TRACE(left ? "right" : "left");
     int worst = 0, moved = 0;
@@ -311,7 +272,7 @@ TEST_F(SaverOnSway, ThePrimaryOutputShowsTheSaversScreenExactly) {
       // No melt: the smudge block drags the picture about from the start.
   };
   std::string error;
-  ASSERT_TRUE(WritePng(Path("bands.png"), Bands(), &error)) << error;
+  ASSERT_TRUE(WritePng(Path("bands.png"), Bands(kOutput, kHeight), &error)) << error;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " " + c.profile);
     input_->MoveTo(kWidth - 1, kHeight - 1);
@@ -426,7 +387,7 @@ TEST_F(SaverOnSway, AMoveOfThreePixelsIsANudgeAndALargerOneEndsIt) {
 
 TEST_F(SaverOnSway, ThePromptComesUpOnThePrimaryOutputAndTakesTheRightPassword) {
   std::string error;
-  ASSERT_TRUE(WritePng(Path("bands.png"), Bands(), &error)) << error;
+  ASSERT_TRUE(WritePng(Path("bands.png"), Bands(kOutput, kHeight), &error)) << error;
   StartSaver(
       "sludger",
       "[ScreenSaver]\nPassword=" + Stored("hunter2") + "\n[ScreenSaver.Dripfall]\nPWProtected=1\n",

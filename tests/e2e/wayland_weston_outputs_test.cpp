@@ -15,9 +15,10 @@
 #include <functional>
 #include <map>
 
+#include "e2e/stored_password.h"
 #include "e2e/x11_program_fixture.h"
-#include "password/password.h"
 #include "picture/snapshot_png.h"
+#include "support/screen_shots.h"
 #include "support/wayland/weston.h"
 
 namespace w16::testing {
@@ -30,28 +31,6 @@ constexpr uint32_t kDialogGrey = 0xC0C0C0;
 // weston draws the pointer into its outputs where a client shows one: a
 // check of a whole output leaves it this many pixels.
 constexpr int kCursorPixels = 600;
-
-uint32_t Colour(const RgbImage& image, int x, int y) {
-  const uint8_t* p = image.pixel(x, y);
-  return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-}
-
-// Diagonal bands of pure colours, static colours of the 256-colour display.
-RgbImage Bands() {
-  const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
-  RgbImage image{kOutput, kHeight, std::vector<uint8_t>(size_t(kOutput) * kHeight * 3)};
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kOutput; ++x)
-      std::copy_n(colours[(x / 16 + y / 10) % 4], 3, image.pixel(x, y));
-  return image;
-}
-
-std::string Stored(const char* password) {
-  char buffer[kPasswordBufferSize] = {};
-  std::snprintf(buffer, sizeof buffer, "%s", password);
-  ScramblePassword(buffer);
-  return buffer;
-}
 
 class SaverOnTwoWestonOutputs : public X11ProgramTest {
  protected:
@@ -116,7 +95,7 @@ class SaverOnTwoWestonOutputs : public X11ProgramTest {
 
   void StartOnBands(const std::string& profile = "") {
     std::string error;
-    ASSERT_TRUE(WritePng(Path("bands.png"), Bands(), &error)) << error;
+    ASSERT_TRUE(WritePng(Path("bands.png"), Bands(kOutput, kHeight), &error)) << error;
     StartSaver("sludger", profile, {"W16_PICTURE=" + Path("bands.png")});
   }
 
@@ -136,29 +115,13 @@ class SaverOnTwoWestonOutputs : public X11ProgramTest {
 Weston* SaverOnTwoWestonOutputs::weston_ = nullptr;
 Weston::Started SaverOnTwoWestonOutputs::westonStarted_ = Weston::Started::Failed;
 
-// The mean position of the lit pixels of an output, relative to it.
-void LitCentre(const RgbImage& shot, int left, double* x, double* y, int* lit) {
-  double sx = 0, sy = 0;
-  int n = 0;
-  for (int py = 0; py < shot.height; ++py) {
-    for (int px = left; px < left + kOutput && px < shot.width; ++px) {
-      if (Colour(shot, px, py) != 0) sx += px - left, sy += py, ++n;
-    }
-  }
-  *x = n ? sx / n : -1;
-  *y = n ? sy / n : -1;
-  *lit = n;
-}
-
 TEST_F(SaverOnTwoWestonOutputs, LumiweaveIsWholeAndCentredOnEachOutput) {
   Xdotool("mousemove " + std::to_string(kWidth - 1) + " " + std::to_string(kHeight - 1));
   StartSaver("loomer");
   if (HasFatalFailure()) return;
   RgbImage shot;
   auto trails = [&](int left) {
-    double x, y;
-    int lit;
-    LitCentre(shot, left, &x, &y, &lit);
+    int lit = LitCentre(shot, left, kOutput).pixels;
     return lit > 300 && lit < kOutput * kHeight / 3;
   };
   ASSERT_TRUE(Eventually(
@@ -171,11 +134,9 @@ TEST_F(SaverOnTwoWestonOutputs, LumiweaveIsWholeAndCentredOnEachOutput) {
   Keep(shot, "lumiweave");
   for (int left : {0, kOutput}) {
     SCOPED_TRACE(left ? "right" : "left");
-    double x, y;
-    int lit;
-    LitCentre(shot, left, &x, &y, &lit);
-    EXPECT_NEAR(x, kOutput / 2.0, kOutput / 8.0);
-    EXPECT_NEAR(y, kHeight / 2.0, kHeight / 8.0);
+    LitArea lit = LitCentre(shot, left, kOutput);
+    EXPECT_NEAR(lit.x, kOutput / 2.0, kOutput / 8.0);
+    EXPECT_NEAR(lit.y, kHeight / 2.0, kHeight / 8.0);
   }
   // Weston lets no client read the desktop: the run says so once, not once
   // a copy.
@@ -192,7 +153,7 @@ TEST_F(SaverOnTwoWestonOutputs, DripfallMeltsAWholePictureOnEachOutput) {
   Xdotool("mousemove " + std::to_string(kWidth - 1) + " " + std::to_string(kHeight - 1));
   StartOnBands();
   if (HasFatalFailure()) return;
-  RgbImage picture = Bands(), shot;
+  RgbImage picture = Bands(kOutput, kHeight), shot;
   auto columnsHold = [&](int left, int* worst, int* moved) {
     *worst = 0;
     *moved = 0;

@@ -9,9 +9,10 @@
 #include <map>
 #include <thread>
 
+#include "e2e/stored_password.h"
 #include "e2e/x11_program_fixture.h"
-#include "password/password.h"
 #include "picture/snapshot_png.h"
+#include "support/screen_shots.h"
 
 namespace w16::testing {
 namespace {
@@ -23,17 +24,6 @@ constexpr int kWidth = 320, kHeight = 240;
 constexpr uint32_t kDialogGrey = 0xC0C0C0;
 constexpr uint32_t kCaptionBlue = 0x000080;  // an active caption
 
-// Diagonal bands of pure colours: every one is a static colour of the
-// 256-colour display, so the screen shows them exactly, and none is grey.
-RgbImage Bands() {
-  const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
-  RgbImage image{kWidth, kHeight, std::vector<uint8_t>(size_t(kWidth) * kHeight * 3)};
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      std::copy_n(colours[(x / 16 + y / 10) % 4], 3, image.pixel(x, y));
-  return image;
-}
-
 class DripfallOnX11 : public X11ProgramTest {
  protected:
   static void SetUpTestSuite() { StartServer(kWidth, kHeight); }
@@ -42,7 +32,7 @@ class DripfallOnX11 : public X11ProgramTest {
   // covers the desktop.
   void StartSaver(const std::string& profile = "") {
     std::string error;
-    ASSERT_TRUE(WritePng(Path("bands.png"), Bands(), &error)) << error;
+    ASSERT_TRUE(WritePng(Path("bands.png"), Bands(kWidth, kHeight), &error)) << error;
     if (!profile.empty()) WriteFile("control.ini", profile);
     ASSERT_TRUE(saver_.Start(W16_BUILD_DIR "/sludger", {"/s"},
                              Environment({"W16_PICTURE=" + Path("bands.png")})))
@@ -95,7 +85,7 @@ TEST_F(DripfallOnX11, TheMeltOnlyRotatesColumns) {
   Keep(shot, "melted");
   ASSERT_EQ(shot.width, kWidth);
   ASSERT_EQ(shot.height, kHeight);
-  RgbImage picture = Bands();
+  RgbImage picture = Bands(kWidth, kHeight);
   auto colour = [](const RgbImage& image, int x, int y) {
     const uint8_t* p = image.pixel(x, y);
     return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
@@ -134,14 +124,6 @@ TEST_F(DripfallOnX11, KeyOrClickEndsIt) {
     Xdotool(input);
     ExpectEndsWithZero(input);
   }
-}
-
-// The stored form of a password, as the configure dialog writes it.
-std::string Stored(const char* password) {
-  char buffer[kPasswordBufferSize] = {};
-  std::snprintf(buffer, sizeof buffer, "%s", password);
-  ScramblePassword(buffer);
-  return buffer;
 }
 
 TEST_F(DripfallOnX11, PasswordPromptTakesOnlyTheRightPassword) {

@@ -9,8 +9,9 @@
 
 #include <thread>
 
+#include "e2e/stored_password.h"
 #include "e2e/x11_program_fixture.h"
-#include "password/password.h"
+#include "support/screen_shots.h"
 
 namespace w16::testing {
 namespace {
@@ -63,20 +64,6 @@ class TwoMonitors : public X11ProgramTest {
   Child saver_;
 };
 
-// The mean position of the lit pixels of a monitor, relative to it.
-void LitCentre(const RgbImage& shot, int left, double* x, double* y) {
-  double sx = 0, sy = 0;
-  int n = 0;
-  for (int py = 0; py < shot.height; ++py) {
-    for (int px = left; px < left + kMonitor && px < shot.width; ++px) {
-      const uint8_t* p = shot.pixel(px, py);
-      if (p[0] | p[1] | p[2]) sx += px - left, sy += py, ++n;
-    }
-  }
-  *x = n ? sx / n : -1;
-  *y = n ? sy / n : -1;
-}
-
 TEST_F(TwoMonitors, LumiweaveIsWholeAndCentredOnEachMonitor) {
   StartSaver("loomer");
   if (HasFatalFailure()) return;
@@ -97,20 +84,12 @@ TEST_F(TwoMonitors, LumiweaveIsWholeAndCentredOnEachMonitor) {
   Keep(shot, "lumiweave");
   for (int monitor : {0, 1}) {
     SCOPED_TRACE(monitor ? "right" : "left");
-    double x, y;
-    LitCentre(shot, monitor * kMonitor, &x, &y);
+    LitArea lit = LitCentre(shot, monitor * kMonitor, kMonitor);
     // The trails turn about the monitor's centre.
-    EXPECT_NEAR(x, kMonitor / 2.0, kMonitor / 8.0);
-    EXPECT_NEAR(y, kHeight / 2.0, kHeight / 8.0);
+    EXPECT_NEAR(lit.x, kMonitor / 2.0, kMonitor / 8.0);
+    EXPECT_NEAR(lit.y, kHeight / 2.0, kHeight / 8.0);
   }
   EXPECT_TRUE(saver_.Running()) << saver_.errors();
-}
-
-std::string Stored(const char* password) {
-  char buffer[kPasswordBufferSize] = {};
-  std::snprintf(buffer, sizeof buffer, "%s", password);
-  ScramblePassword(buffer);
-  return buffer;
 }
 
 TEST_F(TwoMonitors, ThePromptComesUpOnThePrimaryMonitor) {

@@ -14,6 +14,7 @@
 
 #include "e2e/x11_program_fixture.h"
 #include "picture/snapshot_png.h"
+#include "support/screen_shots.h"
 
 namespace w16::testing {
 namespace {
@@ -22,17 +23,6 @@ using namespace std::chrono_literals;
 
 constexpr int kWidth = 320, kHeight = 240;
 constexpr uint32_t kDialogGrey = 0xC0C0C0;
-
-// Diagonal bands of pure colours, every one a static colour of the
-// 256-colour display.
-RgbImage Bands() {
-  const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
-  RgbImage image{kWidth, kHeight, std::vector<uint8_t>(size_t(kWidth) * kHeight * 3)};
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      std::copy_n(colours[(x / 16 + y / 10) % 4], 3, image.pixel(x, y));
-  return image;
-}
 
 // Pixels whose channels differ: a palette shown as slot numbers through the
 // wrong colormap is all greys.
@@ -81,7 +71,7 @@ class UnderAWindowManager : public X11ProgramTest {
     // Another program's window, which the window manager focuses.
     MakeWindow(100, 80);
     std::string error;
-    ASSERT_TRUE(WritePng(Path("bands.png"), Bands(), &error)) << error;
+    ASSERT_TRUE(WritePng(Path("bands.png"), Bands(kWidth, kHeight), &error)) << error;
   }
 
   void StartFullScreen(const std::string& program, const std::string& mode,
