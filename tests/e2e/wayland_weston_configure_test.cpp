@@ -17,9 +17,8 @@
 #include <X11/Xcursor/Xcursor.h>
 #endif
 
-#include "e2e/x11_program_fixture.h"
+#include "e2e/weston_program_fixture.h"
 #include "picture/picture_load.h"
-#include "support/wayland/weston.h"
 
 namespace w16::testing {
 namespace {
@@ -40,28 +39,9 @@ RgbImage Crop(const RgbImage& shot, int x, int y, int width, int height) {
   return out;
 }
 
-class ConfigureOnWeston : public X11ProgramTest {
+class ConfigureOnWeston : public WestonProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    StartServer(kOutputWidth, kOutputHeight);
-    if (started_ != Xvfb::Started::Yes) return;
-    weston_ = new Weston(server_->name(), 1, kOutputWidth, kOutputHeight, kBackground);
-    westonStarted_ = weston_->Start();
-  }
-  static void TearDownTestSuite() {
-    delete weston_;
-    weston_ = nullptr;
-    X11ProgramTest::TearDownTestSuite();
-  }
-
-  void SetUp() override {
-    X11ProgramTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    if (westonStarted_ == Weston::Started::NotInstalled)
-      GTEST_SKIP() << "SKIPPED: " << weston_->error();
-    ASSERT_EQ(westonStarted_, Weston::Started::Yes) << weston_->error();
-    ASSERT_TRUE(weston_->Running()) << weston_->error();
-  }
+  static void SetUpTestSuite() { StartWeston(1, kOutputWidth, kOutputHeight, kBackground); }
 
   void TearDown() override {
     program_.Kill();
@@ -117,13 +97,8 @@ class ConfigureOnWeston : public X11ProgramTest {
     Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(kOutputHeight / 2));
   }
 
-  static Weston* weston_;
-  static Weston::Started westonStarted_;
   Child program_;
 };
-
-Weston* ConfigureOnWeston::weston_ = nullptr;
-Weston::Started ConfigureOnWeston::westonStarted_ = Weston::Started::Failed;
 
 TEST_F(ConfigureOnWeston, AWindowOfTheScreenWithTheTitleShowingTheHeadlessPixels) {
   const struct {

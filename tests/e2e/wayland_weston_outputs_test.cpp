@@ -16,10 +16,9 @@
 #include <map>
 
 #include "e2e/stored_password.h"
-#include "e2e/x11_program_fixture.h"
+#include "e2e/weston_program_fixture.h"
 #include "picture/snapshot_png.h"
 #include "support/screen_shots.h"
-#include "support/wayland/weston.h"
 
 namespace w16::testing {
 namespace {
@@ -32,28 +31,9 @@ constexpr uint32_t kDialogGrey = 0xC0C0C0;
 // check of a whole output leaves it this many pixels.
 constexpr int kCursorPixels = 600;
 
-class SaverOnTwoWestonOutputs : public X11ProgramTest {
+class SaverOnTwoWestonOutputs : public WestonProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    StartServer(kWidth, kHeight);
-    if (started_ != Xvfb::Started::Yes) return;
-    weston_ = new Weston(server_->name(), 2, kOutput, kHeight, kBackground);
-    westonStarted_ = weston_->Start();
-  }
-  static void TearDownTestSuite() {
-    delete weston_;
-    weston_ = nullptr;
-    X11ProgramTest::TearDownTestSuite();
-  }
-
-  void SetUp() override {
-    X11ProgramTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    if (westonStarted_ == Weston::Started::NotInstalled)
-      GTEST_SKIP() << "SKIPPED: " << weston_->error();
-    ASSERT_EQ(westonStarted_, Weston::Started::Yes) << weston_->error();
-    ASSERT_TRUE(weston_->Running()) << weston_->error();
-  }
+  static void SetUpTestSuite() { StartWeston(2, kOutput, kHeight, kBackground); }
 
   void TearDown() override {
     if (saver_.pid() > 0) {
@@ -107,13 +87,8 @@ class SaverOnTwoWestonOutputs : public X11ProgramTest {
         << "a copy stayed on an output after " << after;
   }
 
-  static Weston* weston_;
-  static Weston::Started westonStarted_;
   Child saver_;
 };
-
-Weston* SaverOnTwoWestonOutputs::weston_ = nullptr;
-Weston::Started SaverOnTwoWestonOutputs::westonStarted_ = Weston::Started::Failed;
 
 TEST_F(SaverOnTwoWestonOutputs, LumiweaveIsWholeAndCentredOnEachOutput) {
   Xdotool("mousemove " + std::to_string(kWidth - 1) + " " + std::to_string(kHeight - 1));

@@ -6,8 +6,7 @@
 
 #if W16_HAVE_X11
 
-#include "e2e/x11_program_fixture.h"
-#include "support/wayland/weston.h"
+#include "e2e/weston_program_fixture.h"
 
 namespace w16::testing {
 namespace {
@@ -18,29 +17,9 @@ constexpr uint32_t kBackground = 0x204060;
 // output: a check of the whole output leaves it this many pixels.
 constexpr int kCursorPixels = 600;
 
-class SaverOnWeston : public X11ProgramTest {
+class SaverOnWeston : public WestonProgramTest {
  protected:
-  // One weston for the suite (tests/support/wayland/weston.h).
-  static void SetUpTestSuite() {
-    StartServer(kWidth, kHeight);
-    if (started_ != Xvfb::Started::Yes) return;
-    weston_ = new Weston(server_->name(), 1, kWidth, kHeight, kBackground);
-    westonStarted_ = weston_->Start();
-  }
-  static void TearDownTestSuite() {
-    delete weston_;
-    weston_ = nullptr;
-    X11ProgramTest::TearDownTestSuite();
-  }
-
-  void SetUp() override {
-    X11ProgramTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    if (westonStarted_ == Weston::Started::NotInstalled)
-      GTEST_SKIP() << "SKIPPED: " << weston_->error();
-    ASSERT_EQ(westonStarted_, Weston::Started::Yes) << weston_->error();
-    ASSERT_TRUE(weston_->Running()) << weston_->error();
-  }
+  static void SetUpTestSuite() { StartWeston(1, kWidth, kHeight, kBackground); }
 
   void TearDown() override {
     saver_.Kill();
@@ -63,13 +42,8 @@ class SaverOnWeston : public X11ProgramTest {
     ASSERT_TRUE(saver_.Running()) << saver_.errors();
   }
 
-  static Weston* weston_;
-  static Weston::Started westonStarted_;
   Child saver_;
 };
-
-Weston* SaverOnWeston::weston_ = nullptr;
-Weston::Started SaverOnWeston::westonStarted_ = Weston::Started::Failed;
 
 TEST_F(SaverOnWeston, DripfallCoversTheOutputWithTheBuiltInPictureAndSaysWhy) {
   StartSaver("sludger");
